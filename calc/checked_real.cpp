@@ -1,0 +1,7 @@
+#include "checked_real.h"
+
+namespace kesit {
+
+void Term::Raise() const { throw CalcFault(static_cast<FaultKind>(fault_ - 1)); }
+
+} // namespace kesit

@@ -1,0 +1,97 @@
+#include "design_state.h"
+
+namespace kesit {
+
+DesignState State;
+
+RunOutcome RunDesign(double Fcd, double Fyd, double Cover, double Bw, double D, double Bt,
+                     double Dt, double Mg, double Mq, double Me, double Mw) {
+    DesignState &S = State;
+    S.Ast = 0;
+    S.Asb = 0;
+    S.Fcd = Fcd;
+    S.Fyd = Fyd;
+    S.Cover = Cover;
+    S.Bw = Bw;
+    S.D = D;
+    S.Bt = Bt;
+    S.Dt = Dt;
+    S.Mg = Mg;
+    S.Mq = Mq;
+    S.Me = Me;
+    S.Mw = Mw;
+
+    // Only exact zeros are refused; negative values are computed through.
+    if (S.Fcd == 0 || S.Fyd == 0 || S.Bw == 0 || S.D == 0)
+        return RunOutcome::DataError;
+
+    // Stress-block depth factor by concrete strength (kg/cm2); each limit
+    // belongs to the band below it.
+    if (S.Fcd <= 170)
+        S.K1 = 0.85;
+    else if (S.Fcd <= 200)
+        S.K1 = 0.82;
+    else if (S.Fcd <= 230)
+        S.K1 = 0.79;
+    else if (S.Fcd <= 270)
+        S.K1 = 0.76;
+    else if (S.Fcd <= 300)
+        S.K1 = 0.73;
+    else
+        // 300 to 330, and by this program's rule every stronger concrete too:
+        // the lowest band. The table stops at 330, and leaving K1 as an
+        // earlier run set it would make a result depend on the history of
+        // the session (or, before any run, design with K1 = 0).
+        S.K1 = 0.70;
+
+    // Balanced ratio with both strengths still in kg/cm2 (Es * eps_cu = 6000).
+    S.RhoB = 0.85 * S.K1 * (S.Fcd / S.Fyd) * (6000 / (6000 + S.Fyd));
+    S.RhoMax = 0.85 * S.RhoB;
+
+    // From here on, strengths in t/cm2.
+    S.Fcd = S.Fcd / 1000;
+    S.Fyd = S.Fyd / 1000;
+
+    S.Mu1 = 1.4 * S.Mg + 1.6 * S.Mq;
+    S.Mu2 = S.Mg + 1.3 * S.Mq + 1.3 * S.Mw;
+    S.Mu3 = S.Mg + S.Mq + S.Me;
+    S.Mu4 = 0.9 * S.Mg - 1.3 * S.Mw;
+    S.Mu5 = 0.9 * S.Mg - S.Me;
+
+    // Largest positive combination; not clamped, it may be zero or negative.
+    S.Md = S.Mu1;
+    if (!(S.Md >= S.Mu2))
+        S.Md = S.Mu2;
+    if (!(S.Md >= S.Mu3))
+        S.Md = S.Mu3;
+
+    // Reversal: the smaller of the two combinations, if it is negative.
+    S.Mneg = S.Mu4 < S.Mu5 ? S.Mu4 : S.Mu5;
+    if (S.Mneg > 0)
+        S.Mneg = 0;
+
+    S.Deff = S.D - S.Cover;
+
+    const bool flanged = S.Bt - S.Bw > 0 && S.Dt > 0;
+    if (flanged)
+        DesignTSection();
+    else
+        DesignRectangular();
+    S.AstPos = S.Ast;
+    S.AsbPos = S.Asb;
+
+    // Under a reversed moment the flange is in tension: the web alone, as a
+    // rectangle of width Bw, takes the compression.
+    if (S.Mneg < 0) {
+        S.Md = Abs(S.Mneg);
+        DesignRectangular();
+    }
+
+    if (S.AstPos > S.Ast)
+        S.Ast = S.AstPos;
+    if (S.AsbPos > S.Asb)
+        S.Asb = S.AsbPos;
+    return RunOutcome::Results;
+}
+
+} // namespace kesit

@@ -1,0 +1,21 @@
+# Sourced by the set-up scripts: installs the Debian packages that are
+# missing, and only those.
+ensure_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing missing packages: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# What building and testing the calculation needs.
+KESIT_BUILD_PACKAGES=(build-essential cmake)
+KESIT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev python3)
