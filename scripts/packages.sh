@@ -18,4 +18,4 @@ ensure_packages() {
 
 # What building and testing the calculation needs.
 KESIT_BUILD_PACKAGES=(build-essential cmake)
-KESIT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev python3)
+KESIT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3)

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# kesit-calc end to end: a file of sections (results, the data error, each
+# fault, malformed lines, comments, a CRLF line), the argument form, and the
+# exit statuses.
+# usage: cli_test.sh KESIT_CALC DATA_DIR
+set -u
+calc=$1
+data=$2
+failures=0
+check() { # description, expected, actual
+    if [ "$2" != "$3" ]; then
+        printf 'FAIL: %s\n  expected: %s\n  got:      %s\n' "$1" "$2" "$3"
+        failures=$((failures + 1))
+    fi
+}
+
+out=$("$calc" < "$data/sections.txt")
+status=$?
+check "file of sections" "$(cat "$data/sections.expected")" "$out"
+check "exit status with malformed lines" 1 $status
+
+out=$(grep -v ';0;0;1500;800$' "$data/sections.txt" | grep -v ';0;0;$' | "$calc")
+check "exit status without malformed lines" "0" "$?"
+
+check "eleven arguments" "20.18;0.00" "$("$calc" 130 3650 3 30 60 0 0 1500 800 0 0)"
+check "comma in an argument" "20.18;0.00" "$("$calc" 130 3650 3 30 60 0 0 1500,0 800 0 0)"
+check "data error is an answer" "Datada Hata Var" "$("$calc" 130 3650 3 0 0 0 0 0 0 0 0)"
+"$calc" 130 3650 3 30 60 0 0 0 0 0 0 >/dev/null
+check "fault exit status" 0 $?
+
+err=$("$calc" 1 2 3 2>&1 >/dev/null)
+status=$?
+check "wrong argument count status" 2 $status
+case $err in usage:*) ;; *) check "usage on standard error" "usage: ..." "$err" ;; esac
+check "nothing on standard output for wrong usage" "" "$("$calc" 1 2 3 2>/dev/null)"
+
+out=$("$calc" --help)
+status=$?
+check "--help status" 0 $status
+case $out in usage:*) ;; *) check "--help usage on standard output" "usage: ..." "$out" ;; esac
+
+long=$(head -c 70000 /dev/zero | tr '\0' '1')
+out=$(printf '%s\n130;3650;3;30;60;0;0;1500;800;0;0\n' "$long" | "$calc")
+check "over-long line, then the next" "error: line 1: line longer than 65536 bytes
+20.18;0.00" "$out"
+
+if [ $failures -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all kesit-calc checks passed"
