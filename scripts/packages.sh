@@ -16,6 +16,8 @@ ensure_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# What building and testing the calculation needs.
-KESIT_BUILD_PACKAGES=(build-essential cmake)
+# What building the calculation and the window needs (Liberation Sans
+# stands in for Arial, with the same metrics, through fontconfig).
+KESIT_BUILD_PACKAGES=(build-essential cmake qt6-base-dev fonts-liberation)
+# What the tests need on top.
 KESIT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3)

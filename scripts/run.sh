@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds Kesit and starts the window, installing any Debian packages that
+# are missing. Usage: scripts/run.sh [build directory]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-app}
+. "$root/scripts/packages.sh"
+
+ensure_packages "${KESIT_BUILD_PACKAGES[@]}"
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DKESIT_BUILD_BENCHMARKS=OFF
+cmake --build "$build" -j"$(nproc)" --target kesit
+exec "$build/ui/kesit"

@@ -1,0 +1,417 @@
+// The window driven as a person would: real key and mouse events on the
+// offscreen platform. Modal boxes are found and closed from the test itself.
+#include <QApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "application.h"
+#include "form1.h"
+
+namespace {
+
+struct SeenBox {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+};
+
+} // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void startup_texts();
+    void controls_have_their_names_places_and_sizes();
+    void window_is_fixed_with_close_box_only();
+    void tab_order_and_focus_policies();
+    void accessible_names_come_from_labels();
+    void button_images_have_normal_and_disabled_pictures();
+    void enter_moves_focus_after_the_key_is_handled();
+    void enter_follows_tab_order_and_wraps();
+    void enter_never_starts_the_calculation();
+    void result_fields_have_no_key_filter();
+    void comma_typed_becomes_period();
+    void ok_right_after_start_warns_and_keeps_results();
+    void ok_on_typical_section_shows_results();
+    void fault_shows_error_box_and_keeps_results_data();
+    void fault_shows_error_box_and_keeps_results();
+    void close_ends_the_program();
+    void application_title_from_executable_name();
+
+  private:
+    // Arms a check of the next modal box: it is read, then closed with OK.
+    void ExpectModal(SeenBox *seen);
+    void TypeSection(const QStringList &fields);
+    void ClickOk() { QTest::mouseClick(form->BitBtn1, Qt::LeftButton); }
+    QList<QLineEdit *> Inputs() const;
+
+    std::unique_ptr<TForm1> form;
+    QTimer watchdog;
+    bool expectingModal = false;
+    QString unexpectedModal;
+};
+
+void Form1Test::init() {
+    form = std::make_unique<TForm1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->activateWindow();
+    form->Edit1->setFocus();
+    QTRY_VERIFY(form->Edit1->hasFocus());
+
+    // A box nobody asked for must fail the test, not block it forever in
+    // its nested event loop.
+    unexpectedModal.clear();
+    expectingModal = false;
+    watchdog.setInterval(50);
+    QObject::disconnect(&watchdog, nullptr, nullptr, nullptr);
+    connect(&watchdog, &QTimer::timeout, this, [this] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && !expectingModal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal))
+                unexpectedModal = box->windowTitle() + QLatin1String(": ") + box->text();
+            else
+                unexpectedModal = modal->objectName();
+            modal->close();
+        }
+    });
+    watchdog.start();
+}
+
+void Form1Test::cleanup() {
+    watchdog.stop();
+    form.reset();
+    QVERIFY2(unexpectedModal.isEmpty(), qPrintable("unexpected modal box " + unexpectedModal));
+}
+
+void Form1Test::ExpectModal(SeenBox *seen) {
+    expectingModal = true;
+    QTimer::singleShot(0, this, [this, seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box) {
+            seen->caption = box->windowTitle();
+            seen->text = box->text();
+            seen->icon = box->icon();
+            seen->buttons = box->buttons().size();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        }
+        expectingModal = false;
+    });
+}
+
+QList<QLineEdit *> Form1Test::Inputs() const {
+    return {form->Edit1, form->Edit2, form->Edit3, form->Edit4,  form->Edit5, form->Edit6,
+            form->Edit7, form->Edit8, form->Edit9, form->Edit10, form->Edit11};
+}
+
+// Types each field's text into the field, as a user would after selecting
+// its old text.
+void Form1Test::TypeSection(const QStringList &fields) {
+    const QList<QLineEdit *> inputs = Inputs();
+    for (int i = 0; i < fields.size(); ++i) {
+        QTest::mouseDClick(inputs[i], Qt::LeftButton);
+        QTest::keyClick(inputs[i], Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(inputs[i], Qt::Key_Delete);
+        QTest::keyClicks(inputs[i], fields[i]);
+        QCOMPARE(inputs[i]->text(), fields[i]);
+    }
+}
+
+void Form1Test::startup_texts() {
+    QCOMPARE(form->Edit1->text(), QStringLiteral("130"));
+    QCOMPARE(form->Edit2->text(), QStringLiteral("3650"));
+    QCOMPARE(form->Edit3->text(), QStringLiteral("3"));
+    for (QLineEdit *edit : {form->Edit4, form->Edit5, form->Edit6, form->Edit7, form->Edit8,
+                            form->Edit9, form->Edit10, form->Edit11, form->Edit12, form->Edit13})
+        QCOMPARE(edit->text(), QStringLiteral("0"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Kesit Donatı Hesabı"));
+}
+
+void Form1Test::controls_have_their_names_places_and_sizes() {
+    const struct {
+        QWidget *widget;
+        const char *name;
+        QRect geometry;
+        const char *caption;
+    } table[] = {
+        {form->Bevel1, "Bevel1", {58, 5, 150, 80}, nullptr},
+        {form->Label1, "Label1", {62, 10, 85, 20}, " Fcd (kg/cm2)"},
+        {form->Label2, "Label2", {62, 35, 85, 20}, " Fyd (kg/cm2)"},
+        {form->Label3, "Label3", {62, 60, 85, 20}, " Pas Payı (cm)"},
+        {form->Edit1, "Edit1", {152, 10, 50, 20}, nullptr},
+        {form->Edit2, "Edit2", {152, 35, 50, 20}, nullptr},
+        {form->Edit3, "Edit3", {152, 60, 50, 20}, nullptr},
+        {form->Bevel2, "Bevel2", {5, 95, 125, 105}, nullptr},
+        {form->Bevel3, "Bevel3", {135, 95, 125, 105}, nullptr},
+        {form->Bevel4, "Bevel4", {5, 205, 255, 30}, nullptr},
+        {form->Label4, "Label4", {10, 100, 60, 20}, " Bw (cm)"},
+        {form->Label5, "Label5", {10, 125, 60, 20}, " D (cm)"},
+        {form->Label6, "Label6", {10, 150, 60, 20}, " Bt (cm)"},
+        {form->Label7, "Label7", {10, 175, 60, 20}, " Dt (cm)"},
+        {form->Label8, "Label8", {140, 100, 60, 20}, " Mg (tcm)"},
+        {form->Label9, "Label9", {140, 125, 60, 20}, " Mq (tcm)"},
+        {form->Label10, "Label10", {140, 150, 60, 20}, " Me (tcm)"},
+        {form->Label11, "Label11", {140, 175, 60, 20}, " Mw (tcm)"},
+        {form->Label12, "Label12", {10, 210, 60, 20}, "     Ast"},
+        {form->Label13, "Label13", {140, 210, 60, 20}, "     Asb"},
+        {form->Edit4, "Edit4", {75, 100, 50, 20}, nullptr},
+        {form->Edit5, "Edit5", {75, 125, 50, 20}, nullptr},
+        {form->Edit6, "Edit6", {75, 150, 50, 20}, nullptr},
+        {form->Edit7, "Edit7", {75, 175, 50, 20}, nullptr},
+        {form->Edit8, "Edit8", {205, 100, 50, 20}, nullptr},
+        {form->Edit9, "Edit9", {205, 125, 50, 20}, nullptr},
+        {form->Edit10, "Edit10", {205, 150, 50, 20}, nullptr},
+        {form->Edit11, "Edit11", {205, 175, 50, 20}, nullptr},
+        {form->Edit12, "Edit12", {75, 210, 50, 20}, nullptr},
+        {form->Edit13, "Edit13", {205, 210, 50, 20}, nullptr},
+        {form->BitBtn1, "BitBtn1", {38, 245, 75, 25}, "OK"},
+        {form->BitBtn2, "BitBtn2", {152, 245, 75, 25}, "&Close"},
+    };
+    for (const auto &row : table) {
+        QVERIFY2(row.widget, row.name);
+        QCOMPARE(row.widget->objectName(), QLatin1String(row.name));
+        QCOMPARE(row.widget->parentWidget(), form.get());
+        QCOMPARE(row.widget->geometry(), row.geometry);
+        QCOMPARE(form->findChild<QWidget *>(QLatin1String(row.name)), row.widget);
+        if (auto *label = qobject_cast<QLabel *>(row.widget)) {
+            QCOMPARE(label->text(), QString::fromUtf8(row.caption));
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            QCOMPARE(label->palette().color(QPalette::Window), QColor(0, 128, 128));
+            QVERIFY(label->autoFillBackground());
+            QCOMPARE(label->minimumSize(), label->maximumSize());
+        }
+        if (auto *button = qobject_cast<QPushButton *>(row.widget))
+            QCOMPARE(button->text(), QLatin1String(row.caption));
+        if (auto *frame = qobject_cast<QFrame *>(row.widget);
+            frame && row.widget->objectName().startsWith(QLatin1String("Bevel"))) {
+            QCOMPARE(frame->frameShadow(), QFrame::Sunken);
+        }
+        QCOMPARE(row.widget->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(row.widget->font().pixelSize(), 12);
+        QVERIFY(row.widget->font().bold());
+    }
+    for (QLineEdit *edit : Inputs() + QList<QLineEdit *>{form->Edit12, form->Edit13})
+        QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+void Form1Test::window_is_fixed_with_close_box_only() {
+    QCOMPARE(form->size(), QSize(265, 280));
+    QCOMPARE(form->minimumSize(), QSize(265, 280));
+    QCOMPARE(form->maximumSize(), QSize(265, 280));
+    const Qt::WindowFlags flags = form->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(form->palette().color(QPalette::Window), QColor(128, 128, 128));
+    QVERIFY(!form->windowIcon().isNull());
+    QCOMPARE(form->windowIcon().availableSizes().value(0), QSize(32, 32));
+}
+
+void Form1Test::tab_order_and_focus_policies() {
+    const QList<QLineEdit *> inputs = Inputs();
+    for (QLineEdit *input : inputs)
+        QCOMPARE(input->focusPolicy(), Qt::StrongFocus);
+    // Tab walks Edit1 ... Edit11 and wraps, passing no result field or button.
+    for (int i = 1; i <= inputs.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), inputs[i % inputs.size()]);
+    }
+    for (QLineEdit *result : {form->Edit12, form->Edit13}) {
+        QVERIFY(result->isReadOnly());
+        QVERIFY(!(result->focusPolicy() & Qt::TabFocus));
+    }
+    for (QPushButton *button : {form->BitBtn1, form->BitBtn2})
+        QVERIFY(!(button->focusPolicy() & Qt::TabFocus));
+}
+
+void Form1Test::accessible_names_come_from_labels() {
+    const QStringList names = {"Fcd (kg/cm2)", "Fyd (kg/cm2)", "Pas Payı (cm)", "Bw (cm)",
+                               "D (cm)",       "Bt (cm)",      "Dt (cm)",       "Mg (tcm)",
+                               "Mq (tcm)",     "Me (tcm)",     "Mw (tcm)"};
+    const QList<QLineEdit *> inputs = Inputs();
+    for (int i = 0; i < inputs.size(); ++i)
+        QCOMPARE(inputs[i]->accessibleName(), names[i]);
+    QCOMPARE(form->Edit12->accessibleName(), QStringLiteral("Ast"));
+    QCOMPARE(form->Edit13->accessibleName(), QStringLiteral("Asb"));
+    QCOMPARE(form->BitBtn1->accessibleName(), QStringLiteral("OK"));
+    QCOMPARE(form->BitBtn2->accessibleName(), QStringLiteral("Close"));
+}
+
+void Form1Test::button_images_have_normal_and_disabled_pictures() {
+    for (QPushButton *button : {form->BitBtn1, form->BitBtn2}) {
+        const QIcon icon = button->icon();
+        const QImage normal = icon.pixmap(QSize(18, 18), QIcon::Normal).toImage();
+        const QImage disabled = icon.pixmap(QSize(18, 18), QIcon::Disabled).toImage();
+        QCOMPARE(normal.size(), QSize(18, 18));
+        QVERIFY(normal != disabled);
+        // The disabled picture is grey throughout.
+        for (int y = 0; y < disabled.height(); ++y)
+            for (int x = 0; x < disabled.width(); ++x) {
+                const QColor c = disabled.pixelColor(x, y);
+                if (c.alpha() > 0)
+                    QVERIFY(c.red() == c.green() && c.green() == c.blue());
+            }
+    }
+    // The check mark is green.
+    const QImage ok = form->BitBtn1->icon().pixmap(QSize(18, 18)).toImage();
+    QCOMPARE(ok.pixelColor(7, 12).red(), 0);
+    QVERIFY(ok.pixelColor(7, 12).green() > 90);
+}
+
+void Form1Test::enter_moves_focus_after_the_key_is_handled() {
+    QTest::keyClick(form->Edit1, Qt::Key_Return);
+    // The move is posted: while the key is handled, the focus stays.
+    QCOMPARE(QApplication::focusWidget(), form->Edit1);
+    QCOMPARE(form->Edit1->text(), QStringLiteral("130"));
+    QTRY_COMPARE(QApplication::focusWidget(), form->Edit2);
+}
+
+void Form1Test::enter_follows_tab_order_and_wraps() {
+    form->Edit3->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), form->Edit3);
+    QTest::keyClick(form->Edit3, Qt::Key_Enter); // keypad Enter too
+    QTRY_COMPARE(QApplication::focusWidget(), form->Edit4);
+
+    form->Edit11->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), form->Edit11);
+    QTest::keyClick(form->Edit11, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), form->Edit1);
+}
+
+void Form1Test::enter_never_starts_the_calculation() {
+    TypeSection({"130", "3650", "3", "30", "60", "0", "0", "1500", "800", "0", "0"});
+    form->Edit1->setFocus();
+    for (int i = 0; i < 11; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    QTest::qWait(100); // the watchdog would close any box
+    QCOMPARE(form->Edit12->text(), QStringLiteral("0"));
+    QCOMPARE(form->Edit13->text(), QStringLiteral("0"));
+}
+
+void Form1Test::result_fields_have_no_key_filter() {
+    QTest::mouseClick(form->Edit12, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), form->Edit12);
+    QTest::keyClick(form->Edit12, Qt::Key_Return);
+    QTest::qWait(50);
+    QCOMPARE(QApplication::focusWidget(), form->Edit12);
+}
+
+void Form1Test::comma_typed_becomes_period() {
+    QTest::mouseDClick(form->Edit4, Qt::LeftButton);
+    QTest::keyClick(form->Edit4, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form->Edit4, QStringLiteral("2,5"));
+    QCOMPARE(form->Edit4->text(), QStringLiteral("2.5"));
+}
+
+void Form1Test::ok_right_after_start_warns_and_keeps_results() {
+    SeenBox seen;
+    ExpectModal(&seen);
+    ClickOk();
+    QCOMPARE(seen.caption, QStringLiteral("Warning"));
+    QCOMPARE(seen.text, QStringLiteral("Datada Hata Var"));
+    QCOMPARE(seen.icon, QMessageBox::Warning);
+    QCOMPARE(seen.buttons, 1);
+    QCOMPARE(form->Edit12->text(), QStringLiteral("0"));
+    QCOMPARE(form->Edit13->text(), QStringLiteral("0"));
+}
+
+void Form1Test::ok_on_typical_section_shows_results() {
+    TypeSection({"130", "3650", "3", "30", "60", "0", "0", "1500", "800", "0", "0"});
+    ClickOk();
+    QCOMPARE(form->Edit12->text(), QStringLiteral("  20.18"));
+    QCOMPARE(form->Edit13->text(), QStringLiteral("   0.00"));
+}
+
+void Form1Test::fault_shows_error_box_and_keeps_results_data() {
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("all moments zero")
+        << QStringList{"130", "3650", "3", "30", "60", "0", "0", "0", "0", "0", "0"}
+        << "Invalid floating point operation.";
+    QTest::newRow("cover half the depth")
+        << QStringList{"130", "3650", "30", "30", "60", "0", "0", "6000", "4000", "0", "0"}
+        << "Floating point division by zero.";
+    QTest::newRow("1e400 in a field")
+        << QStringList{"130", "3650", "3", "30", "60", "0", "0", "1e400", "800", "0", "0"}
+        << "Floating point overflow.";
+    QTest::newRow("astronomical moment")
+        << QStringList{"130", "3650", "3", "30", "60", "0", "0", "0", "0", "0", "1e20"}
+        << "Calculation did not converge.";
+}
+
+void Form1Test::fault_shows_error_box_and_keeps_results() {
+    QFETCH(QStringList, fields);
+    QFETCH(QString, message);
+    // Results of an earlier press stay on show.
+    TypeSection({"130", "3650", "3", "30", "60", "0", "0", "1500", "800", "0", "0"});
+    ClickOk();
+    QCOMPARE(form->Edit12->text(), QStringLiteral("  20.18"));
+
+    TypeSection(fields);
+    SeenBox seen;
+    ExpectModal(&seen);
+    ClickOk();
+    QCOMPARE(seen.text, message);
+    QCOMPARE(seen.caption,
+             ApplicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, 1);
+    QCOMPARE(form->Edit12->text(), QStringLiteral("  20.18"));
+    QCOMPARE(form->Edit13->text(), QStringLiteral("   0.00"));
+}
+
+// Runs the program's event loop, as main does, with `action` as its first
+// event; returns exec()'s result, or -1 if the loop did not end by itself.
+static int ExecWith(std::function<void()> action) {
+    QTimer::singleShot(0, qApp, std::move(action));
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(-1); });
+    return QApplication::exec();
+}
+
+void Form1Test::close_ends_the_program() {
+    QCOMPARE(ExecWith([this] { QTest::mouseClick(form->BitBtn2, Qt::LeftButton); }), 0);
+    QVERIFY(!form->isVisible());
+
+    // Alt+C is Close's access key.
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(ExecWith([this] { QTest::keyClick(form.get(), Qt::Key_C, Qt::AltModifier); }), 0);
+    QVERIFY(!form->isVisible());
+}
+
+void Form1Test::application_title_from_executable_name() {
+    QCOMPARE(ApplicationTitle(QStringLiteral("KESIT.EXE")), QStringLiteral("Kesit"));
+    QCOMPARE(ApplicationTitle(QStringLiteral("kesit")), QStringLiteral("kesit"));
+    QCOMPARE(ApplicationTitle(QStringLiteral("Kesit.Program.exe")), QStringLiteral("Kesit"));
+    QCOMPARE(QCoreApplication::applicationName(),
+             ApplicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+}
+
+int main(int argc, char *argv[]) {
+    // Offscreen unless the caller chose a platform (a run under Xvfb).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SetUpApplication(app);
+    Form1Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "form1_test.moc"

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The program's one window: eleven input fields, two result fields, OK and
+// Close. It reads the field texts, calls the calculation and shows texts; it
+// holds no arithmetic of its own.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit TForm1(QWidget *parent = nullptr);
+
+    // Controls, named as in the window's design (also their objectName).
+    QFrame *Bevel1, *Bevel2, *Bevel3, *Bevel4;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9,
+        *Label10, *Label11, *Label12, *Label13;
+    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10,
+        *Edit11, *Edit12, *Edit13;
+    QPushButton *BitBtn1, *BitBtn2;
+
+  public slots:
+    void BitBtn1Click(); // OK: read the fields, run the design, show Ast and Asb
+    void BitBtn2Click(); // Close
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+  private:
+    void FormCreate();
+    // Key filter of Edit1 ... Edit11 and of the window. Returns true when
+    // the key was swallowed.
+    bool Edit1KeyPress(QObject *target, class QKeyEvent *event);
+    void BuildControls();
+    void MoveFocusToNextField();
+    // Edit1 ... Edit11, in the order the run takes their values.
+    std::array<QLineEdit *, 11> InputFields() const;
+};
