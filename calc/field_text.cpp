@@ -1,5 +1,6 @@
 #include "field_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -36,15 +37,29 @@ class CodePageConverter {
     // Converts until the input ends or `capacity` characters are written;
     // returns the number written.
     std::size_t Convert(std::string_view utf8, char *out, std::size_t capacity) {
-        char *in = const_cast<char *>(utf8.data()); // iconv's signature; it does not write
-        std::size_t inLeft = utf8.size();
-        char *outNext = out;
-        std::size_t outLeft = capacity;
+        // Bytes below 0x80 are the same characters in UTF-8 and in
+        // Windows-1254; a field's text is mostly such bytes, and copying
+        // them spares an iconv call per field. From the first other byte on,
+        // iconv converts.
+        std::size_t ascii = 0;
+        const std::size_t plainEnd = std::min(utf8.size(), capacity);
+        while (ascii < plainEnd && static_cast<unsigned char>(utf8[ascii]) < 0x80)
+            ++ascii;
+        std::memcpy(out, utf8.data(), ascii);
+        if (ascii == utf8.size() || ascii == capacity)
+            return ascii;
+
+        char *in = const_cast<char *>(utf8.data() + ascii); // iconv's signature; it does not write
+        std::size_t inLeft = utf8.size() - ascii;
+        char *outNext = out + ascii;
+        std::size_t outLeft = capacity - ascii;
         while (inLeft > 0 && outLeft > 0) {
             if (iconv(toCodePage_, &in, &inLeft, &outNext, &outLeft) !=
                 static_cast<std::size_t>(-1))
                 break;
-            if (errno == E2BIG)
+            // Full: iconv may report a bad sequence rather than E2BIG when the
+            // output is full and the next character is refused anyway.
+            if (errno == E2BIG || outLeft == 0)
                 break;
             // EILSEQ or EINVAL: the sequence at `in` has no place in the code page.
             *outNext++ = '?';
@@ -183,93 +198,112 @@ double ReadDecimal(std::string_view s) {
     return negative ? -value : value;
 }
 
-// The magnitude to 18 significant digits: d.ddddddddddddddddd x 10^exponent.
-struct SignificantDigits {
-    std::string digits; // 18 digits, the first non-zero unless the value is 0
-    int exponent;
+// A decimal digit string with the position of its decimal point, in a
+// fixed buffer: results are formatted for every press and every line of
+// kesit-calc, so no heap.
+struct Digits {
+    char digit[48];
+    int count = 0;    // digits held
+    int whole = 0;    // how many of them stand before the decimal point
+    int exponent = 0; // scientific form only: value = d.ddd x 10^exponent
 };
 
-SignificantDigits ToSignificantDigits(double magnitude) {
-    char buffer[40];
-    char *end =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17)
-            .ptr;
-    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
-    const std::size_t mark = text.find('e');
-    SignificantDigits s{std::string(text.substr(0, 1)) + std::string(text.substr(2, mark - 2)), 0};
-    const char *exponentText = text.data() + mark + 1;
-    if (*exponentText == '+')
-        ++exponentText;
-    std::from_chars(exponentText, text.data() + text.size(), s.exponent);
-    return s;
+// 17 decimals, for magnitudes below 10: "d" and 17 fraction digits.
+Digits FixedDigits(double magnitude) {
+    char text[32];
+    const char *end =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::fixed, 17).ptr;
+    Digits d;
+    for (const char *p = text; p != end; ++p)
+        if (*p != '.')
+            d.digit[d.count++] = *p;
+    d.whole = 1;
+    return d;
 }
 
-// The magnitude as decimal digits: the integer part and at least three
-// fraction digits, from the expansion the rounding rule asks for (17
-// decimals below 10, 18 significant digits from 10 up).
-struct DecimalExpansion {
-    std::string whole;
-    std::string fraction;
-};
+// 18 significant digits: d.ddddddddddddddddd x 10^exponent.
+Digits SignificantDigits(double magnitude) {
+    char text[32];
+    const char *end =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 17).ptr;
+    Digits d;
+    const char *p = text;
+    for (; p != end && *p != 'e'; ++p)
+        if (*p != '.')
+            d.digit[d.count++] = *p;
+    ++p; // 'e'
+    if (p != end && *p == '+')
+        ++p;
+    std::from_chars(p, end, d.exponent);
+    d.whole = 1;
+    return d;
+}
 
-DecimalExpansion Expand(double magnitude) {
-    DecimalExpansion e;
+// Rounds half up so that `keep` digits remain, judging by the digit after
+// them; a carry out of the first digit adds a leading "1".
+void RoundHalfUp(Digits &d, int keep) {
+    const bool up = d.count > keep && d.digit[keep] >= '5';
+    d.count = keep;
+    if (!up)
+        return;
+    int i = keep;
+    while (i > 0 && d.digit[i - 1] == '9')
+        d.digit[--i] = '0';
+    if (i > 0) {
+        ++d.digit[i - 1];
+        return;
+    }
+    std::memmove(d.digit + 1, d.digit, static_cast<std::size_t>(d.count));
+    d.digit[0] = '1';
+    ++d.count;
+    ++d.whole;
+}
+
+// Fixed notation with two decimals, rounded half up from the expansion
+// (17 decimals below 10, 18 significant digits from 10 up).
+std::size_t FixedNotation(double magnitude, char *out) {
+    Digits d;
     if (magnitude < 10) {
-        char buffer[40];
-        char *end =
-            std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 17)
-                .ptr;
-        const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
-        const std::size_t point = text.find('.');
-        e.whole = std::string(text.substr(0, point));
-        e.fraction = std::string(text.substr(point + 1));
-        return e;
+        d = FixedDigits(magnitude);
+    } else {
+        d = SignificantDigits(magnitude); // exponent 1 ... 35 here
+        d.whole = d.exponent + 1;
+        while (d.count < d.whole + 3)
+            d.digit[d.count++] = '0';
     }
-    SignificantDigits s = ToSignificantDigits(magnitude);
-    const std::size_t wholeDigits = static_cast<std::size_t>(s.exponent) + 1;
-    if (s.digits.size() < wholeDigits + 3)
-        s.digits.append(wholeDigits + 3 - s.digits.size(), '0');
-    e.whole = s.digits.substr(0, wholeDigits);
-    e.fraction = s.digits.substr(wholeDigits);
-    return e;
-}
-
-// Rounds a digit string half up at its last kept digit, from the digit
-// after it; returns the kept digits (one longer when the carry runs out).
-std::string RoundHalfUp(const std::string &digits, std::size_t keep) {
-    std::string kept = digits.substr(0, keep);
-    if (digits.size() > keep && digits[keep] >= '5') {
-        std::size_t i = kept.size();
-        while (i > 0 && kept[i - 1] == '9')
-            kept[--i] = '0';
-        if (i == 0)
-            kept.insert(kept.begin(), '1');
-        else
-            ++kept[i - 1];
-    }
-    return kept;
-}
-
-std::string RightAligned(std::string text) {
-    constexpr std::size_t kWidth = 7;
-    if (text.size() < kWidth)
-        text.insert(0, kWidth - text.size(), ' ');
-    return text;
+    RoundHalfUp(d, d.whole + 2);
+    std::size_t n = 0;
+    for (int i = 0; i < d.whole; ++i)
+        out[n++] = d.digit[i];
+    out[n++] = '.';
+    out[n++] = d.digit[d.whole];
+    out[n++] = d.digit[d.whole + 1];
+    return n;
 }
 
 // Magnitudes of 10^36 and more: "d.ddE+NN" (two decimals, as in the fixed
 // form, and at least two exponent digits), e.g. 1.5e40 -> "1.50E+40".
-std::string ExponentNotation(double magnitude) {
-    SignificantDigits s = ToSignificantDigits(magnitude);
-    std::string kept = RoundHalfUp(s.digits, 3);
-    if (kept.size() > 3) { // 9.995 became 10.00
-        kept.pop_back();
-        ++s.exponent;
+std::size_t ExponentNotation(double magnitude, char *out) {
+    Digits d = SignificantDigits(magnitude);
+    RoundHalfUp(d, 3);
+    if (d.count > 3) { // 9.995 became 10.00
+        d.count = 3;
+        ++d.exponent;
     }
-    std::string exponentText = std::to_string(s.exponent);
-    if (exponentText.size() < 2)
-        exponentText.insert(0, "0");
-    return kept.substr(0, 1) + "." + kept.substr(1) + "E+" + exponentText;
+    std::size_t n = 0;
+    out[n++] = d.digit[0];
+    out[n++] = '.';
+    out[n++] = d.digit[1];
+    out[n++] = d.digit[2];
+    out[n++] = 'E';
+    out[n++] = '+';
+    if (d.exponent < 100)
+        out[n++] = static_cast<char>('0' + d.exponent / 10);
+    else
+        n = static_cast<std::size_t>(std::to_chars(out + n, out + n + 3, d.exponent / 10).ptr -
+                                     out);
+    out[n++] = static_cast<char>('0' + d.exponent % 10);
+    return n;
 }
 
 } // namespace
@@ -296,25 +330,30 @@ double ReadFieldValue(std::string_view utf8) {
 }
 
 std::string FormatResult(double value) {
-    std::string text;
+    constexpr std::size_t kWidth = 7;
+    char text[64];
+    std::size_t n = 0;
+    // A negative value keeps its sign even when it rounds to zero.
+    if (value < 0)
+        text[n++] = '-';
+    const double magnitude = std::fabs(value);
     if (std::isnan(value)) {
-        text = "NAN";
-    } else if (std::isinf(value)) {
-        text = value < 0 ? "-INF" : "INF";
+        std::memcpy(text, "NAN", 3);
+        n = 3;
+    } else if (std::isinf(magnitude)) {
+        std::memcpy(text + n, "INF", 3);
+        n += 3;
+    } else if (magnitude >= 1e36) {
+        n += ExponentNotation(magnitude, text + n);
     } else {
-        const double magnitude = std::fabs(value);
-        if (magnitude >= 1e36) {
-            text = ExponentNotation(magnitude);
-        } else {
-            const DecimalExpansion e = Expand(magnitude);
-            const std::string kept = RoundHalfUp(e.whole + e.fraction, e.whole.size() + 2);
-            // Negative values keep their sign even when they round to zero.
-            text = kept.substr(0, kept.size() - 2) + "." + kept.substr(kept.size() - 2);
-        }
-        if (value < 0)
-            text.insert(0, "-");
+        n += FixedNotation(magnitude, text + n);
     }
-    return std::string(FieldText(RightAligned(text)).text());
+    // Right-aligned to seven characters; a longer text is not cut.
+    char aligned[64 + kWidth];
+    const std::size_t pad = n < kWidth ? kWidth - n : 0;
+    std::memset(aligned, ' ', pad);
+    std::memcpy(aligned + pad, text, n);
+    return std::string(FieldText(std::string_view(aligned, pad + n)).text());
 }
 
 } // namespace kesit

@@ -121,6 +121,18 @@ TEST(FieldText, KeepsTheFirstHundredCharactersAfterConversion) {
     EXPECT_EQ(FieldText(std::string(150, '7')).size(), 100u);
 }
 
+// Found by fuzzing: with the 100 characters written, iconv reported the
+// refused sequence that followed instead of a full buffer, and one more "?"
+// went past the end of the text.
+TEST(FieldText, RefusedSequenceAfterAFullTextIsNotWritten) {
+    for (const char *tail : {"\xFF", "\xC4\xA4", "\xE2\x9C\x93", "\xFF\xFF\xFF"}) {
+        const FieldText text(std::string(100, '1') + tail + "23");
+        EXPECT_EQ(text.text(), std::string(100, '1'));
+    }
+    const FieldText text(std::string(99, '1') + "\xFF\xFF");
+    EXPECT_EQ(text.text(), std::string(99, '1') + "?");
+}
+
 TEST(FieldText, TrimsOnlySpaces) {
     EXPECT_EQ(TrimSpaces(FieldText("  7.5  ")).text(), "7.5");
     EXPECT_EQ(TrimSpaces(FieldText(" \t7 ")).text(), "\t7");
