@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds Kesit and runs its whole test suite, installing any Debian packages
-# that are missing. Usage: scripts/test.sh [build directory]
+# that are missing. Usage: scripts/test.sh [build directory [CMake options...]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
+shift $(( $# > 0 ? 1 : 0 ))
 . "$root/scripts/packages.sh"
 
 ensure_packages "${KESIT_BUILD_PACKAGES[@]}" "${KESIT_TEST_PACKAGES[@]}"
@@ -13,6 +14,6 @@ werror=OFF
 [ "${CI:-}" = true ] && werror=ON
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBUILD_TESTING=ON -DKESIT_WARNINGS_AS_ERRORS=$werror
+    -DBUILD_TESTING=ON -DKESIT_WARNINGS_AS_ERRORS=$werror "$@"
 cmake --build "$build" -j"$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

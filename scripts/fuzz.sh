@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs each for a bounded time from its seed
+# corpus (fuzz/corpus/<target>; the corpus in the repository is not
+# changed). Installs any Debian packages that are missing.
+# Usage: scripts/fuzz.sh [seconds per target, default 60] [build directory]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+build=${2:-$root/build-fuzz}
+. "$root/scripts/packages.sh"
+
+ensure_packages build-essential cmake clang libclang-rt-14-dev
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKESIT_BUILD_FUZZERS=ON -DENABLE_SANITIZER_ADDRESS=ON \
+    -DENABLE_SANITIZER_UNDEFINED_BEHAVIOR=ON -DKESIT_BUILD_UI=OFF -DBUILD_TESTING=OFF \
+    -DKESIT_BUILD_BENCHMARKS=OFF
+cmake --build "$build" -j"$(nproc)" --target fuzz_field_text fuzz_input_line fuzz_run_design
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$build/fuzz-artifacts"
+status=0
+for target in field_text input_line run_design; do
+    mkdir -p "$work/$target"
+    echo "== fuzz_$target for ${seconds}s"
+    # -timeout catches a hang (every design iteration is bounded, so none
+    # should take more than milliseconds).
+    if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 \
+        -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$build/fuzz-artifacts/${target}-" \
+        "$work/$target" "$root/fuzz/corpus/$target" 2>"$work/$target.log"; then
+        tail -n 40 "$work/$target.log"
+        echo "fuzz_$target FAILED; the input is in $build/fuzz-artifacts/"
+        status=1
+    else
+        grep -E '^Done|stat::number_of_executed_units' "$work/$target.log" || true
+    fi
+done
+exit $status
