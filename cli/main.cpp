@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 
+#include "kesit_version.h"
 #include "section_line.h"
 
 namespace {
@@ -30,6 +31,10 @@ int main(int argc, char **argv) {
     try {
         if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
             std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+            std::puts("kesit-calc " KESIT_VERSION);
             return 0;
         }
         if (argc == 1) {

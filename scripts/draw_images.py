@@ -6,11 +6,14 @@
   ok.xpm       36 x 18: the OK button's green check mark, then the same in
                grey for the disabled button
   close.xpm    36 x 18: the Close button's open door, then the same in grey
+  kesit.png    the skyline again, for the desktop's icon theme
 
 usage: draw_images.py [output folder]
 """
 import os
+import struct
 import sys
+import zlib
 
 TRANSPARENT = None
 
@@ -76,6 +79,19 @@ class Canvas:
         header = '"%d %d %d 1"' % (self.width, self.height, len(colours))
         return ("/* XPM */\nstatic const char *%s[] = {\n/* columns rows colours chars */\n"
                 % name + ",\n".join([header] + lines + rows) + "\n};\n")
+
+
+    def png(self):
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+        raw = b""
+        for row in self.pixels:
+            raw += b"\0" + b"".join(bytes((0, 0, 0, 0)) if p is TRANSPARENT else bytes(p + (255,))
+                                    for p in row)
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+                + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def _inside(x, y, points):
@@ -182,6 +198,8 @@ def main():
     for name, canvas in images.items():
         with open(os.path.join(out, name + ".xpm"), "w") as f:
             f.write(canvas.xpm(name))
+    with open(os.path.join(out, "kesit.png"), "wb") as f:
+        f.write(images["skyline"].png())
     colours = {p for row in images["skyline"].pixels for p in row}
     assert len(colours) <= 16, "the icon must keep to 16 colours"
 

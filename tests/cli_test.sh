@@ -2,10 +2,11 @@
 # kesit-calc end to end: a file of sections (results, the data error, each
 # fault, malformed lines, comments, a CRLF line), the argument form, and the
 # exit statuses.
-# usage: cli_test.sh KESIT_CALC DATA_DIR
+# usage: cli_test.sh KESIT_CALC DATA_DIR VERSION
 set -u
 calc=$1
 data=$2
+version=$3
 failures=0
 check() { # description, expected, actual
     if [ "$2" != "$3" ]; then
@@ -38,6 +39,8 @@ out=$("$calc" --help)
 status=$?
 check "--help status" 0 $status
 case $out in usage:*) ;; *) check "--help usage on standard output" "usage: ..." "$out" ;; esac
+
+check "--version" "kesit-calc $version" "$("$calc" --version)"
 
 long=$(head -c 70000 /dev/zero | tr '\0' '1')
 out=$(printf '%s\n130;3650;3;30;60;0;0;1500;800;0;0\n' "$long" | "$calc")

@@ -50,7 +50,7 @@ class Form1Test : public QObject {
     void fault_shows_error_box_and_keeps_results_data();
     void fault_shows_error_box_and_keeps_results();
     void close_ends_the_program();
-    void application_title_from_executable_name();
+    void application_title_and_version();
 
   private:
     // Arms a check of the next modal box: it is read, then closed with OK.
@@ -396,12 +396,13 @@ void Form1Test::close_ends_the_program() {
     QVERIFY(!form->isVisible());
 }
 
-void Form1Test::application_title_from_executable_name() {
+void Form1Test::application_title_and_version() {
     QCOMPARE(ApplicationTitle(QStringLiteral("KESIT.EXE")), QStringLiteral("Kesit"));
     QCOMPARE(ApplicationTitle(QStringLiteral("kesit")), QStringLiteral("kesit"));
     QCOMPARE(ApplicationTitle(QStringLiteral("Kesit.Program.exe")), QStringLiteral("Kesit"));
     QCOMPARE(QCoreApplication::applicationName(),
              ApplicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(KESIT_EXPECTED_VERSION));
 }
 
 int main(int argc, char *argv[]) {

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QScreen>
 
 #include "application.h"
 #include "form1.h"
@@ -9,8 +8,6 @@ int main(int argc, char *argv[]) {
     SetUpApplication(app);
 
     TForm1 Form1;
-    if (const QScreen *screen = Form1.screen())
-        Form1.move(screen->availableGeometry().center() - Form1.rect().center());
-    Form1.show();
+    ShowCentred(Form1);
     return app.exec();
 }
