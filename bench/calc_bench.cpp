@@ -1,10 +1,14 @@
 // Speed of the calculation as the window and kesit-calc use it.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "design_state.h"
 #include "field_text.h"
+#include "section_line.h"
 
 namespace {
 
@@ -12,13 +16,30 @@ namespace {
 const char *const kTypicalFields[11] = {"130", "3650", "3",   "30", "60", "0",
                                         "0",   "1500", "800", "0",  "0"};
 
-void BM_RunDesign_Typical(benchmark::State &state) {
+struct Section {
+    double Fcd, Fyd, Cover, Bw, D, Bt, Dt, Mg, Mq, Me, Mw;
+};
+
+void BM_RunDesign(benchmark::State &state, Section s) {
     for (auto _ : state) {
-        auto outcome = kesit::RunDesign(130, 3650, 3, 30, 60, 0, 0, 1500, 800, 0, 0);
+        auto outcome =
+            kesit::RunDesign(s.Fcd, s.Fyd, s.Cover, s.Bw, s.D, s.Bt, s.Dt, s.Mg, s.Mq, s.Me, s.Mw);
         benchmark::DoNotOptimize(outcome);
+        benchmark::DoNotOptimize(kesit::State.Ast);
     }
 }
-BENCHMARK(BM_RunDesign_Typical);
+// One per outcome of the section routines.
+BENCHMARK_CAPTURE(BM_RunDesign, rectangle_singly,
+                  Section{130, 3650, 3, 30, 60, 0, 0, 1500, 800, 0, 0});
+BENCHMARK_CAPTURE(BM_RunDesign, rectangle_doubly,
+                  Section{130, 3650, 3, 30, 60, 0, 0, 6000, 4000, 0, 0});
+BENCHMARK_CAPTURE(BM_RunDesign, t_compression_in_flange,
+                  Section{130, 3650, 3, 30, 60, 100, 12, 3000, 1500, 0, 0});
+BENCHMARK_CAPTURE(BM_RunDesign, t_overhangs_with_web,
+                  Section{130, 3650, 3, 20, 60, 40, 8, 2000, 0, 0, 0});
+BENCHMARK_CAPTURE(BM_RunDesign, t_doubly, Section{130, 3650, 3, 30, 60, 60, 8, 6000, 3000, 0, 0});
+BENCHMARK_CAPTURE(BM_RunDesign, reversal_pass,
+                  Section{130, 3650, 3, 30, 60, 100, 12, 1000, 500, 5000, 0});
 
 // One OK press: eleven fields read, the run, two results formatted.
 void BM_WholePress_Typical(benchmark::State &state) {
@@ -50,6 +71,37 @@ void BM_FormatResult(benchmark::State &state, double value) {
 }
 BENCHMARK_CAPTURE(BM_FormatResult, small, 20.1781);
 BENCHMARK_CAPTURE(BM_FormatResult, large, 12345.678);
+
+// kesit-calc's line handling over the generated million-line file, named by
+// KESIT_SECTIONS_FILE (scripts/bench.sh makes it); skipped without it.
+void BM_KesitCalc_Lines(benchmark::State &state) {
+    const char *path = std::getenv("KESIT_SECTIONS_FILE");
+    if (!path) {
+        state.SkipWithError("KESIT_SECTIONS_FILE not set");
+        return;
+    }
+    std::int64_t lines = 0;
+    for (auto _ : state) {
+        std::FILE *in = std::fopen(path, "rb");
+        std::FILE *out = std::fopen("/dev/null", "wb");
+        if (!in || !out) {
+            state.SkipWithError("cannot open the sections file");
+            break;
+        }
+        kesit::ProcessLines(in, out);
+        std::fclose(in);
+        std::fclose(out);
+        state.PauseTiming();
+        in = std::fopen(path, "rb");
+        for (int ch; (ch = std::getc(in)) != EOF;)
+            lines += ch == '\n';
+        std::fclose(in);
+        state.ResumeTiming();
+    }
+    state.counters["lines_per_second"] =
+        benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_KesitCalc_Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Builds an optimised Kesit and measures it: the Google Benchmark suite,
-# then kesit-calc over a million generated sections. Installs any Debian
-# packages that are missing. Usage: scripts/bench.sh [build directory]
+# Builds an optimised Kesit and measures it: the Google Benchmark suite
+# (the calculation, and kesit-calc's line handling over a million generated
+# sections), kesit-calc itself over the same file, and the window's
+# start-up. Installs any Debian packages that are missing.
+# Usage: scripts/bench.sh [build directory]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-release}
 . "$root/scripts/packages.sh"
 
-ensure_packages build-essential cmake libbenchmark-dev python3 time
+ensure_packages "${KESIT_BUILD_PACKAGES[@]}" libbenchmark-dev python3 time
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKESIT_BUILD_UI=OFF
-cmake --build "$build" -j"$(nproc)"
-"$build/bench/kesit_bench"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+cmake --build "$build" -j"$(nproc)" --target kesit_bench kesit-calc kesit_window_startup
+
+sections=$(mktemp)
+trap 'rm -f "$sections"' EXIT
+python3 "$root/scripts/gen_sections.py" 1000000 > "$sections"
+KESIT_SECTIONS_FILE=$sections "$build/bench/kesit_bench"
 python3 "$root/scripts/bench_cli.py" "$build/cli/kesit-calc"
+python3 "$root/scripts/bench_window.py" "$build/bench/kesit_window_startup"
