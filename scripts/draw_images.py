@@ -73,8 +73,8 @@ class Canvas:
         lines = []
         for i, colour in enumerate(colours):
             code[colour] = " " if colour is TRANSPARENT else codes[i]
-            spec = "None" if colour is TRANSPARENT else "#%02X%02X%02X" % colour
-            lines.append('"%s c %s"' % (code[colour], spec))
+            value = "None" if colour is TRANSPARENT else "#%02X%02X%02X" % colour
+            lines.append('"%s c %s"' % (code[colour], value))
         rows = ['"%s"' % "".join(code[p] for p in row) for row in self.pixels]
         header = '"%d %d %d 1"' % (self.width, self.height, len(colours))
         return ("/* XPM */\nstatic const char *%s[] = {\n/* columns rows colours chars */\n"
