@@ -3,6 +3,7 @@
 // iterations that do not settle.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
