@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -51,6 +52,12 @@ class Form1Test : public QObject {
     void fault_shows_error_box_and_keeps_results();
     void close_ends_the_program();
     void application_title_and_version();
+    void wide_result_shows_its_first_characters_data();
+    void wide_result_shows_its_first_characters();
+    void texts_stay_black_under_a_dark_theme();
+    void framed_window_is_centred();
+    void typing_at_start_replaces_the_startup_value();
+    void f9_presses_ok();
 
   private:
     // Arms a check of the next modal box: it is read, then closed with OK.
@@ -100,17 +107,23 @@ void Form1Test::cleanup() {
 
 void Form1Test::ExpectModal(SeenBox *seen) {
     expectingModal = true;
-    QTimer::singleShot(0, this, [this, seen] {
+    // The box may open later than the next event (F9 animates the click
+    // first), so keep looking until it is there.
+    auto *poll = new QTimer(form.get()); // gone with the window at cleanup
+    poll->setInterval(10);
+    connect(poll, &QTimer::timeout, this, [this, seen, poll] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (box) {
-            seen->caption = box->windowTitle();
-            seen->text = box->text();
-            seen->icon = box->icon();
-            seen->buttons = box->buttons().size();
-            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        }
+        if (!box)
+            return;
+        poll->deleteLater();
+        seen->caption = box->windowTitle();
+        seen->text = box->text();
+        seen->icon = box->icon();
+        seen->buttons = box->buttons().size();
         expectingModal = false;
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
+    poll->start();
 }
 
 QList<QLineEdit *> Form1Test::Inputs() const {
@@ -403,6 +416,118 @@ void Form1Test::application_title_and_version() {
     QCOMPARE(QCoreApplication::applicationName(),
              ApplicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
     QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(KESIT_EXPECTED_VERSION));
+}
+
+void Form1Test::wide_result_shows_its_first_characters_data() {
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<int>("length");
+    // Md = 2.8e6 t*cm on 30 x 60 needs some 14,000 cm2: eight characters.
+    QTest::newRow("eight characters")
+        << QStringList{"130", "3650", "3", "30", "60", "0", "0", "2000000", "0", "0", "0"} << 8;
+    // From 1e36 on a result is written with an exponent: "7.10E+37".
+    QTest::newRow("exponent layout")
+        << QStringList{"130", "3650", "3", "30", "60", "0", "0", "1e40", "0", "0", "0"} << 8;
+}
+
+void Form1Test::wide_result_shows_its_first_characters() {
+    QFETCH(QStringList, fields);
+    QFETCH(int, length);
+    TypeSection(fields);
+    ClickOk();
+    const QString text = form->Edit12->text();
+    QCOMPARE(text.size(), length);
+    if (QTest::currentDataTag() == QByteArray("exponent layout"))
+        QVERIFY2(text.contains(QLatin1String("E+")), qPrintable(text));
+    // Painting sets the field's scroll; the cursor at the start keeps the
+    // first digit on show, where the cursor at the end would hide it.
+    form->Edit12->grab();
+    QCOMPARE(form->Edit12->cursorPosition(), 0);
+    const QRect cursor = form->Edit12->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QVERIFY2(cursor.left() < 8, qPrintable(QString::number(cursor.left())));
+    QCOMPARE(form->Edit12->toolTip(), text.trimmed());
+    QCOMPARE(form->Edit13->toolTip(), form->Edit13->text().trimmed());
+}
+
+// Counts the pixels of an image that are nearly black.
+static int DarkPixels(const QImage &image) {
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 60;
+    return dark;
+}
+
+void Form1Test::texts_stay_black_under_a_dark_theme() {
+    const QPalette light = QApplication::palette();
+    QPalette dark;
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        dark.setColor(role, QColor(35, 35, 35));
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(role, QColor(200, 200, 200));
+    QApplication::setPalette(dark);
+    TForm1 themed;
+    themed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&themed));
+
+    for (QLabel *label : themed.findChildren<QLabel *>())
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+    for (QLineEdit *edit : themed.findChildren<QLineEdit *>()) {
+        QCOMPARE(edit->palette().color(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::white));
+    }
+    for (QPushButton *button : themed.findChildren<QPushButton *>()) {
+        QCOMPARE(button->palette().color(QPalette::ButtonText), QColor(Qt::black));
+        QVERIFY(qGray(button->palette().color(QPalette::Button).rgb()) > 200);
+    }
+    // As painted: dark text on the white field, the teal label and the button.
+    QVERIFY(DarkPixels(themed.Edit2->grab().toImage()) > 10);
+    QVERIFY(DarkPixels(themed.Label1->grab().toImage()) > 10);
+    QVERIFY(DarkPixels(themed.BitBtn2->grab().toImage()) > 10);
+    QApplication::setPalette(light);
+}
+
+void Form1Test::framed_window_is_centred() {
+    // A 265 x 280 client area in a frame of 5 px sides and a 20 px title:
+    // (1024 - 275) / 2 = 374, (768 - 305) / 2 = 231.
+    QCOMPARE(CentredFramePosition(QRect(0, 0, 1024, 768), QSize(275, 305)), QPoint(374, 231));
+    QCOMPARE(CentredFramePosition(QRect(1920, 40, 1280, 984), QSize(275, 305)), QPoint(2422, 379));
+
+    TForm1 shown;
+    ShowCentred(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(&shown));
+    const QRect available = shown.screen()->availableGeometry();
+    const QRect frame = shown.frameGeometry();
+    QVERIFY(qAbs(frame.center().x() - available.center().x()) <= 1);
+    QVERIFY(qAbs(frame.center().y() - available.center().y()) <= 1);
+}
+
+void Form1Test::typing_at_start_replaces_the_startup_value() {
+    TForm1 fresh;
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    fresh.activateWindow();
+    QTRY_COMPARE(QApplication::focusWidget(), fresh.Edit1);
+    QTest::keyClicks(fresh.Edit1, QStringLiteral("250"));
+    QCOMPARE(fresh.Edit1->text(), QStringLiteral("250"));
+}
+
+void Form1Test::f9_presses_ok() {
+    QCOMPARE(form->BitBtn1->toolTip(), QStringLiteral("Hesapla (F9)"));
+    QVERIFY(form->BitBtn1->accessibleDescription().contains(QLatin1String("F9")));
+    TypeSection({"130", "3650", "3", "30", "60", "0", "0", "1500", "800", "0", "0"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    QTRY_COMPARE(form->Edit12->text(), QStringLiteral("  20.18"));
+    QCOMPARE(form->Edit13->text(), QStringLiteral("   0.00"));
+    // The focus stays in the field being edited.
+    QCOMPARE(QApplication::focusWidget(), form->Edit11);
+
+    // A warning from the keyboard too.
+    TypeSection({"130", "3650", "3", "0", "0", "0", "0", "0", "0", "0", "0"});
+    SeenBox seen;
+    ExpectModal(&seen);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    QTRY_COMPARE(seen.text, QStringLiteral("Datada Hata Var"));
+    QCOMPARE(form->Edit12->text(), QStringLiteral("  20.18"));
 }
 
 int main(int argc, char *argv[]) {

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
+
+#include <optional>
 
 class QApplication;
 class QWidget;
@@ -14,5 +19,16 @@ QString ApplicationTitle(const QString &executableFileName);
 // version and the skyline icon.
 void SetUpApplication(QApplication &app);
 
-// Shows the window centred on its screen.
+// Where a window's frame goes so that the framed window is centred in
+// `available` (a screen's area without its panels).
+QPoint CentredFramePosition(const QRect &available, const QSize &frameSize);
+
+// Shows the window centred, frame and all, on the screen the pointer is
+// on. The window manager adds the frame only once the window is mapped, so
+// the window is centred again when its frame is known.
 void ShowCentred(QWidget &window);
+
+// `kesit --help` and `kesit --version`: the text to print, or nothing when
+// the arguments ask for the window. Other arguments are left to Qt and the
+// window opens as always.
+std::optional<QString> CommandLineAnswer(const QStringList &arguments);

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -20,6 +21,16 @@ namespace {
 
 const QColor kWindowGrey(128, 128, 128);
 const QColor kLabelTeal(0, 128, 128);
+// Buttons as on a light desktop theme, whatever theme the desktop has.
+const QColor kButtonFace(239, 239, 239);
+const QColor kDisabledText(120, 120, 120);
+
+// Black text on the window's own backgrounds. Colours left to the desktop
+// theme would give pale text on the white fields under a dark theme.
+void SetTextColour(QPalette &palette, QPalette::ColorRole role) {
+    palette.setColor(role, Qt::black);
+    palette.setColor(QPalette::Disabled, role, kDisabledText);
+}
 
 QFont WindowFont() {
     QFont font(QStringLiteral("Arial")); // Liberation Sans through fontconfig
@@ -52,6 +63,7 @@ QLabel *MakeLabel(QWidget *parent, const char *name, int left, int top, int widt
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, kLabelTeal);
+    SetTextColour(palette, QPalette::WindowText);
     label->setPalette(palette);
     label->setGeometry(left, top, width, height);
     label->setFixedSize(width, height);
@@ -63,6 +75,10 @@ QLineEdit *MakeEdit(QWidget *parent, const char *name, int left, int top, QLabel
     edit->setObjectName(QLatin1String(name));
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Base, Qt::white);
+    SetTextColour(palette, QPalette::Text);
+    // Selected text stays readable on the theme's highlight.
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Highlight, QColor(0, 120, 215));
     edit->setPalette(palette);
     edit->setGeometry(left, top, 50, 20);
     edit->setFixedSize(50, 20);
@@ -90,6 +106,10 @@ QPushButton *MakeButton(QWidget *parent, const char *name, int left, const char 
     button->setIconSize(QSize(18, 18));
     button->setFocusPolicy(Qt::NoFocus); // the focus stays in the fields
     button->setAccessibleName(QLatin1String(accessibleName));
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, kButtonFace);
+    SetTextColour(palette, QPalette::ButtonText);
+    button->setPalette(palette);
     button->setGeometry(left, 245, 75, 25);
     return button;
 }
@@ -162,6 +182,13 @@ void TForm1::BuildControls() {
         input->installEventFilter(this);
     installEventFilter(this);
 
+    // F9 presses OK, the spreadsheet key for "calculate now": Enter moves
+    // between fields and the buttons take no focus, so without it a
+    // keyboard alone could not calculate.
+    BitBtn1->setShortcut(QKeySequence(Qt::Key_F9));
+    BitBtn1->setToolTip(QStringLiteral("Hesapla (F9)"));
+    BitBtn1->setAccessibleDescription(QStringLiteral("Hesapla (F9)"));
+
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
 }
@@ -177,6 +204,9 @@ void TForm1::FormCreate() {
     for (QLineEdit *edit :
          {Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13})
         edit->setText(QStringLiteral("0"));
+    // As Tab and Enter do when they move into a field: typing replaces the
+    // start-up value instead of adding to it.
+    Edit1->selectAll();
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {
@@ -238,9 +268,18 @@ void TForm1::BitBtn1Click() {
         box.exec();
         return;
     }
+    ShowResult(Edit12, kesit::FormatResult(kesit::State.Ast.value()));
+    ShowResult(Edit13, kesit::FormatResult(kesit::State.Asb.value()));
+}
+
+void TForm1::ShowResult(QLineEdit *field, const std::string &text) {
     // Results are plain ASCII, whatever the code page.
-    Edit12->setText(QString::fromLatin1(kesit::FormatResult(kesit::State.Ast.value())));
-    Edit13->setText(QString::fromLatin1(kesit::FormatResult(kesit::State.Asb.value())));
+    field->setText(QString::fromLatin1(text));
+    // A result wider than its field must lose its end, not its leading
+    // digits: "10658.71" shown from the cursor at the end would read
+    // "0658.71". The whole text is in the tooltip.
+    field->setCursorPosition(0);
+    field->setToolTip(field->text().trimmed());
 }
 
 void TForm1::BitBtn2Click() { close(); }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
 
 class QFrame;
 class QLabel;
@@ -40,6 +41,8 @@ class TForm1 : public QWidget {
     bool Edit1KeyPress(QObject *target, class QKeyEvent *event);
     void BuildControls();
     void MoveFocusToNextField();
+    // Writes a result text so that its first characters are on show.
+    void ShowResult(QLineEdit *field, const std::string &text);
     // Edit1 ... Edit11, in the order the run takes their values.
     std::array<QLineEdit *, 11> InputFields() const;
 };
