@@ -66,7 +66,8 @@ struct DesignState {
 };
 
 // The one design state of the program. Every quantity is 0 at start; a run
-// resets only Ast and Asb, so K1 carries over from run to run.
+// resets only Ast and Asb, and overwrites everything else it reads before
+// reading it (K1 included: every run that passes the zero check sets it).
 extern DesignState State;
 
 enum class RunOutcome {

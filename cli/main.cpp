@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <unistd.h>
 
 #include "kesit_version.h"
 #include "section_line.h"
@@ -20,8 +21,9 @@ const char kUsage[] = "usage: kesit-calc FCD FYD COVER BW D BT DT MG MQ ME MW\n"
                       "(Fcd, Fyd, Bw or D is zero) or a floating-point fault.\n"
                       "Without arguments, reads lines of eleven fields separated by \";\" in the\n"
                       "same order and prints one line for each, in order, as successive OK\n"
-                      "presses in one window. Blank lines and lines starting with \"#\" are\n"
-                      "skipped. A comma in a field is a decimal point.\n"
+                      "presses in one window. Blank lines and lines whose first character\n"
+                      "other than spaces is \"#\" are skipped. A comma in a field is a decimal\n"
+                      "point.\n"
                       "\n"
                       "Exit status: 0; 1 if an input line was malformed; 2 on wrong usage.\n";
 
@@ -40,7 +42,12 @@ int main(int argc, char **argv) {
         if (argc == 1) {
             static char inBuffer[1 << 16], outBuffer[1 << 16];
             std::setvbuf(stdin, inBuffer, _IOFBF, sizeof inBuffer);
-            std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
+            // At a terminal each answer shows as soon as its line is
+            // entered; into a pipe or a file, large blocks keep the speed.
+            if (isatty(fileno(stdout)))
+                std::setvbuf(stdout, nullptr, _IOLBF, 0);
+            else
+                std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
             const int status = kesit::ProcessLines(stdin, stdout);
             return std::fflush(stdout) == 0 ? status : 1;
         }

@@ -48,7 +48,10 @@ LineResult HandleInputLine(std::string_view line, std::uint64_t lineNumber) {
     if (line.size() > kMaxLineBytes)
         return {LineStatus::Malformed,
                 where + "line longer than " + std::to_string(kMaxLineBytes) + " bytes"};
-    if (line.find_first_not_of(' ') == std::string_view::npos || line.front() == '#')
+    // Blank, or a comment: its first character that is not a space or a
+    // tab is "#".
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || line[first] == '#')
         return {LineStatus::Skipped, {}};
 
     std::string_view fields[kFieldCount];
@@ -65,7 +68,8 @@ LineResult HandleInputLine(std::string_view line, std::uint64_t lineNumber) {
     }
     if (count != kFieldCount)
         return {LineStatus::Malformed, where + "expected " + std::to_string(kFieldCount) +
-                                           " fields, found " + std::to_string(count)};
+                                           " fields separated by ';', found " +
+                                           std::to_string(count)};
     return {LineStatus::Answered, CalculateSection(fields)};
 }
 
@@ -85,6 +89,10 @@ int ProcessLines(std::FILE *in, std::FILE *out) {
         more = ch != EOF;
         if (!more && line.empty())
             break;
+        // Spreadsheets saving "CSV UTF-8" start the file with a byte-order
+        // mark; it is no part of the first field.
+        if (lineNumber == 0 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            line.erase(0, 3);
         const LineResult result = HandleInputLine(line, ++lineNumber);
         if (result.status == LineStatus::Skipped)
             continue;

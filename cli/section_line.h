@@ -32,12 +32,13 @@ struct LineResult {
 };
 
 // One line of standard input: eleven field texts separated by ";". A
-// trailing carriage return is ignored; lines of spaces only and lines
-// starting with "#" are skipped.
+// trailing carriage return is ignored; lines of spaces and tabs only, and
+// lines whose first other character is "#", are skipped.
 LineResult HandleInputLine(std::string_view line, std::uint64_t lineNumber);
 
 // Runs every line of `in` in order against the one design state and
-// writes one line per answer or error to `out`. Returns the exit status:
+// writes one line per answer or error to `out`. A UTF-8 byte-order mark at
+// the start of `in` is skipped. Returns the exit status:
 // 1 if any line was malformed, else 0.
 int ProcessLines(std::FILE *in, std::FILE *out);
 

@@ -42,6 +42,11 @@ case $out in usage:*) ;; *) check "--help usage on standard output" "usage: ..."
 
 check "--version" "kesit-calc $version" "$("$calc" --version)"
 
+bom=$(printf '\357\273\277130;3650;3;30;60;0;0;1500;800;0;0\n' | "$calc")
+check "byte-order mark before the first field" "20.18;0.00" "$bom"
+check "a byte-order mark later is part of a field" "error: line 2: expected 11 fields separated by ';', found 1" \
+    "$(printf '# x\n\357\273\277\n' | "$calc")"
+
 long=$(head -c 70000 /dev/zero | tr '\0' '1')
 out=$(printf '%s\n130;3650;3;30;60;0;0;1500;800;0;0\n' "$long" | "$calc")
 check "over-long line, then the next" "error: line 1: line longer than 65536 bytes
