@@ -3,10 +3,28 @@
 namespace kesit {
 
 DesignState State;
+RunRecord Passes;
+
+namespace {
+
+// Copies the section routine's record out as the pass just designed, with
+// the moment it designed for and the steel it left. A singly reinforced
+// pass designed no compression steel, whatever Asb still holds.
+PassRecord FinishedPass() {
+    PassRecord pass = Passes.current;
+    pass.Md = State.Md.value();
+    pass.Ast = State.Ast.value();
+    pass.Asb = pass.reinforcement == Reinforcement::Doubly ? State.Asb.value() : 0;
+    return pass;
+}
+
+} // namespace
 
 RunOutcome RunDesign(double Fcd, double Fyd, double Cover, double Bw, double D, double Bt,
                      double Dt, double Mg, double Mq, double Me, double Mw) {
     DesignState &S = State;
+    Passes.positiveDone = false;
+    Passes.reversalRan = false;
     S.Ast = 0;
     S.Asb = 0;
     S.Fcd = Fcd;
@@ -79,12 +97,16 @@ RunOutcome RunDesign(double Fcd, double Fyd, double Cover, double Bw, double D, 
         DesignRectangular();
     S.AstPos = S.Ast;
     S.AsbPos = S.Asb;
+    Passes.positive = FinishedPass();
+    Passes.positiveDone = true;
 
     // Under a reversed moment the flange is in tension: the web alone, as a
     // rectangle of width Bw, takes the compression.
     if (S.Mneg < 0) {
         S.Md = Abs(S.Mneg);
         DesignRectangular();
+        Passes.reversal = FinishedPass();
+        Passes.reversalRan = true;
     }
 
     if (S.AstPos > S.Ast)

@@ -6,6 +6,7 @@
 
 #include "calc_fault.h"
 #include "checked_real.h"
+#include "pass_record.h"
 
 namespace kesit {
 

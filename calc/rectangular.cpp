@@ -9,8 +9,10 @@ namespace {
 // moment until the resisting moment is within 1 t*cm of Md.
 void DesignSinglyReinforced() {
     DesignState &S = State;
+    Passes.current.reinforcement = Reinforcement::Singly;
     S.Rho = 0.0005;
     for (int pass = 1;; ++pass) {
+        Passes.current.iterations = pass;
         S.a = (S.Rho * S.Bw * S.Deff * S.Fyd) / (0.85 * S.Fcd * S.Bw);
         S.Mr = S.Rho * S.Bw * S.Deff * S.Fyd * (S.Deff - 0.5 * S.a);
         S.Ratio = S.Md / S.Mr;
@@ -38,12 +40,16 @@ void DesignDoublyReinforced() {
     S.Asb = S.As2;
     S.RhoC = S.As2 / (S.Bw * S.Deff);
 
+    Passes.current.reinforcement = Reinforcement::Doubly;
     for (int pass = 1;; ++pass) {
+        Passes.current.iterations = pass;
         S.Asb = S.RhoC * S.Bw * S.Deff;
         S.Kc = (S.Fyd / S.Fcd) * (S.Rho - S.RhoC);
         S.Klim = 5.1 * S.K1 * S.Cover / S.Deff / (6 - S.Fyd);
         S.Mc = S.Asb * S.Fyd * (S.Deff - S.Cover);
-        if (!(S.Kc >= S.Klim)) {
+        const bool yields = S.Kc >= S.Klim;
+        Passes.current.compressionYields = yields;
+        if (!yields) {
             // Compression steel below yield: find the neutral axis from the
             // force balance with the steel stress following its strain.
             S.CoefB = 6 * S.Asb - S.Ast * S.Fyd;
@@ -73,6 +79,7 @@ void DesignDoublyReinforced() {
 
 void DesignRectangular() {
     DesignState &S = State;
+    Passes.current.section = SectionCase::Rectangle;
     S.AsMax = S.Bw * S.Deff * S.RhoMax;
     S.a = S.AsMax * S.Fyd / (0.85 * S.Fcd * S.Bw);
     S.Mr = S.AsMax * S.Fyd * (S.Deff - 0.5 * S.a);

@@ -9,8 +9,11 @@ namespace {
 // sized by iteration on the steel ratio.
 void DesignCompressionInFlange() {
     DesignState &S = State;
+    Passes.current.section = SectionCase::TFlange;
+    Passes.current.reinforcement = Reinforcement::Singly;
     S.Rho = 0.0005;
     for (int pass = 1;; ++pass) {
+        Passes.current.iterations = pass;
         S.Ast = S.Rho * S.Bw * S.Deff;
         S.a = S.Ast * S.Fyd / (0.85 * S.Fcd * S.Bt);
         S.Mr = S.Ast * S.Fyd * (S.Deff - 0.5 * S.a);
@@ -29,10 +32,13 @@ void DesignCompressionInFlange() {
 // belongs to the last Mweb computed.
 void DesignOverhangsWithWeb() {
     DesignState &S = State;
+    Passes.current.section = SectionCase::TWeb;
+    Passes.current.reinforcement = Reinforcement::Singly;
     S.RhoW = 0.0001;
     S.Ratio = 1;
     S.MwebReq = S.Md - S.Mf;
     for (int pass = 1;; ++pass) {
+        Passes.current.iterations = pass;
         S.RhoW = S.RhoW * S.Ratio;
         S.Ast = S.Bw * S.Deff * S.RhoW + S.AsF;
         S.a = S.RhoW * S.Bw * S.Deff * S.Fyd / (0.85 * S.Fcd * S.Bw);
@@ -49,6 +55,8 @@ void DesignOverhangsWithWeb() {
 // rectangle, with the flange force and its lever arm added.
 void DesignDoublyReinforcedT() {
     DesignState &S = State;
+    Passes.current.section = SectionCase::TDoubly;
+    Passes.current.reinforcement = Reinforcement::Doubly;
     if (S.Mf < S.Md) {
         // T-shaped compression zone: web part of depth a plus the overhangs.
         S.a = (S.AsMax * S.Fyd - 0.85 * S.Fcd * (S.Bt - S.Bw) * S.Dt) / (0.85 * S.Fcd * S.Bw);
@@ -70,11 +78,14 @@ void DesignDoublyReinforcedT() {
     S.Asb = S.As2;
 
     for (int pass = 1;; ++pass) {
+        Passes.current.iterations = pass;
         S.Kc = (S.Fyd / S.Fcd) * (S.Rho - S.RhoC);
         S.Klim = 5.1 * S.K1 * S.Cover / S.Deff / (6 - S.Fyd);
         S.Asb = S.RhoC * S.Bw * S.Deff;
         S.Mc = S.Asb * S.Fyd * (S.Deff - S.Cover);
-        if (!(S.Kc >= S.Klim)) {
+        const bool yields = S.Kc >= S.Klim;
+        Passes.current.compressionYields = yields;
+        if (!yields) {
             // Compression steel below yield: neutral axis from the force
             // balance, with the overhangs' force in the constant term.
             S.CoefA = 0.85 * S.Bw * S.Fcd * S.K1;

@@ -94,9 +94,11 @@ def iterate(passes, n):
 
 def compression_steel(s, tee):
     """The doubly reinforced loop of the rectangle (tee False) or T section."""
+    s.reinforcement = "doubly"
     n = 0
     while True:
         n += 1
+        s.iterations = n
         if tee:
             s.set("Kc", "(Fyd / Fcd) * (Rho - RhoC)")
             s.set("Klim", "5.1 * K1 * Cover / Deff / (6 - Fyd)")
@@ -106,6 +108,7 @@ def compression_steel(s, tee):
             s.set("Kc", "(Fyd / Fcd) * (Rho - RhoC)")
             s.set("Klim", "5.1 * K1 * Cover / Deff / (6 - Fyd)")
         s.set("Mc", "Asb * Fyd * (Deff - Cover)")
+        s.yields = s.Kc >= s.Klim
         if not s.Kc >= s.Klim:
             if tee:
                 s.set("CoefA", "0.85 * Bw * Fcd * K1")
@@ -142,14 +145,17 @@ def compression_steel(s, tee):
 
 
 def rectangular(s):
+    s.section = "rectangle"
     s.set("AsMax", "Bw * Deff * RhoMax")
     s.set("a", "AsMax * Fyd / (0.85 * Fcd * Bw)")
     s.set("Mr", "AsMax * Fyd * (Deff - 0.5 * a)")
     if not s.Mr < s.Md:
+        s.reinforcement = "singly"
         s.Rho = 0.0005
         n = 0
         while True:
             n += 1
+            s.iterations = n
             s.set("a", "(Rho * Bw * Deff * Fyd) / (0.85 * Fcd * Bw)")
             s.set("Mr", "Rho * Bw * Deff * Fyd * (Deff - 0.5 * a)")
             s.set("Ratio", "Md / Mr")
@@ -173,10 +179,12 @@ def t_section(s):
     s.set("Mf", "0.85 * Fcd * Bt * Dt * (Deff - 0.5 * Dt)")
     s.set("AsMax", "RhoMax * Bw * Deff")
     if not s.Mf < s.Md:
+        s.section, s.reinforcement = "t_flange", "singly"
         s.Rho = 0.0005
         n = 0
         while True:
             n += 1
+            s.iterations = n
             s.set("Ast", "Rho * Bw * Deff")
             s.set("a", "Ast * Fyd / (0.85 * Fcd * Bt)")
             s.set("Mr", "Ast * Fyd * (Deff - 0.5 * a)")
@@ -195,12 +203,14 @@ def t_section(s):
         s.set("Mweb", "(AsMax - AsF) * Fyd * (Deff - 0.5 * a)")
     s.set("Mr", "Mweb + Mf")
     if not s.Mr < s.Md:
+        s.section, s.reinforcement = "t_web", "singly"
         s.RhoW = 0.0001
         s.Ratio = 1.0
         s.set("MwebReq", "Md - Mf")
         n = 0
         while True:
             n += 1
+            s.iterations = n
             s.set("RhoW", "RhoW * Ratio")
             s.set("Ast", "Bw * Deff * RhoW + AsF")
             s.set("a", "RhoW * Bw * Deff * Fyd / (0.85 * Fcd * Bw)")
@@ -210,6 +220,7 @@ def t_section(s):
             if s.ev("abs(MwebReq - Mweb)") < 1:
                 return
             iterate(MAX_PASSES, n)
+    s.section = "t_doubly"
     if s.Mf < s.Md:
         s.set("a", "(AsMax * Fyd - 0.85 * Fcd * (Bt - Bw) * Dt) / (0.85 * Fcd * Bw)")
         s.set("Ybar", "(Bw * a * a * 0.5 + (Bt - Bw) * Dt * Dt * 0.5)"
@@ -229,7 +240,17 @@ def t_section(s):
     compression_steel(s, tee=True)
 
 
+def finished_pass(s, moment):
+    """The record of the pass just designed."""
+    doubly = s.reinforcement == "doubly"
+    return {"moment": moment, "Md": s.Md, "section": s.section,
+            "reinforcement": s.reinforcement,
+            "compression_steel": ("yields" if s.yields else "below_yield") if doubly else None,
+            "iterations": s.iterations, "Ast": s.Ast, "Asb": s.Asb if doubly else 0.0}
+
+
 def run(s, values):
+    s.passes = []
     s.Ast = 0.0
     s.Asb = 0.0
     (s.Fcd, s.Fyd, s.Cover, s.Bw, s.D, s.Bt, s.Dt, s.Mg, s.Mq, s.Me, s.Mw) = values
@@ -263,9 +284,11 @@ def run(s, values):
     else:
         rectangular(s)
     s.AstPos, s.AsbPos = s.Ast, s.Asb
+    s.passes.append(finished_pass(s, "positive"))
     if s.Mneg < 0:
         s.Md = abs(s.Mneg)
         rectangular(s)
+        s.passes.append(finished_pass(s, "reversal"))
     if s.AstPos > s.Ast:
         s.Ast = s.AstPos
     if s.AsbPos > s.Asb:
