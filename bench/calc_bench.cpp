@@ -74,7 +74,7 @@ BENCHMARK_CAPTURE(BM_FormatResult, large, 12345.678);
 
 // kesit-calc's line handling over the generated million-line file, named by
 // KESIT_SECTIONS_FILE (scripts/bench.sh makes it); skipped without it.
-void BM_KesitCalc_Lines(benchmark::State &state) {
+void BM_KesitCalc_Lines(benchmark::State &state, kesit::OutputOptions options) {
     const char *path = std::getenv("KESIT_SECTIONS_FILE");
     if (!path) {
         state.SkipWithError("KESIT_SECTIONS_FILE not set");
@@ -88,7 +88,7 @@ void BM_KesitCalc_Lines(benchmark::State &state) {
             state.SkipWithError("cannot open the sections file");
             break;
         }
-        kesit::ProcessLines(in, out);
+        kesit::ProcessLines(in, out, options);
         std::fclose(in);
         std::fclose(out);
         state.PauseTiming();
@@ -101,7 +101,23 @@ void BM_KesitCalc_Lines(benchmark::State &state) {
     state.counters["lines_per_second"] =
         benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_KesitCalc_Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_KesitCalc_Lines, plain, kesit::OutputOptions{})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_KesitCalc_Lines, json,
+                  kesit::OutputOptions{kesit::OutputFormat::Json, false, {}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The detail of one typical section, as --format json and the report take it.
+void BM_DescribeRun_Typical(benchmark::State &state) {
+    const kesit::InputValues in{130, 3650, 3, 30, 60, 0, 0, 1500, 800, 0, 0};
+    const kesit::BarOptions bars;
+    kesit::RunDesign(130, 3650, 3, 30, 60, 0, 0, 1500, 800, 0, 0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kesit::DescribeRun(in, bars));
+}
+BENCHMARK(BM_DescribeRun_Typical);
 
 } // namespace
 

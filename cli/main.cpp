@@ -1,45 +1,97 @@
 // kesit-calc: the section calculation from the command line, one section
 // from the arguments or any number from standard input.
 #include <cstdio>
-#include <cstring>
 #include <exception>
+#include <getopt.h>
+#include <string>
 #include <unistd.h>
 
+#include "command_options.h"
 #include "kesit_version.h"
 #include "section_line.h"
 
 namespace {
 
-const char kUsage[] = "usage: kesit-calc FCD FYD COVER BW D BT DT MG MQ ME MW\n"
-                      "       kesit-calc < sections\n"
+const char kUsage[] = "Usage: kesit-calc [OPTION]... FCD FYD COVER BW D BT DT MG MQ ME MW\n"
+                      "  or:  kesit-calc [OPTION]... < SECTIONS\n"
+                      "Size the bending reinforcement of reinforced-concrete beam sections.\n"
                       "\n"
-                      "Sizes the bending reinforcement of a reinforced-concrete beam section.\n"
                       "Strengths in kg/cm2, lengths in cm, moments in t*cm; BT and DT are the\n"
-                      "flange width and thickness (0 for a rectangle).\n"
+                      "flange width and thickness (0 for a rectangle). With eleven arguments,\n"
+                      "prints one answer: Ast;Asb (cm2), \"Datada Hata Var\" (Fcd, Fyd, Bw or D\n"
+                      "is zero) or a floating-point fault. Without arguments, reads lines of\n"
+                      "eleven fields separated by \";\" in the same order and answers each, in\n"
+                      "order, as successive OK presses in one window. Blank lines and lines\n"
+                      "whose first character other than spaces is \"#\" are skipped. A comma in\n"
+                      "a field is a decimal point. Options come before the numbers.\n"
                       "\n"
-                      "With eleven arguments, prints one line: Ast;Asb (cm2), \"Datada Hata Var\"\n"
-                      "(Fcd, Fyd, Bw or D is zero) or a floating-point fault.\n"
-                      "Without arguments, reads lines of eleven fields separated by \";\" in the\n"
-                      "same order and prints one line for each, in order, as successive OK\n"
-                      "presses in one window. Blank lines and lines whose first character\n"
-                      "other than spaces is \"#\" are skipped. A comma in a field is a decimal\n"
-                      "point.\n"
+                      "Options:\n"
+                      "  --format FORMAT    plain (the default) or json: one JSON object per\n"
+                      "                     answer, with every design pass, the steel per face,\n"
+                      "                     the minimum steel, bars and warnings\n"
+                      "  --detail           for each section a block for a person to read:\n"
+                      "                     combinations, passes, faces, bars and warnings\n"
+                      "  --diameters LIST   bar diameters in mm to choose from, separated by\n"
+                      "                     commas (default 12,14,16,18,20,22,25,28,32)\n"
+                      "  -h, --help         print this help and exit\n"
+                      "  -v, --version      print the version and exit\n"
                       "\n"
                       "Exit status: 0; 1 if an input line was malformed; 2 on wrong usage.\n";
+
+int Usage(const char *problem) {
+    if (problem)
+        std::fprintf(stderr, "kesit-calc: %s\n", problem);
+    std::fputs("Try 'kesit-calc --help' for more information.\n", stderr);
+    return 2;
+}
 
 } // namespace
 
 int main(int argc, char **argv) {
     try {
-        if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-            std::fputs(kUsage, stdout);
-            return 0;
+        kesit::OutputOptions options;
+        enum { kFormat = 1000, kDetail, kDiameters };
+        const option longOptions[] = {
+            {"format", required_argument, nullptr, kFormat},
+            {"detail", no_argument, nullptr, kDetail},
+            {"diameters", required_argument, nullptr, kDiameters},
+            {"help", no_argument, nullptr, 'h'},
+            {"version", no_argument, nullptr, 'v'},
+            {nullptr, 0, nullptr, 0},
+        };
+        // "+": options end at the first number, so that a negative moment
+        // among the eleven is a number and not an option. ":": a missing
+        // option argument is reported here, not by getopt.
+        opterr = 0;
+        for (int opt; (opt = getopt_long(argc, argv, "+:hv", longOptions, nullptr)) != -1;) {
+            std::string problem;
+            switch (opt) {
+            case 'h':
+                std::fputs(kUsage, stdout);
+                return std::fflush(stdout) == 0 ? 0 : 1;
+            case 'v':
+                std::puts("kesit-calc " KESIT_VERSION);
+                return std::fflush(stdout) == 0 ? 0 : 1;
+            case kFormat:
+                if (!kesit::ParseFormat(optarg, options.format, problem))
+                    return Usage(problem.c_str());
+                break;
+            case kDetail:
+                options.detail = true;
+                break;
+            case kDiameters:
+                if (!kesit::ParseDiameters(optarg, options.bars.diameters, problem))
+                    return Usage(problem.c_str());
+                break;
+            case ':':
+                return Usage(
+                    ("option " + std::string(argv[optind - 1]) + " needs a value").c_str());
+            default:
+                return Usage(("unknown option " + std::string(argv[optind - 1])).c_str());
+            }
         }
-        if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-            std::puts("kesit-calc " KESIT_VERSION);
-            return 0;
-        }
-        if (argc == 1) {
+        const int numbers = argc - optind;
+        if (numbers == 0) {
             static char inBuffer[1 << 16], outBuffer[1 << 16];
             std::setvbuf(stdin, inBuffer, _IOFBF, sizeof inBuffer);
             // At a terminal each answer shows as soon as its line is
@@ -48,17 +100,21 @@ int main(int argc, char **argv) {
                 std::setvbuf(stdout, nullptr, _IOLBF, 0);
             else
                 std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
-            const int status = kesit::ProcessLines(stdin, stdout);
+            const int status = kesit::ProcessLines(stdin, stdout, options);
             return std::fflush(stdout) == 0 ? status : 1;
         }
-        if (argc != 1 + static_cast<int>(kesit::kFieldCount)) {
+        if (numbers != static_cast<int>(kesit::kFieldCount)) {
             std::fputs(kUsage, stderr);
             return 2;
         }
+        // The eleven arguments are the fields of line 1.
         std::string_view fields[kesit::kFieldCount];
         for (std::size_t i = 0; i < kesit::kFieldCount; ++i)
-            fields[i] = argv[i + 1];
-        std::puts(kesit::CalculateSection(fields).c_str());
+            fields[i] = argv[optind + static_cast<int>(i)];
+        const std::string answer = kesit::AnswerFields(fields, 1, options);
+        std::fputs(answer.c_str(), stdout);
+        if (answer.empty() || answer.back() != '\n')
+            std::fputc('\n', stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "kesit-calc: %s\n", error.what());

@@ -2,52 +2,43 @@
 
 #include <cstdio>
 
-#include "design_state.h"
-#include "field_text.h"
-
 namespace kesit {
 
-namespace {
-
-std::string_view WithoutLeadingSpaces(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string_view() : text.substr(first);
+std::string AnswerFields(const std::string_view (&fields)[kFieldCount], std::uint64_t lineNumber,
+                         const OutputOptions &options) {
+    const bool detail = options.detail || options.format == OutputFormat::Json;
+    const SectionResult result = EvaluateSection(fields, nullptr, detail ? &options.bars : nullptr);
+    std::string text;
+    const SectionSource source{lineNumber, {}, false};
+    if (options.format == OutputFormat::Json)
+        WriteJson(text, result, source);
+    else if (options.detail)
+        WriteDetailText(text, result, source);
+    else
+        WritePlain(text, result);
+    return text;
 }
-
-} // namespace
 
 std::string CalculateSection(const std::string_view (&fields)[kFieldCount]) {
-    try {
-        double values[kFieldCount];
-        std::string field;
-        for (std::size_t i = 0; i < kFieldCount; ++i) {
-            field.assign(fields[i]);
-            for (char &ch : field)
-                if (ch == ',')
-                    ch = '.';
-            values[i] = ReadFieldValue(field);
-        }
-        const RunOutcome outcome =
-            RunDesign(values[0], values[1], values[2], values[3], values[4], values[5], values[6],
-                      values[7], values[8], values[9], values[10]);
-        if (outcome == RunOutcome::DataError)
-            return "Datada Hata Var";
-        std::string answer(WithoutLeadingSpaces(FormatResult(State.Ast.value())));
-        answer += ';';
-        answer += WithoutLeadingSpaces(FormatResult(State.Asb.value()));
-        return answer;
-    } catch (const CalcFault &fault) {
-        return std::string(fault.what()) + ".";
-    }
+    std::string text;
+    WritePlain(text, EvaluateSection(fields, nullptr, nullptr));
+    return text;
 }
 
-LineResult HandleInputLine(std::string_view line, std::uint64_t lineNumber) {
+LineResult HandleInputLine(std::string_view line, std::uint64_t lineNumber,
+                           const OutputOptions &options) {
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
-    const std::string where = "error: line " + std::to_string(lineNumber) + ": ";
+    const auto malformed = [&](const std::string &what) {
+        const std::string message = "error: line " + std::to_string(lineNumber) + ": " + what;
+        if (options.format != OutputFormat::Json)
+            return LineResult{LineStatus::Malformed, message};
+        LineResult result{LineStatus::Malformed, {}};
+        WriteJsonError(result.text, message, SectionSource{lineNumber, {}, false});
+        return result;
+    };
     if (line.size() > kMaxLineBytes)
-        return {LineStatus::Malformed,
-                where + "line longer than " + std::to_string(kMaxLineBytes) + " bytes"};
+        return malformed("line longer than " + std::to_string(kMaxLineBytes) + " bytes");
     // Blank, or a comment: its first character that is not a space or a
     // tab is "#".
     const std::size_t first = line.find_first_not_of(" \t");
@@ -67,17 +58,17 @@ LineResult HandleInputLine(std::string_view line, std::uint64_t lineNumber) {
         start = end + 1;
     }
     if (count != kFieldCount)
-        return {LineStatus::Malformed, where + "expected " + std::to_string(kFieldCount) +
-                                           " fields separated by ';', found " +
-                                           std::to_string(count)};
-    return {LineStatus::Answered, CalculateSection(fields)};
+        return malformed("expected " + std::to_string(kFieldCount) +
+                         " fields separated by ';', found " + std::to_string(count));
+    return {LineStatus::Answered, AnswerFields(fields, lineNumber, options)};
 }
 
-int ProcessLines(std::FILE *in, std::FILE *out) {
+int ProcessLines(std::FILE *in, std::FILE *out, const OutputOptions &options) {
     std::string line;
     std::uint64_t lineNumber = 0;
     bool malformed = false;
     bool more = true;
+    bool firstBlock = true;
     while (more) {
         // Read one line, keeping at most one byte beyond the limit: a longer
         // line is refused anyway, and memory stays flat.
@@ -93,12 +84,17 @@ int ProcessLines(std::FILE *in, std::FILE *out) {
         // mark; it is no part of the first field.
         if (lineNumber == 0 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
             line.erase(0, 3);
-        const LineResult result = HandleInputLine(line, ++lineNumber);
+        const LineResult result = HandleInputLine(line, ++lineNumber, options);
         if (result.status == LineStatus::Skipped)
             continue;
         malformed = malformed || result.status == LineStatus::Malformed;
+        // Blocks for a person are set apart by a blank line.
+        if (options.detail && options.format == OutputFormat::Plain && !firstBlock)
+            std::fputc('\n', out);
+        firstBlock = false;
         std::fwrite(result.text.data(), 1, result.text.size(), out);
-        std::fputc('\n', out);
+        if (result.text.empty() || result.text.back() != '\n')
+            std::fputc('\n', out);
     }
     return malformed ? 1 : 0;
 }

@@ -1,5 +1,9 @@
 // Arbitrary bytes as one line of kesit-calc's input: the answer is always
-// one of the forms the command line promises, on one line.
+// one of the forms the command line promises, on one line; in the JSON mode
+// it is one JSON object that a JSON parser reads, on one line; with the
+// detail, lines that end with a newline.
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -21,6 +25,41 @@ bool IsResult(std::string_view text) {
             return false;
     }
     return true;
+}
+
+void CheckJson(std::string_view line) {
+    kesit::OutputOptions options;
+    options.format = kesit::OutputFormat::Json;
+    const kesit::LineResult result = kesit::HandleInputLine(line, 7, options);
+    if (result.status == kesit::LineStatus::Skipped) {
+        if (!result.text.empty())
+            std::abort();
+        return;
+    }
+    if (result.text.find('\n') != std::string::npos)
+        std::abort();
+    // Throws, and so fails the target, on anything that is not JSON
+    // (invalid UTF-8 included).
+    const nlohmann::json document = nlohmann::json::parse(result.text);
+    if (!document.is_object() || !document["status"].is_string() || document["line"] != 7)
+        std::abort();
+    const std::string status = document["status"];
+    const bool error = result.status == kesit::LineStatus::Malformed;
+    if (error != (status == "error"))
+        std::abort();
+    if (!error && !(status == "results" || status == "data_error" || status == "fault"))
+        std::abort();
+    if (!error && !document["warnings"].is_array())
+        std::abort();
+}
+
+void CheckDetailText(std::string_view line) {
+    kesit::OutputOptions options;
+    options.detail = true;
+    const kesit::LineResult result = kesit::HandleInputLine(line, 1, options);
+    if (result.status == kesit::LineStatus::Answered &&
+        (result.text.empty() || result.text.back() != '\n' || result.text.rfind("line 1", 0) != 0))
+        std::abort();
 }
 
 } // namespace
@@ -48,5 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             std::abort();
         break;
     }
+    CheckJson(line);
+    CheckDetailText(line);
     return 0;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Lines per second and peak memory of kesit-calc over a million generated
-sections.
+sections, for each output: plain, --format json and --detail.
 
 usage: bench_cli.py KESIT_CALC [LINES]
 """
@@ -26,24 +26,30 @@ def main():
         with open(path, "w") as f:
             for _ in range(lines):
                 f.write(gen_sections.section(rng) + "\n")
-        best = None
-        peak_kib = 0
-        for _ in range(3):
-            # GNU time reports kesit-calc's own peak resident set; a child
-            # forked from this process would count Python's as well.
-            with open(path, "rb") as f:
-                start = time.perf_counter()
-                done = subprocess.run(["/usr/bin/time", "-f", "%M", calc], stdin=f,
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                      text=True)
-                elapsed = time.perf_counter() - start
-            if done.returncode != 0:
-                print("kesit-calc exited with %d: %s" % (done.returncode, done.stderr))
+        for options in [[], ["--format", "json"], ["--detail"]]:
+            if measure(calc, options, path, lines):
                 return 1
-            best = elapsed if best is None else min(best, elapsed)
-            peak_kib = max(peak_kib, int(done.stderr.split()[-1]))
-    print("kesit-calc: %d lines in %.3f s: %.0f lines/s; peak resident set %.1f MB"
-          % (lines, best, lines / best, peak_kib / 1024))
+    return 0
+
+
+def measure(calc, options, path, lines):
+    best = None
+    peak_kib = 0
+    for _ in range(3):
+        # GNU time reports kesit-calc's own peak resident set; a child
+        # forked from this process would count Python's as well.
+        with open(path, "rb") as f:
+            start = time.perf_counter()
+            done = subprocess.run(["/usr/bin/time", "-f", "%M", calc] + options, stdin=f,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            elapsed = time.perf_counter() - start
+        if done.returncode != 0:
+            print("kesit-calc exited with %d: %s" % (done.returncode, done.stderr))
+            return 1
+        best = elapsed if best is None else min(best, elapsed)
+        peak_kib = max(peak_kib, int(done.stderr.split()[-1]))
+    print("kesit-calc %s: %d lines in %.3f s: %.0f lines/s; peak resident set %.1f MB"
+          % (" ".join(options) or "(plain)", lines, best, lines / best, peak_kib / 1024))
     return 0
 
 

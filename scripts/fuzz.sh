@@ -10,7 +10,7 @@ seconds=${1:-60}
 build=${2:-$root/build-fuzz}
 . "$root/scripts/packages.sh"
 
-ensure_packages build-essential cmake clang libclang-rt-14-dev
+ensure_packages build-essential cmake clang libclang-rt-14-dev nlohmann-json3-dev
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKESIT_BUILD_FUZZERS=ON -DENABLE_SANITIZER_ADDRESS=ON \

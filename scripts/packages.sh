@@ -20,4 +20,5 @@ ensure_packages() {
 # stands in for Arial, with the same metrics, through fontconfig).
 KESIT_BUILD_PACKAGES=(build-essential cmake qt6-base-dev fonts-liberation)
 # What the tests need on top.
-KESIT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3)
+KESIT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3
+    nlohmann-json3-dev)

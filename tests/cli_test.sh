@@ -32,13 +32,13 @@ check "fault exit status" 0 $?
 err=$("$calc" 1 2 3 2>&1 >/dev/null)
 status=$?
 check "wrong argument count status" 2 $status
-case $err in usage:*) ;; *) check "usage on standard error" "usage: ..." "$err" ;; esac
+case $err in Usage:*) ;; *) check "usage on standard error" "usage: ..." "$err" ;; esac
 check "nothing on standard output for wrong usage" "" "$("$calc" 1 2 3 2>/dev/null)"
 
 out=$("$calc" --help)
 status=$?
 check "--help status" 0 $status
-case $out in usage:*) ;; *) check "--help usage on standard output" "usage: ..." "$out" ;; esac
+case $out in Usage:*) ;; *) check "--help usage on standard output" "usage: ..." "$out" ;; esac
 
 check "--version" "kesit-calc $version" "$("$calc" --version)"
 
@@ -46,6 +46,30 @@ bom=$(printf '\357\273\277130;3650;3;30;60;0;0;1500;800;0;0\n' | "$calc")
 check "byte-order mark before the first field" "20.18;0.00" "$bom"
 check "a byte-order mark later is part of a field" "error: line 2: expected 11 fields separated by ';', found 1" \
     "$(printf '# x\n\357\273\277\n' | "$calc")"
+
+# Options come before the numbers; a negative number after them is a number.
+check "negative moment among the arguments" "4.52;0.00" "$("$calc" 130 3650 3 30 60 0 0 -1000 0 0 0)"
+json=$("$calc" --format json 130 3650 3 30 60 0 0 1500 800 0 0)
+case $json in '{"line":1,"id":null,"status":"results","message":null,'*'"Ast_text":"20.18"'*) ;;
+    *) check "--format json with arguments" '{"line":1,...,"Ast_text":"20.18",...}' "$json" ;; esac
+out=$(printf '130;3650;3;30;60;0;0;1500;800;0;0\n1;2\n' | "$calc" --format json)
+status=$?
+check "json lines, one per answer" 2 "$(printf '%s\n' "$out" | wc -l)"
+check "json malformed line" '{"line":2,"id":null,"status":"error","message":"error: line 2: expected 11 fields separated by '"';'"', found 2"}' \
+    "$(printf '%s\n' "$out" | tail -n 1)"
+check "json exit status with a malformed line" 1 $status
+out=$("$calc" --detail 130 3650 3 30 60 0 0 1500 800 0 0)
+case $out in "line 1: Ast 20.18, Asb 0.00 cm2"*"bottom"*"6Ø22 = 22.81"*"warnings: none") ;;
+    *) check "--detail block" "line 1: Ast 20.18, ... 6Ø22 = 22.81 ... warnings: none" "$out" ;; esac
+check "--detail at most 80 columns" "" "$(printf '%s\n' "$out" | awk 'length($0) > 80')"
+case $("$calc" --detail --diameters 16,20 130 3650 3 30 60 0 0 1500 800 0 0) in
+    *"top "*"2Ø16 = 4.02"*) ;; *) check "--diameters" "top ... 2Ø16 = 4.02" "(other)" ;; esac
+for bad in "--format xml" "--diameters 1.2" "--diameters 12,,16" "--no-such-option" "--format"; do
+    err=$("$calc" $bad 130 3650 3 30 60 0 0 1500 800 0 0 2>&1 >/dev/null)
+    status=$?
+    check "wrong usage '$bad' exit status" 2 $status
+    case $err in kesit-calc:*) ;; *) check "wrong usage '$bad' says why" "kesit-calc: ..." "$err" ;; esac
+done
 
 long=$(head -c 70000 /dev/zero | tr '\0' '1')
 out=$(printf '%s\n130;3650;3;30;60;0;0;1500;800;0;0\n' "$long" | "$calc")

@@ -1,0 +1,83 @@
+#pragma once
+
+// A streaming JSON writer for kesit-calc's records: appends to a string,
+// puts the commas and quotes, escapes strings, and writes numbers in the
+// shortest text that reads back to the same double (std::to_chars).
+//
+// Our own rather than a library's: Debian 12's RapidJSON (1.1.0) does
+// pointer arithmetic on a null pointer in its writer's stack, which the
+// sanitizer runs stop at, and building a document first (nlohmann-json)
+// costs several times the calculation per line. Output is checked by two
+// parsers: Python's in the tests, nlohmann-json's in the fuzzer.
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace kesit {
+
+class JsonWriter {
+  public:
+    // Appends to `out`; the text is complete when the writer is destroyed.
+    explicit JsonWriter(std::string &out);
+    ~JsonWriter();
+    JsonWriter(const JsonWriter &) = delete;
+    JsonWriter &operator=(const JsonWriter &) = delete;
+
+    void StartObject() { Open('{'); }
+    void EndObject() { Close('}'); }
+    void StartArray() { Open('['); }
+    void EndArray() { Close(']'); }
+
+    // Inside an object: the next value's key, which needs no escape.
+    void Key(std::string_view key);
+
+    // `text` must be UTF-8 (see ValidUtf8).
+    void String(std::string_view text);
+    // A value that is not finite has no JSON number: null.
+    void Number(double value);
+    void Integer(std::int64_t value);
+    void Bool(bool value);
+    void Null();
+
+  private:
+    static constexpr int kMaxDepth = 16;
+
+    // Writing goes straight into the string's storage, grown ahead; the
+    // bookkeeping of std::string per character cost as much as the
+    // calculation.
+    char *Room(std::size_t bytes) {
+        if (used_ + bytes > out_.size())
+            Grow(bytes);
+        char *at = &out_[used_];
+        used_ += bytes;
+        return at;
+    }
+    void Grow(std::size_t bytes);
+    void Put(char ch) { *Room(1) = ch; }
+    void Put(const char *text, std::size_t bytes) {
+        if (bytes > 0)
+            std::memcpy(Room(bytes), text, bytes);
+    }
+    void Separate() {
+        if (afterKey_) {
+            afterKey_ = false;
+            return;
+        }
+        if (!first_[depth_])
+            Put(',');
+        first_[depth_] = false;
+    }
+    void Open(char bracket);
+    void Close(char bracket);
+    void Quoted(std::string_view text);
+
+    std::string &out_;
+    std::size_t used_; // bytes of out_ that hold text
+    int depth_ = 0;
+    bool first_[kMaxDepth + 1] = {true};
+    bool afterKey_ = false;
+};
+
+} // namespace kesit

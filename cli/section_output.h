@@ -1,0 +1,44 @@
+#pragma once
+
+// How kesit-calc writes one answer: the plain "Ast;Asb" line, a JSON
+// object (one per line), or a block for a person to read.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "section_result.h"
+
+namespace kesit {
+
+// Where an answer came from: its line of input, and the beam's name when
+// the input has a name column (empty otherwise).
+struct SectionSource {
+    std::uint64_t line = 0;
+    std::string_view id;
+    bool hasId = false;
+};
+
+// "Ast;Asb" as the window shows them (trimmed), "Datada Hata Var" or the
+// fault's message with its period.
+void WritePlain(std::string &out, const SectionResult &result);
+
+// One JSON object, no newline. Numbers in the shortest text that reads
+// back to the same double.
+void WriteJson(std::string &out, const SectionResult &result, const SectionSource &source);
+void WriteJsonError(std::string &out, std::string_view message, const SectionSource &source);
+
+// A block of lines readable at 80 columns, ending with a newline.
+void WriteDetailText(std::string &out, const SectionResult &result, const SectionSource &source);
+
+// The window's result text without its leading spaces ("20.18").
+std::string ResultText(double value);
+
+// The shortest decimal text that reads back as `value` ("130", "0.5").
+std::string ShortestText(double value);
+
+// `text` with every byte sequence that is not UTF-8 replaced by U+FFFD, so
+// that JSON and spreadsheets receive valid text.
+std::string ValidUtf8(std::string_view text);
+
+} // namespace kesit
