@@ -88,7 +88,7 @@ void BM_KesitCalc_Lines(benchmark::State &state, kesit::OutputOptions options) {
             state.SkipWithError("cannot open the sections file");
             break;
         }
-        kesit::ProcessLines(in, out, options);
+        kesit::ProcessInput(in, out, stderr, options);
         std::fclose(in);
         std::fclose(out);
         state.PauseTiming();
@@ -105,7 +105,7 @@ BENCHMARK_CAPTURE(BM_KesitCalc_Lines, plain, kesit::OutputOptions{})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK_CAPTURE(BM_KesitCalc_Lines, json,
-                  kesit::OutputOptions{kesit::OutputFormat::Json, false, {}})
+                  kesit::OutputOptions{kesit::OutputFormat::Json, false, {}, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -45,7 +45,8 @@ class CodePageConverter {
         const std::size_t plainEnd = std::min(utf8.size(), capacity);
         while (ascii < plainEnd && static_cast<unsigned char>(utf8[ascii]) < 0x80)
             ++ascii;
-        std::memcpy(out, utf8.data(), ascii);
+        if (ascii > 0) // an empty view may have no storage at all
+            std::memcpy(out, utf8.data(), ascii);
         if (ascii == utf8.size() || ascii == capacity)
             return ascii;
 

@@ -10,10 +10,33 @@ bool ParseFormat(std::string_view text, OutputFormat &format, std::string &probl
         format = OutputFormat::Plain;
     else if (text == "json")
         format = OutputFormat::Json;
+    else if (text == "csv")
+        format = OutputFormat::Csv;
     else {
-        problem = "unknown format '" + std::string(text) + "' (plain or json)";
+        problem = "unknown format '" + std::string(text) + "' (plain, json or csv)";
         return false;
     }
+    return true;
+}
+
+bool ParseDelimiter(std::string_view text, char &delimiter, std::string &problem) {
+    if (text == ";" || text == "," || text == "\t")
+        delimiter = text[0];
+    else if (text == "tab")
+        delimiter = '\t';
+    else {
+        problem = "delimiter '" + std::string(text) + "' is not one of ';', ',' and tab";
+        return false;
+    }
+    return true;
+}
+
+bool ParseDecimalMark(std::string_view text, char &mark, std::string &problem) {
+    if (text != "," && text != ".") {
+        problem = "decimal mark '" + std::string(text) + "' is not ',' or '.'";
+        return false;
+    }
+    mark = text[0];
     return true;
 }
 

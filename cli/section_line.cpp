@@ -2,14 +2,160 @@
 
 #include <cstdio>
 
+#include "csv_line.h"
+
 namespace kesit {
 
-std::string AnswerFields(const std::string_view (&fields)[kFieldCount], std::uint64_t lineNumber,
-                         const OutputOptions &options) {
-    const bool detail = options.detail || options.format == OutputFormat::Json;
-    const SectionResult result = EvaluateSection(fields, nullptr, detail ? &options.bars : nullptr);
+namespace {
+
+bool WantsDetail(const OutputOptions &options) {
+    return options.detail || options.format == OutputFormat::Json;
+}
+
+// The input's table with the results appended, as RFC 4180 has it, in the
+// input's delimiter and line ending.
+class TableWriter {
+  public:
+    TableWriter(std::FILE *out, const OutputOptions &options, const SectionReader &reader)
+        : out_(out), options_(options), reader_(reader) {}
+
+    void Header(const std::vector<std::string> &fields) {
+        StartFile();
+        line_.clear();
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            Field(fields[i], i);
+        for (const char *column : {"Ast (cm2)", "Asb (cm2)", "status", "message"})
+            Field(column);
+        if (options_.detail)
+            for (const char *column :
+                 {"bottom (cm2)", "top (cm2)", "bottom bars", "top bars", "warnings"})
+                Field(column);
+        Finish();
+    }
+
+    void Row(const InputRecord &record, const SectionResult *result) {
+        if (!headerWritten_) {
+            // A table forced on lines without a header gets one.
+            std::vector<std::string> names(kFieldNames.begin(), kFieldNames.end());
+            Header(names);
+        }
+        line_.clear();
+        // The row's own fields, as many as the header has (a malformed row
+        // is padded or cut, so that the results stay under their heads).
+        const std::size_t width = reader_.ColumnCount();
+        for (std::size_t i = 0; i < width; ++i)
+            Field(i < record.fields.size() ? std::string_view(record.fields[i]) : "", i);
+        if (!result) {
+            Field("");
+            Field("");
+            Field("error");
+            Field(record.error);
+            if (options_.detail)
+                for (int i = 0; i < 5; ++i)
+                    Field("");
+            Finish();
+            return;
+        }
+        const bool results = result->status == SectionStatus::Results;
+        if (results && mark_ == 0)
+            mark_ = options_.decimalMark ? options_.decimalMark : MarkOf(record);
+        Field(results ? Number(result->Ast) : "");
+        Field(results ? Number(result->Asb) : "");
+        Field(results                                      ? "results"
+              : result->status == SectionStatus::DataError ? "data_error"
+                                                           : "fault");
+        Field(result->Message());
+        if (options_.detail) {
+            const Detail &d = result->detail;
+            const bool faces = results && d.hasFaces;
+            Field(faces ? Number(d.bottom.provide) : "");
+            Field(faces ? Number(d.top.provide) : "");
+            Field(faces ? Bars(d.bottom) : "");
+            Field(faces ? Bars(d.top) : "");
+            std::string codes;
+            for (WarningCode code : result->warnings.List())
+                codes += (codes.empty() ? "" : " ") + std::string(WarningCodeName(code));
+            Field(codes);
+        }
+        Finish();
+    }
+
+  private:
+    void StartFile() {
+        headerWritten_ = true;
+        // Lines end as the input's first row did (CRLF from Windows).
+        newline_ = reader_.CarriageReturns() ? "\r\n" : "\n";
+        // Written back, so that a spreadsheet opens the file as UTF-8 again.
+        if (reader_.ByteOrderMark())
+            std::fputs("\xEF\xBB\xBF", out_);
+    }
+
+    void Field(std::string_view text, std::size_t index = 1) {
+        if (index > 0 || !line_.empty())
+            line_ += reader_.Delimiter();
+        AppendCsvField(line_, text, reader_.Delimiter());
+    }
+
+    void Finish() {
+        line_ += newline_;
+        std::fwrite(line_.data(), 1, line_.size(), out_);
+    }
+
+    // Two decimals as the window shows them, in the table's decimal mark.
+    std::string Number(double value) const {
+        std::string text = ResultText(value);
+        if (mark_ == ',')
+            for (char &ch : text)
+                if (ch == '.')
+                    ch = ',';
+        return text;
+    }
+
+    static std::string Bars(const Face &face) {
+        if (!face.hasBars)
+            return "";
+        return std::to_string(face.bars.count) + "\u00D8" + std::to_string(face.bars.diameter);
+    }
+
+    // The decimal mark of the input's numbers: a comma when the first row
+    // with results writes its numbers with decimal commas, a period when
+    // with periods. Without either (whole numbers), a comma for files
+    // separated by ';' (what a spreadsheet with decimal commas writes),
+    // else a period.
+    char MarkOf(const InputRecord &record) const {
+        bool period = false;
+        for (std::string_view value : record.values) {
+            if (value.find(',') != std::string_view::npos)
+                return ',';
+            period = period || value.find('.') != std::string_view::npos;
+        }
+        if (period)
+            return '.';
+        return reader_.Delimiter() == ';' ? ',' : '.';
+    }
+
+    std::FILE *out_;
+    const OutputOptions &options_;
+    const SectionReader &reader_;
+    const char *newline_ = "\n";
+    std::string line_;
+    bool headerWritten_ = false;
+    char mark_ = 0;
+};
+
+} // namespace
+
+std::string CalculateSection(const std::string_view (&fields)[kFieldCount]) {
     std::string text;
-    const SectionSource source{lineNumber, {}, false};
+    WritePlain(text, EvaluateSection(fields, nullptr, nullptr));
+    return text;
+}
+
+std::string AnswerFields(const std::string_view (&fields)[kFieldCount], const SectionSource &source,
+                         const OutputOptions &options, const FieldConversions *conversions) {
+    const SectionResult result =
+        EvaluateSection(fields, conversions, WantsDetail(options) ? &options.bars : nullptr);
+    std::string text;
     if (options.format == OutputFormat::Json)
         WriteJson(text, result, source);
     else if (options.detail)
@@ -19,81 +165,79 @@ std::string AnswerFields(const std::string_view (&fields)[kFieldCount], std::uin
     return text;
 }
 
-std::string CalculateSection(const std::string_view (&fields)[kFieldCount]) {
-    std::string text;
-    WritePlain(text, EvaluateSection(fields, nullptr, nullptr));
-    return text;
-}
-
 LineResult HandleInputLine(std::string_view line, std::uint64_t lineNumber,
                            const OutputOptions &options) {
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    const auto malformed = [&](const std::string &what) {
-        const std::string message = "error: line " + std::to_string(lineNumber) + ": " + what;
-        if (options.format != OutputFormat::Json)
-            return LineResult{LineStatus::Malformed, message};
-        LineResult result{LineStatus::Malformed, {}};
-        WriteJsonError(result.text, message, SectionSource{lineNumber, {}, false});
-        return result;
-    };
-    if (line.size() > kMaxLineBytes)
-        return malformed("line longer than " + std::to_string(kMaxLineBytes) + " bytes");
-    // Blank, or a comment: its first character that is not a space or a
-    // tab is "#".
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos || line[first] == '#')
+    // A line on its own is always a section line, never a header.
+    ReaderOptions readerOptions;
+    readerOptions.delimiter = options.delimiter;
+    readerOptions.noHeader = true;
+    SectionReader reader(nullptr, readerOptions);
+    InputRecord record;
+    if (!reader.Take(line, lineNumber, record))
         return {LineStatus::Skipped, {}};
-
-    std::string_view fields[kFieldCount];
-    std::size_t count = 0;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = line.find(';', start);
-        if (count < kFieldCount)
-            fields[count] = line.substr(start, end - start);
-        ++count;
-        if (end == std::string_view::npos)
-            break;
-        start = end + 1;
+    const SectionSource source{lineNumber, {}, false};
+    if (record.kind == RecordKind::Malformed) {
+        if (options.format != OutputFormat::Json)
+            return {LineStatus::Malformed, record.error};
+        LineResult result{LineStatus::Malformed, {}};
+        WriteJsonError(result.text, record.error, source);
+        return result;
     }
-    if (count != kFieldCount)
-        return malformed("expected " + std::to_string(kFieldCount) +
-                         " fields separated by ';', found " + std::to_string(count));
-    return {LineStatus::Answered, AnswerFields(fields, lineNumber, options)};
+    return {LineStatus::Answered, AnswerFields(record.values, source, options)};
 }
 
-int ProcessLines(std::FILE *in, std::FILE *out, const OutputOptions &options) {
-    std::string line;
-    std::uint64_t lineNumber = 0;
+int ProcessInput(std::FILE *in, std::FILE *out, std::FILE *messages, const OutputOptions &options) {
+    ReaderOptions readerOptions;
+    readerOptions.delimiter = options.delimiter;
+    readerOptions.keepFields = options.format == OutputFormat::Csv;
+    SectionReader reader(in, readerOptions);
+    TableWriter table(out, options, reader);
+    InputRecord record;
+    std::string text;
     bool malformed = false;
-    bool more = true;
     bool firstBlock = true;
-    while (more) {
-        // Read one line, keeping at most one byte beyond the limit: a longer
-        // line is refused anyway, and memory stays flat.
-        line.clear();
-        int ch;
-        while ((ch = getc_unlocked(in)) != EOF && ch != '\n')
-            if (line.size() <= kMaxLineBytes)
-                line.push_back(static_cast<char>(ch));
-        more = ch != EOF;
-        if (!more && line.empty())
-            break;
-        // Spreadsheets saving "CSV UTF-8" start the file with a byte-order
-        // mark; it is no part of the first field.
-        if (lineNumber == 0 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
-            line.erase(0, 3);
-        const LineResult result = HandleInputLine(line, ++lineNumber, options);
-        if (result.status == LineStatus::Skipped)
+    while (reader.Next(record)) {
+        if (record.kind == RecordKind::HeaderError) {
+            std::fprintf(messages, "kesit-calc: %s\n", record.error.c_str());
+            return 2;
+        }
+        OutputFormat format = options.format;
+        if (format == OutputFormat::Automatic)
+            format = reader.HasHeader() ? OutputFormat::Csv : OutputFormat::Plain;
+        if (record.kind == RecordKind::Header) {
+            if (format == OutputFormat::Csv)
+                table.Header(record.fields);
             continue;
-        malformed = malformed || result.status == LineStatus::Malformed;
+        }
+        const SectionSource source{record.line, record.id, record.hasId};
+        if (format == OutputFormat::Csv) {
+            if (record.kind == RecordKind::Malformed) {
+                malformed = true;
+                std::fprintf(messages, "%s\n", record.error.c_str());
+                table.Row(record, nullptr);
+                continue;
+            }
+            const SectionResult result = EvaluateSection(record.values, reader.Conversions(),
+                                                         options.detail ? &options.bars : nullptr);
+            table.Row(record, &result);
+            continue;
+        }
+        text.clear();
+        if (record.kind == RecordKind::Malformed) {
+            malformed = true;
+            if (format == OutputFormat::Json)
+                WriteJsonError(text, record.error, source);
+            else
+                text = record.error;
+        } else {
+            text = AnswerFields(record.values, source, options, reader.Conversions());
+        }
         // Blocks for a person are set apart by a blank line.
-        if (options.detail && options.format == OutputFormat::Plain && !firstBlock)
+        if (options.detail && format == OutputFormat::Plain && !firstBlock)
             std::fputc('\n', out);
         firstBlock = false;
-        std::fwrite(result.text.data(), 1, result.text.size(), out);
-        if (result.text.empty() || result.text.back() != '\n')
+        std::fwrite(text.data(), 1, text.size(), out);
+        if (text.empty() || text.back() != '\n')
             std::fputc('\n', out);
     }
     return malformed ? 1 : 0;

@@ -1,7 +1,8 @@
 #pragma once
 
-// The command line's work on one line of input, kept apart from the
-// process so that tests and fuzzers can call it directly.
+// The command line's work, kept apart from the process so that tests,
+// fuzzers and benchmarks can call it directly: one line of input, or a
+// whole input from a stream to an output stream.
 
 #include <cstdint>
 #include <cstdio>
@@ -9,22 +10,24 @@
 #include <string_view>
 
 #include "section_output.h"
+#include "section_reader.h"
 #include "section_result.h"
 
 namespace kesit {
 
-// Lines longer than this are refused rather than read into memory.
-constexpr std::size_t kMaxLineBytes = 64 * 1024;
-
 enum class OutputFormat {
-    Plain, // "Ast;Asb", or with detail a block for a person
-    Json,  // one JSON object per answer
+    Automatic, // plain without a header, the table with one
+    Plain,     // "Ast;Asb", or with detail a block for a person
+    Json,      // one JSON object per answer
+    Csv,       // the input table with the result columns appended
 };
 
 struct OutputOptions {
-    OutputFormat format = OutputFormat::Plain;
-    bool detail = false; // plain output: a block per section instead of a line
+    OutputFormat format = OutputFormat::Automatic;
+    bool detail = false; // plain: a block per section; table: more columns
     BarOptions bars;
+    char delimiter = 0;   // 0: found from the input (';' without a header)
+    char decimalMark = 0; // of the table's results; 0: as the input's numbers
 };
 
 // The plain answer for one section from its eleven field texts in the
@@ -32,10 +35,11 @@ struct OutputOptions {
 // "Datada Hata Var" or the fault's message with a period.
 std::string CalculateSection(const std::string_view (&fields)[kFieldCount]);
 
-// The answer for one section in the chosen output, from its eleven field
-// texts; `lineNumber` is where it came from.
-std::string AnswerFields(const std::string_view (&fields)[kFieldCount], std::uint64_t lineNumber,
-                         const OutputOptions &options);
+// The answer for one section in the chosen output (plain, JSON or detail
+// block), from its eleven field texts.
+std::string AnswerFields(const std::string_view (&fields)[kFieldCount], const SectionSource &source,
+                         const OutputOptions &options,
+                         const FieldConversions *conversions = nullptr);
 
 enum class LineStatus {
     Skipped,   // blank or a comment: no output
@@ -48,16 +52,18 @@ struct LineResult {
     std::string text; // without the final newline
 };
 
-// One line of standard input: eleven field texts separated by ";". A
+// One line without a header: eleven field texts separated by ";". A
 // trailing carriage return is ignored; lines of spaces and tabs only, and
 // lines whose first other character is "#", are skipped.
 LineResult HandleInputLine(std::string_view line, std::uint64_t lineNumber,
                            const OutputOptions &options = {});
 
-// Runs every line of `in` in order against the one design state and
-// writes one answer or error per line to `out` (a block per section with
-// the detail). A UTF-8 byte-order mark at the start of `in` is skipped.
-// Returns the exit status: 1 if any line was malformed, else 0.
-int ProcessLines(std::FILE *in, std::FILE *out, const OutputOptions &options = {});
+// Runs every section of `in` in order against the one design state and
+// writes the answers to `out`: a line, an object or a block per section,
+// or the input's table with result columns. Messages that are not part of
+// the output go to `messages`. Returns the exit status: 0; 1 if a line was
+// malformed; 2 if the header cannot be used (nothing is calculated then).
+int ProcessInput(std::FILE *in, std::FILE *out, std::FILE *messages,
+                 const OutputOptions &options = {});
 
 } // namespace kesit

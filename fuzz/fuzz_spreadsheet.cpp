@@ -1,0 +1,92 @@
+// Arbitrary bytes as a whole input to kesit-calc (header or not, quotes,
+// units, byte-order marks): it ends with status 0, 1 or 2, writes nothing
+// when it refuses the header, writes a table whose every row has the
+// header's number of fields, and in the JSON mode lines a JSON parser reads.
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "csv_line.h"
+#include "section_line.h"
+
+namespace {
+
+// Runs the input through ProcessInput; returns the status and the output.
+int Run(const std::uint8_t *data, std::size_t size, const kesit::OutputOptions &options,
+        std::string &output) {
+    std::FILE *in = fmemopen(const_cast<std::uint8_t *>(data), size, "r");
+    char *buffer = nullptr;
+    std::size_t length = 0;
+    std::FILE *out = open_memstream(&buffer, &length);
+    std::FILE *messages = std::fopen("/dev/null", "w");
+    if (!in || !out || !messages)
+        std::abort();
+    const int status = kesit::ProcessInput(in, out, messages, options);
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(messages);
+    output.assign(buffer, length);
+    std::free(buffer);
+    return status;
+}
+
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos)
+            std::abort(); // every line ends with a newline
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    if (size == 0)
+        return 0; // fmemopen refuses an empty buffer
+
+    kesit::OutputOptions table;
+    table.format = kesit::OutputFormat::Csv;
+    table.delimiter = ';';
+    table.detail = size % 2 == 0;
+    std::string output;
+    int status = Run(data, size, table, output);
+    if (status < 0 || status > 2 || (status == 2 && !output.empty()))
+        std::abort();
+    std::string_view text = output;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.remove_prefix(3);
+    std::vector<std::string> fields;
+    std::size_t width = 0;
+    for (std::string_view line : Lines(text)) {
+        if (kesit::SplitCsvLine(line, ';', fields) != kesit::SplitStatus::Ok)
+            std::abort();
+        if (width == 0)
+            width = fields.size();
+        if (fields.size() != width || width < 4)
+            std::abort();
+    }
+
+    kesit::OutputOptions json;
+    json.format = kesit::OutputFormat::Json;
+    status = Run(data, size, json, output);
+    if (status < 0 || status > 2)
+        std::abort();
+    for (std::string_view line : Lines(output)) {
+        const nlohmann::json record = nlohmann::json::parse(line);
+        if (!record.is_object() || !record["status"].is_string())
+            std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,235 @@
+#include "column_header.h"
+
+#include <algorithm>
+
+#include "csv_line.h"
+
+namespace kesit {
+
+const std::array<std::string_view, kFieldCount> kFieldNames = {
+    "Fcd", "Fyd", "Cover", "Bw", "D", "Bt", "Dt", "Mg", "Mq", "Me", "Mw"};
+
+namespace {
+
+enum class Quantity { Strength, Length, Moment };
+
+Quantity QuantityOf(std::size_t field) {
+    if (field < 2)
+        return Quantity::Strength;
+    if (field < 7)
+        return Quantity::Length;
+    return Quantity::Moment;
+}
+
+const char *QuantityName(Quantity quantity) {
+    switch (quantity) {
+    case Quantity::Strength:
+        return "strength (kg/cm2, kgf/cm2, MPa, N/mm2)";
+    case Quantity::Length:
+        return "length (cm, mm, m)";
+    case Quantity::Moment:
+        return "moment (tcm, t\u00B7cm, tm, t\u00B7m, kNm, kN\u00B7m)";
+    }
+    return "";
+}
+
+// The field of the eleven that a folded name means, or -1.
+int FieldOfName(std::string_view name) {
+    static const std::pair<std::string_view, int> kNames[] = {
+        {"fcd", 0}, {"fyd", 1}, {"cover", 2}, {"pas payi", 2}, {"pas", 2}, {"bw", 3},  {"d", 4},
+        {"bt", 5},  {"dt", 6},  {"mg", 7},    {"mq", 8},       {"me", 9},  {"mw", 10},
+    };
+    for (const auto &[text, field] : kNames)
+        if (name == text)
+            return field;
+    return -1;
+}
+
+bool IsNameColumn(std::string_view name) {
+    return name == "id" || name == "name" || name == "beam" || name == "kiris" || name == "aks";
+}
+
+// A unit as written in a header: lower case, "²" as "2", without the
+// multiplication dot, "*" and blanks ("kN·m" is "knm").
+std::string FoldedUnit(std::string_view unit) {
+    std::string out;
+    for (std::size_t i = 0; i < unit.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(unit[i]);
+        if (byte == 0xC2 && i + 1 < unit.size()) {
+            const auto next = static_cast<unsigned char>(unit[i + 1]);
+            if (next == 0xB2) { // ²
+                out += '2';
+                ++i;
+                continue;
+            }
+            if (next == 0xB7) { // ·
+                ++i;
+                continue;
+            }
+        }
+        if (byte == '*' || byte == ' ' || byte == '\t')
+            continue;
+        out += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+    }
+    return out;
+}
+
+// The conversion of a folded unit to the program's unit, and its quantity.
+bool UnitConversionOf(std::string_view unit, Quantity &quantity, UnitConversion &conversion) {
+    struct Known {
+        std::string_view unit;
+        Quantity quantity;
+        UnitConversion conversion;
+    };
+    // 1 kg/cm2 = 0.0980665 MPa (standard gravity); 1 kN*m = 100 / 9.80665 t*cm.
+    static const Known kUnits[] = {
+        {"kg/cm2", Quantity::Strength, {1, 1}},
+        {"kgf/cm2", Quantity::Strength, {1, 1}},
+        {"mpa", Quantity::Strength, {1, 0.0980665}},
+        {"n/mm2", Quantity::Strength, {1, 0.0980665}},
+        {"cm", Quantity::Length, {1, 1}},
+        {"mm", Quantity::Length, {1, 10}},
+        {"m", Quantity::Length, {100, 1}},
+        {"tcm", Quantity::Moment, {1, 1}},
+        {"tm", Quantity::Moment, {100, 1}},
+        {"knm", Quantity::Moment, {100, 9.80665}},
+    };
+    for (const Known &known : kUnits)
+        if (unit == known.unit) {
+            quantity = known.quantity;
+            conversion = known.conversion;
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+std::string FoldedName(std::string_view field, std::string *unit, bool *hasUnit) {
+    // The unit: a bracketed part at the end.
+    std::size_t end = field.find_last_not_of(" \t");
+    if (hasUnit)
+        *hasUnit = false;
+    if (end != std::string_view::npos && (field[end] == ')' || field[end] == ']')) {
+        const char open = field[end] == ')' ? '(' : '[';
+        const std::size_t start = field.rfind(open, end);
+        if (start != std::string_view::npos) {
+            if (unit)
+                *unit = std::string(field.substr(start + 1, end - start - 1));
+            if (hasUnit)
+                *hasUnit = true;
+            field = field.substr(0, start);
+        }
+    }
+    std::string out;
+    bool blank = false;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(field[i]);
+        if (byte == ' ' || byte == '\t') {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank)
+            out += ' ';
+        blank = false;
+        if (byte < 0x80) {
+            out += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+            continue;
+        }
+        // Turkish letters, both cases, to their Latin base.
+        static const std::pair<std::string_view, char> kTurkish[] = {
+            {"\u0130", 'i'}, {"\u0131", 'i'}, {"\u015E", 's'}, {"\u015F", 's'},
+            {"\u00C7", 'c'}, {"\u00E7", 'c'}, {"\u011E", 'g'}, {"\u011F", 'g'},
+            {"\u00D6", 'o'}, {"\u00F6", 'o'}, {"\u00DC", 'u'}, {"\u00FC", 'u'},
+        };
+        bool folded = false;
+        for (const auto &[letter, base] : kTurkish)
+            if (field.substr(i, letter.size()) == letter) {
+                out += base;
+                i += letter.size() - 1;
+                folded = true;
+                break;
+            }
+        if (!folded)
+            out += static_cast<char>(byte);
+    }
+    return out;
+}
+
+bool LooksLikeHeader(std::string_view line, char forced, char &delimiter) {
+    std::vector<std::string> fields;
+    std::size_t most = 0;
+    delimiter = forced ? forced : ';';
+    if (!forced)
+        for (char candidate : {';', '\t', ','}) {
+            SplitCsvLine(line, candidate, fields);
+            if (fields.size() > most) {
+                most = fields.size();
+                delimiter = candidate;
+            }
+        }
+    SplitCsvLine(line, delimiter, fields);
+    for (const std::string &field : fields) {
+        const std::string name = FoldedName(field);
+        if (FieldOfName(name) >= 0 || IsNameColumn(name))
+            return true;
+    }
+    return false;
+}
+
+bool ReadHeader(std::string_view line, char delimiter, HeaderLayout &layout, std::string &error) {
+    layout = HeaderLayout();
+    layout.delimiter = delimiter;
+    if (SplitCsvLine(line, delimiter, layout.fields) != SplitStatus::Ok) {
+        error = "the header ends inside a quoted field";
+        return false;
+    }
+    layout.column.fill(-1);
+    for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+        std::string unit;
+        bool hasUnit = false;
+        const std::string name = FoldedName(layout.fields[i], &unit, &hasUnit);
+        const int field = FieldOfName(name);
+        if (field < 0) {
+            if (IsNameColumn(name) && layout.nameColumn < 0)
+                layout.nameColumn = static_cast<int>(i);
+            continue; // kept and written back as it is
+        }
+        const std::string_view fieldName = kFieldNames[static_cast<std::size_t>(field)];
+        if (layout.column[static_cast<std::size_t>(field)] >= 0) {
+            error = "column " + std::string(fieldName) + " is given twice";
+            return false;
+        }
+        layout.column[static_cast<std::size_t>(field)] = static_cast<int>(i);
+        if (!hasUnit)
+            continue;
+        const Quantity wanted = QuantityOf(static_cast<std::size_t>(field));
+        Quantity quantity;
+        UnitConversion conversion;
+        if (!UnitConversionOf(FoldedUnit(unit), quantity, conversion)) {
+            error = "column " + std::string(fieldName) + ": unknown unit '" + unit + "'; a " +
+                    QuantityName(wanted) + " unit is expected";
+            return false;
+        }
+        if (quantity != wanted) {
+            error = "column " + std::string(fieldName) + ": '" + unit + "' is not a " +
+                    QuantityName(wanted) + " unit";
+            return false;
+        }
+        layout.conversions[static_cast<std::size_t>(field)] = conversion;
+        layout.converts = layout.converts || !conversion.IsIdentity();
+    }
+    std::string missing;
+    for (std::size_t field : {0u, 1u, 2u, 3u, 4u, 7u, 8u})
+        if (layout.column[field] < 0)
+            missing += (missing.empty() ? "" : ", ") + std::string(kFieldNames[field]);
+    if (!missing.empty()) {
+        error = "missing column" +
+                std::string(missing.find(',') == std::string::npos ? " " : "s ") + missing +
+                " (Bt, Dt, Me and Mw may be left out)";
+        return false;
+    }
+    return true;
+}
+
+} // namespace kesit

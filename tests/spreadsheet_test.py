@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""kesit-calc on spreadsheet files: headers, names, quoting, delimiters,
+decimal marks and units, and the table written back.
+
+The answers expected are those of the method's worked examples (20.18 for
+the typical 30 x 60 beam and so on), not the program's own.
+
+usage: spreadsheet_test.py KESIT_CALC DATA_DIR
+"""
+import csv
+import io
+import json
+import os
+import subprocess
+import sys
+
+failures = []
+
+
+def check(what, ok, detail=""):
+    if not ok:
+        failures.append("%s %s" % (what, detail))
+
+
+def run(calc, args, data):
+    done = subprocess.run([calc] + args, input=data, capture_output=True)
+    return done.returncode, done.stdout, done.stderr.decode("utf-8", "replace")
+
+
+def table(data, delimiter):
+    text = data.decode("utf-8-sig")
+    return list(csv.reader(io.StringIO(text, newline=""), delimiter=delimiter))
+
+
+def content_rows(rows, delimiter):
+    """Rows a reader answers: not blank (only delimiters and spaces) and
+    not comments."""
+    out = []
+    for row in rows:
+        joined = delimiter.join(row)
+        if not joined.strip(" \t" + delimiter) or joined.lstrip(" \t").startswith("#"):
+            continue
+        out.append(row)
+    return out
+
+
+def round_trip(calc, path, delimiter, extra=4, args=()):
+    """The output is the input's table, rows in order, original fields
+    unchanged, with the result columns appended. Returns the rows."""
+    data = open(path, "rb").read()
+    status, out, err = run(calc, list(args), data)
+    name = os.path.basename(path)
+    check(name + " exit status", status == 0, "%d: %s" % (status, err))
+    given = content_rows(table(data, delimiter), delimiter)
+    got = table(out, delimiter)
+    check(name + " row count", len(got) == len(given), "%d != %d" % (len(got), len(given)))
+    for a, b in zip(given, got):
+        check(name + " original fields kept", b[:len(a)] == a, "%r -> %r" % (a, b))
+        check(name + " result columns", len(b) == len(given[0]) + extra, repr(b))
+    return got
+
+
+def column(rows, head):
+    i = rows[0].index(head)
+    return [row[i] for row in rows[1:]]
+
+
+def main():
+    calc, data = sys.argv[1], sys.argv[2]
+    path = lambda name: os.path.join(data, name)
+
+    # A Turkish spreadsheet: BOM, ';', decimal commas, CRLF, names, empty
+    # rows below; the table comes back byte for byte as expected.
+    status, out, err = run(calc, [], open(path("turkish.csv"), "rb").read())
+    check("turkish.csv exact output", out == open(path("turkish.expected"), "rb").read(),
+          "\n" + out.decode("utf-8", "replace"))
+    turkish = round_trip(calc, path("turkish.csv"), ";")
+
+    rows = round_trip(calc, path("export_comma.csv"), ",")
+    check("export_comma answers", column(rows, "Ast (cm2)") == ["20.18", "15.42"],
+          repr(rows))
+    check("export_comma names kept", [r[0] for r in rows[1:]] == ["Aks A-3, kat 1", 'B "12"'])
+    check("export_comma written with quotes",
+          b'"Aks A-3, kat 1"' in open(path("export_comma.csv"), "rb").read() and
+          b'"B ""12""",' in run(calc, [], open(path("export_comma.csv"), "rb").read())[1])
+
+    rows = round_trip(calc, path("paste.tsv"), "\t")
+    check("tab-separated answers", column(rows, "Ast (cm2)") == ["20.18", "35.34"], repr(rows))
+
+    rows = round_trip(calc, path("window_captions.csv"), ";")
+    check("window captions as header", column(rows, "Ast (cm2)") == ["20,18"], repr(rows))
+
+    rows = round_trip(calc, path("reordered.csv"), ";")
+    check("columns in another order", column(rows, "Ast (cm2)") == ["20,18", "79,31"] and
+          column(rows, "Asb (cm2)") == ["0,00", "56,05"], repr(rows))
+
+    # MPa, mm and kN*m: the same answers as the same beams in kg/cm2, cm, t*cm.
+    metric = round_trip(calc, path("metric_units.csv"), ";")
+    for head in ["Ast (cm2)", "Asb (cm2)"]:
+        check("metric units give the same " + head,
+              [v.replace(",", ".") for v in column(turkish, head)] == column(metric, head),
+              "%r != %r" % (column(turkish, head), column(metric, head)))
+    status, out, err = run(calc, ["--detail"], open(path("metric_units.csv"), "rb").read())
+    status, out, err = run(calc, ["--format", "json"], open(path("metric_units.csv"), "rb").read())
+    first = json.loads(out.splitlines()[0])
+    check("converted inputs shown in the program's units",
+          first["id"] == "K101" and abs(first["input"]["Fcd"] - 130) < 1e-9 and
+          abs(first["input"]["Bw"] - 30) < 1e-12 and abs(first["input"]["Mg"] - 1500) < 1e-9,
+          repr(first["input"]))
+
+    # A header that cannot be used: exit 2 before anything is answered.
+    for name, data_, words in [
+            ("unknown unit", open(path("unknown_unit.csv"), "rb").read(), ["Mg", "kip*ft"]),
+            ("unit of the wrong kind", b"Fcd;Fyd;Cover;Bw;D;Mg (cm);Mq\n1;2;3;4;5;6;7\n",
+             ["Mg", "cm", "moment"]),
+            ("missing columns", b"id;Fcd;Fyd;Bw;D;Mg\nK1;130;3650;30;60;1500\n",
+             ["Cover", "Mq"]),
+            ("column given twice", b"Fcd;Fyd;Cover;Bw;D;Mg;Mq;mg\n", ["Mg", "twice"])]:
+        status, out, err = run(calc, [], data_)
+        check(name + ": exit status 2", status == 2, str(status))
+        check(name + ": nothing calculated", out == b"", repr(out))
+        check(name + ": the message names it", all(w in err for w in words), err)
+
+    # Malformed rows: answered as errors in place, the others still answered.
+    data_ = ("id;Fcd;Fyd;Cover;Bw;D;Mg;Mq\n"
+             "K1;130;3650;3;30;60;1500;800\n"
+             "K2;130;3650;3;30;60;1500\n"
+             "\"K3;130;3650;3;30;60;1500;800\n"
+             "K4;130;3650;3;30;60;6000;4000\n").encode()
+    status, out, err = run(calc, [], data_)
+    rows = table(out, ";")
+    check("malformed rows: exit status 1", status == 1, str(status))
+    check("malformed rows: every row answered", [r[-2] for r in rows[1:]] ==
+          ["results", "error", "error", "results"], repr(rows))
+    check("malformed rows: the count", rows[2][-1] ==
+          "error: line 3 (K2): expected 8 fields, found 7", repr(rows[2]))
+    check("malformed rows: an open quote", rows[3][-1].startswith("error: line 4") and
+          "line break inside a quoted field" in rows[3][-1], repr(rows[3]))
+    check("malformed rows: on standard error too", "error: line 3 (K2)" in err, err)
+    check("malformed rows: columns stay under their heads", all(len(r) == 12 for r in rows),
+          repr(rows))
+
+    # The detail columns, JSON with names, the overrides.
+    status, out, err = run(calc, ["--detail"], open(path("turkish.csv"), "rb").read())
+    rows = table(out, ";")
+    check("--detail columns", rows[0][-5:] == ["bottom (cm2)", "top (cm2)", "bottom bars",
+                                               "top bars", "warnings"] and
+          rows[1][-5:] == ["20,18", "0,00", "6Ø22", "2Ø12", ""], repr(rows[:2]))
+    check("--detail warnings", rows[2][-1] == "ratio_above_limit bars_do_not_fit", repr(rows[2]))
+    status, out, err = run(calc, ["--format", "json"], open(path("paste.tsv"), "rb").read())
+    ids = [json.loads(line)["id"] for line in out.splitlines()]
+    check("json with names", ids == ["K201", "K202"], repr(ids))
+    status, out, err = run(calc, ["--decimal-mark", ","],
+                           open(path("export_comma.csv"), "rb").read())
+    check("decimal comma in a comma-separated file is quoted", b',"20,18","0,00",' in out,
+          repr(out))
+    # A note column full of commas makes ',' look like the delimiter.
+    data_ = b"Fcd;Fyd;Cover;Bw;D;Mg;Mq;Note,p,q,r,s,t,u,v,w\n130;3650;3;30;60;1500;800;x\n"
+    status, out, err = run(calc, [], data_)
+    check("the header's most frequent delimiter is taken", status == 1, str(status))
+    status, out, err = run(calc, ["--delimiter", ";"], data_)
+    check("--delimiter overrides", status == 0 and out.endswith(b";x;20,18;0,00;results;\n"),
+          repr(out))
+    status, out, err = run(calc, ["--format", "csv"], b"130;3650;3;30;60;0;0;1500;800;0;0\n")
+    check("a table forced on lines without a header",
+          out == b"Fcd;Fyd;Cover;Bw;D;Bt;Dt;Mg;Mq;Me;Mw;Ast (cm2);Asb (cm2);status;message\n"
+                 b"130;3650;3;30;60;0;0;1500;800;0;0;20,18;0,00;results;\n", repr(out))
+    status, out, err = run(calc, ["--format", "plain"], open(path("paste.tsv"), "rb").read())
+    check("plain answers for a spreadsheet", out == b"20.18;0.00\n35.34;0.00\n", repr(out))
+
+    for failure in failures:
+        print("FAIL: " + failure)
+    if failures:
+        return 1
+    print("all spreadsheet checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
