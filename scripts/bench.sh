@@ -12,7 +12,7 @@ build=${1:-$root/build-release}
 ensure_packages "${KESIT_BUILD_PACKAGES[@]}" libbenchmark-dev python3 time
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build "$build" -j"$(nproc)" --target kesit_bench kesit-calc kesit_window_startup
+cmake --build "$build" -j"$(nproc)" --target kesit_bench kesit-calc kesit_window_startup kesit-report
 
 sections=$(mktemp)
 trap 'rm -f "$sections"' EXIT
@@ -20,3 +20,4 @@ python3 "$root/scripts/gen_sections.py" 1000000 > "$sections"
 KESIT_SECTIONS_FILE=$sections "$build/bench/kesit_bench"
 python3 "$root/scripts/bench_cli.py" "$build/cli/kesit-calc"
 python3 "$root/scripts/bench_window.py" "$build/bench/kesit_window_startup"
+python3 "$root/scripts/bench_report.py" "$build/report/kesit-report"

@@ -21,4 +21,4 @@ ensure_packages() {
 KESIT_BUILD_PACKAGES=(build-essential cmake qt6-base-dev fonts-liberation)
 # What the tests need on top.
 KESIT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3
-    nlohmann-json3-dev)
+    nlohmann-json3-dev poppler-utils)

@@ -1,13 +1,17 @@
 // The window driven as a person would: real key and mouse events on the
 // offscreen platform. Modal boxes are found and closed from the test itself.
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -58,6 +62,9 @@ class Form1Test : public QObject {
     void framed_window_is_centred();
     void typing_at_start_replaces_the_startup_value();
     void f9_presses_ok();
+    void report_waits_for_a_calculation();
+    void ctrl_p_saves_the_sheet_of_the_last_calculation();
+    void context_menu_saves_the_sheet();
 
   private:
     // Arms a check of the next modal box: it is read, then closed with OK.
@@ -528,6 +535,87 @@ void Form1Test::f9_presses_ok() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
     QTRY_COMPARE(seen.text, QStringLiteral("Datada Hata Var"));
     QCOMPARE(form->Edit12->text(), QStringLiteral("  20.18"));
+}
+
+// The text of a PDF, by poppler's pdftotext; empty when it cannot be read.
+static QString PdfText(const QString &path) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(20000))
+        return {};
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+static QAction *ReportEntry(QMenu *menu) {
+    for (QAction *action : menu->actions())
+        if (action->text() == QStringLiteral("Hesap raporu (PDF)…"))
+            return action;
+    return nullptr;
+}
+
+void Form1Test::report_waits_for_a_calculation() {
+    QVERIFY(!form->ReportAction->isEnabled());
+    QCOMPARE(form->ReportAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    for (QLineEdit *result : {form->Edit12, form->Edit13}) {
+        std::unique_ptr<QMenu> menu(form->ResultContextMenu(result));
+        QAction *entry = ReportEntry(menu.get());
+        QVERIFY(entry);
+        QVERIFY(!entry->isEnabled());
+        QVERIFY(menu->actions().size() > 2); // the field's own entries stay
+    }
+    int asked = 0;
+    form->SetReportFileChooser([&asked] {
+        ++asked;
+        return QString();
+    });
+    QTest::keyClick(form->Edit1, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(asked, 0);
+}
+
+void Form1Test::ctrl_p_saves_the_sheet_of_the_last_calculation() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("sheet.pdf"));
+    form->SetReportFileChooser([&path] { return path; });
+
+    TypeSection({"130", "3650", "3", "30", "60", "0", "0", "1500", "800", "0", "0"});
+    ClickOk();
+    QVERIFY(form->ReportAction->isEnabled());
+    // A data error afterwards: the sheet stays the last successful one's.
+    TypeSection({"130", "3650", "3", "0", "0", "0", "0", "0", "0", "0", "0"});
+    SeenBox seen;
+    ExpectModal(&seen);
+    ClickOk();
+    QCOMPARE(seen.text, QStringLiteral("Datada Hata Var"));
+    QVERIFY(form->ReportAction->isEnabled());
+
+    // Shortcuts need the window active; the offscreen platform does not
+    // give it back by itself when the box has gone, as a desktop does.
+    form->activateWindow();
+    QTRY_VERIFY(form->isActiveWindow());
+    QTest::keyClick(form->Edit11, Qt::Key_P, Qt::ControlModifier);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
+    const QString text = PdfText(path);
+    QVERIFY2(text.contains(QLatin1String("20.18")) && text.contains(QLatin1String("3380.00")) &&
+                 text.contains(QStringLiteral("6Ø22")) &&
+                 text.contains(QLatin1String("Sayfa 1 / 1")),
+             qPrintable(text));
+}
+
+void Form1Test::context_menu_saves_the_sheet() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("menu.pdf"));
+    form->SetReportFileChooser([&path] { return path; });
+    TypeSection({"130", "3650", "3", "30", "60", "100", "12", "3000", "1500", "0", "0"});
+    ClickOk();
+    std::unique_ptr<QMenu> menu(form->ResultContextMenu(form->Edit13));
+    QAction *entry = ReportEntry(menu.get());
+    QVERIFY(entry && entry->isEnabled());
+    entry->trigger();
+    QVERIFY(QFileInfo(path).size() > 1000);
+    QVERIFY(PdfText(path).contains(QLatin1String("35.34")));
 }
 
 int main(int argc, char *argv[]) {

@@ -1,12 +1,15 @@
 #include "form1.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QFrame>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -14,6 +17,7 @@
 #include <array>
 #include <exception>
 
+#include "calculation_sheet.h"
 #include "design_state.h"
 #include "field_text.h"
 
@@ -189,6 +193,26 @@ void TForm1::BuildControls() {
     BitBtn1->setToolTip(QStringLiteral("Hesapla (F9)"));
     BitBtn1->setAccessibleDescription(QStringLiteral("Hesapla (F9)"));
 
+    ReportAction = new QAction(QStringLiteral("Hesap raporu (PDF)…"), this);
+    ReportAction->setShortcut(QKeySequence::Print); // Ctrl+P
+    ReportAction->setShortcutContext(Qt::WindowShortcut);
+    ReportAction->setEnabled(false);
+    addAction(ReportAction);
+    connect(ReportAction, &QAction::triggered, this, &TForm1::SaveReport);
+    for (QLineEdit *result : {Edit12, Edit13}) {
+        result->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(result, &QWidget::customContextMenuRequested, this, [this, result](QPoint at) {
+            QMenu *menu = ResultContextMenu(result);
+            menu->exec(result->mapToGlobal(at));
+            delete menu;
+        });
+    }
+    chooseReportFile_ = [this] {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Hesap raporu"),
+                                            QStringLiteral("kesit.pdf"),
+                                            QStringLiteral("PDF (*.pdf)"));
+    };
+
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
 }
@@ -260,6 +284,18 @@ void TForm1::BitBtn1Click() {
             box.exec();
             return;
         }
+        // Kept for the calculation sheet: the detail of this run, read
+        // from the design state now, while it is this run's.
+        kesit::SectionResult &last = lastResult_;
+        last = kesit::SectionResult();
+        last.inputsRead = true;
+        last.inputs = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]};
+        last.Ast = kesit::State.Ast.value();
+        last.Asb = kesit::State.Asb.value();
+        last.hasDetail = true;
+        last.detail = kesit::DescribeRun(last.inputs, kesit::BarOptions());
+        last.warnings = last.detail.warnings;
+        ReportAction->setEnabled(true);
     } catch (const std::exception &fault) {
         // A floating-point fault (or, should the code page converter be
         // missing, that): the results keep their text.
@@ -283,3 +319,32 @@ void TForm1::ShowResult(QLineEdit *field, const std::string &text) {
 }
 
 void TForm1::BitBtn2Click() { close(); }
+
+void TForm1::SetReportFileChooser(std::function<QString()> chooser) {
+    chooseReportFile_ = std::move(chooser);
+}
+
+QMenu *TForm1::ResultContextMenu(QLineEdit *field) {
+    QMenu *menu = field->createStandardContextMenu();
+    menu->addSeparator();
+    menu->addAction(ReportAction);
+    return menu;
+}
+
+void TForm1::SaveReport() {
+    if (!ReportAction->isEnabled())
+        return;
+    const QString path = chooseReportFile_();
+    if (path.isEmpty())
+        return;
+    kesit::SheetSection section;
+    section.result = lastResult_;
+    kesit::SheetOptions options;
+    options.date = kesit::SheetDate();
+    QString error;
+    if (!kesit::WriteCalculationSheet(path, {section}, options, &error)) {
+        QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), error,
+                        QMessageBox::Ok, this);
+        box.exec();
+    }
+}

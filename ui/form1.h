@@ -3,9 +3,14 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <string>
 
+#include "section_result.h"
+
+class QAction;
 class QFrame;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,10 +31,22 @@ class TForm1 : public QWidget {
     QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10,
         *Edit11, *Edit12, *Edit13;
     QPushButton *BitBtn1, *BitBtn2;
+    // "Hesap raporu (PDF)…" (Ctrl+P): the calculation sheet of the last
+    // successful calculation; disabled until there is one.
+    QAction *ReportAction;
+
+    // Where the sheet is saved: by default the user picks a file in a
+    // dialog; returns an empty name when the user cancels.
+    void SetReportFileChooser(std::function<QString()> chooser);
+
+    // The context menu of a result field: the field's own entries, then
+    // the calculation sheet.
+    QMenu *ResultContextMenu(QLineEdit *field);
 
   public slots:
     void BitBtn1Click(); // OK: read the fields, run the design, show Ast and Asb
     void BitBtn2Click(); // Close
+    void SaveReport();   // asks for a file and writes the sheet
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -45,4 +62,7 @@ class TForm1 : public QWidget {
     void ShowResult(QLineEdit *field, const std::string &text);
     // Edit1 ... Edit11, in the order the run takes their values.
     std::array<QLineEdit *, 11> InputFields() const;
+
+    kesit::SectionResult lastResult_; // of the last successful calculation
+    std::function<QString()> chooseReportFile_;
 };

@@ -1,0 +1,62 @@
+#pragma once
+
+// The drawing of a section as plain geometry, in cm: the outline, the bars
+// as circles at the cover from the faces, labels and dimension lines. What
+// is drawn is decided here; the report only maps it to the page, so tests
+// can check the drawing as data.
+//
+// Coordinates: x to the right from the left edge of the widest part (the
+// flange of a T), y down from the top face.
+
+#include <string>
+#include <vector>
+
+#include "detail.h"
+
+namespace kesit {
+
+struct Point {
+    double x = 0, y = 0;
+};
+
+enum class FaceSide { Bottom, Top };
+
+struct BarCircle {
+    Point centre;
+    double diameter = 0; // cm
+    FaceSide face = FaceSide::Bottom;
+};
+
+enum class LabelPlace { Above, Below };
+
+struct DrawingLabel {
+    std::string text; // "6Ø22", or a mark for a face without bars
+    Point at;         // the middle of the face it belongs to
+    LabelPlace place = LabelPlace::Below;
+    bool warning = false; // a face whose bars do not fit
+};
+
+// A dimension line between two points of the outline, drawn `offset` cm
+// away from it (negative: to the left or above).
+struct Dimension {
+    Point from, to;
+    std::string text; // "Bw = 30"
+    bool vertical = false;
+    double offset = 0;
+};
+
+struct SectionGeometry {
+    bool drawable = false;      // false: no outline (a dimension not positive, Dt >= D ...)
+    bool tee = false;           // a flange is drawn
+    std::vector<Point> outline; // closed polygon, corners in order
+    double width = 0, height = 0;
+    std::vector<BarCircle> bars;
+    std::vector<DrawingLabel> labels;
+    std::vector<Dimension> dimensions;
+};
+
+// The drawing of the section `in` with the bars of `detail` (null: the
+// outline alone, as for a run that gave no results).
+SectionGeometry MakeSectionGeometry(const InputValues &in, const Detail *detail);
+
+} // namespace kesit

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# kesit-report end to end, read back with poppler's tools: the text of a
+# typical sheet, page counts, embedded fonts, A4, data errors and faults with
+# their own pages, and the exit statuses.
+# usage: report_test.sh KESIT_REPORT DATA_DIR VERSION
+set -u
+report=$1
+data=$2
+version=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+contains() { # what, text, expected...
+    local what=$1 text=$2
+    shift 2
+    for expected in "$@"; do
+        grep -qF -- "$expected" <<<"$text" || fail "$what: no '$expected'"
+    done
+}
+pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ {print $2}'; }
+
+# The typical section: 30 x 60, Mg 1500, Mq 800.
+SOURCE_DATE_EPOCH=1765756800 "$report" -o "$work/typical.pdf" 130 3650 3 30 60 0 0 1500 800 0 0 ||
+    fail "typical sheet exited with $?"
+text=$(pdftotext -layout "$work/typical.pdf" - 2>/dev/null)
+contains "typical sheet" "$text" "Fcd" "130" "3650" "kg/cm²" "Mu1 = 1.4 Mg + 1.6 Mq" "3380.00" \
+    "Ast = 20.18 cm²" "Asb = 0.00 cm²" "6Ø22" "2Ø12" "3.90 cm²" "UYGUN" "tek donatılı" \
+    "Kesit $version" "15.12.2025" "Sayfa 1 / 1"
+[ "$(pages "$work/typical.pdf")" = 1 ] || fail "typical sheet: $(pages "$work/typical.pdf") pages"
+pdfinfo "$work/typical.pdf" | grep -q 'Page size: *595 x 842 pts (A4)' || fail "typical sheet is not A4"
+fonts=$(pdffonts "$work/typical.pdf" | tail -n +3)
+[ -n "$fonts" ] || fail "no fonts listed"
+awk '$0 !~ / yes +(yes|no) +(yes|no) +[0-9]+ +[0-9]+$/ {bad = 1} END {exit bad}' <<<"$fonts" ||
+    fail "a font is not embedded: $fonts"
+grep -q LiberationSans <<<"$fonts" || fail "not Liberation Sans: $fonts"
+
+# Three sections: a summary page, then one page each.
+printf '130;3650;3;30;60;0;0;1500;800;0;0\n130;3650;3;30;60;0;0;6000;4000;0;0\n130;3650;3;30;60;100;12;3000;1500;0;0\n' |
+    "$report" -o "$work/three.pdf" || fail "three sections exited with $?"
+[ "$(pages "$work/three.pdf")" = 4 ] || fail "three sections: $(pages "$work/three.pdf") pages, not 4"
+text=$(pdftotext -layout "$work/three.pdf" - 2>/dev/null)
+contains "three sections" "$text" "özet" "Satır 1" "79.31" "56.05" "35.34" "Sayfa 4 / 4" \
+    "çift donatılı, basınç donatısı akıyor" "T kesit, basınç bölgesi tablada" "AŞIYOR" "sığmıyor"
+
+# A spreadsheet with names.
+"$report" -o "$work/sheet.pdf" <"$data/turkish.csv" || fail "spreadsheet exited with $?"
+[ "$(pages "$work/sheet.pdf")" = 6 ] || fail "spreadsheet: $(pages "$work/sheet.pdf") pages, not 6"
+contains "spreadsheet" "$(pdftotext "$work/sheet.pdf" - 2>/dev/null)" "Kiriş K101" "Kiriş K105" "17.85"
+
+# A data error and a fault get their own pages, with message and warnings.
+printf '130;3650;3;0;0;0;0;0;0;0;0\n130;3650;3;30;60;0;0;0;0;0;0\n' |
+    "$report" -o "$work/errors.pdf" || fail "errors exited with $?"
+[ "$(pages "$work/errors.pdf")" = 3 ] || fail "errors: $(pages "$work/errors.pdf") pages, not 3"
+contains "errors" "$(pdftotext "$work/errors.pdf" - 2>/dev/null)" "Datada Hata Var" \
+    "Invalid floating point operation." "Dört moment de 0" "veri hatası" "hesap hatası"
+
+# A malformed line: listed, the rest answered, exit status 1.
+printf '130;3650\n130;3650;3;30;60;0;0;1500;800;0;0\n' | "$report" -o "$work/bad.pdf" 2>/dev/null
+status=$?
+[ $status = 1 ] || fail "malformed line: exit status $status, not 1"
+contains "malformed line" "$(pdftotext "$work/bad.pdf" - 2>/dev/null)" "okunamadı" "20.18"
+
+# Refusals: a header that cannot be used, no output file, wrong usage.
+"$report" -o "$work/unit.pdf" <"$data/unknown_unit.csv" 2>/dev/null
+status=$?
+[ $status = 2 ] || fail "unknown unit: exit status $status, not 2"
+[ ! -e "$work/unit.pdf" ] || fail "a sheet was written for a header that cannot be used"
+"$report" 130 3650 3 30 60 0 0 1500 800 0 0 2>/dev/null
+[ $? = 2 ] || fail "without -o the exit status is not 2"
+"$report" -o "$work/no/such/dir/x.pdf" 130 3650 3 30 60 0 0 1500 800 0 0 2>/dev/null
+[ $? = 1 ] || fail "an unwritable file does not give exit status 1"
+[ "$("$report" --version)" = "kesit-report $version" ] || fail "--version"
+"$report" --help | grep -q -- "--output" || fail "--help does not list --output"
+
+[ $failures -eq 0 ] || exit 1
+echo "all kesit-report checks passed"
