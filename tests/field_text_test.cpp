@@ -1,10 +1,12 @@
 // Field texts to values and results to texts, as the window shows them.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,39 @@ struct ReadCase {
 };
 
 void PrintTo(const ReadCase &c, std::ostream *os) { *os << '"' << c.text << '"'; }
+
+// A test name that says what is read or shown: "12.5" gives "12p5", "-3a"
+// "minus3a"; a long text gives its start and its length.
+std::string Spelled(const std::string &text) {
+    std::string name;
+    for (char ch : text) {
+        if (std::isalnum(static_cast<unsigned char>(ch)))
+            name += ch;
+        else if (ch == '.')
+            name += 'p';
+        else if (ch == '-')
+            name += "minus";
+        else if (ch == '+')
+            name += "plus";
+        else if (ch == ' ')
+            name += "_space_";
+        else if (ch == '\t')
+            name += "_tab_";
+        else if (ch == ',')
+            name += "_comma_";
+        else
+            name += '_';
+    }
+    if (name.empty())
+        return "empty";
+    if (name.size() > 32)
+        return name.substr(0, 12) + "_and_more_" + std::to_string(text.size()) + "_characters";
+    return name;
+}
+
+std::string ReadCaseName(const ::testing::TestParamInfo<ReadCase> &info) {
+    return "text_" + Spelled(info.param.text) + "_" + std::to_string(info.index);
+}
 
 class Reader : public ::testing::TestWithParam<ReadCase> {};
 
@@ -57,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, Reader, ::testing::Values(
     ReadCase{"0e400", 0}, ReadCase{"-0", -0.0}, ReadCase{"1e-400", 0},
     ReadCase{"4.9e-324", 4.9e-324}, ReadCase{"1e-" + std::string(98, '9'), 0},
     // The first 100 characters only.
-    ReadCase{k150Digits, std::stod(k150Digits.substr(0, 100))}));
+    ReadCase{k150Digits, std::stod(k150Digits.substr(0, 100))}), ReadCaseName);
 // clang-format on
 
 // Well-formed texts of up to 17 significant digits must give the double
@@ -165,7 +200,12 @@ INSTANTIATE_TEST_SUITE_P(Results, Formatter, ::testing::Values(
     FormatCase{123456789012345678901.0, "123456789012345684000.00"},
     // From 10^36 on, exponent notation.
     FormatCase{1e36, "1.00E+36"}, FormatCase{-1.5e40, "-1.50E+40"},
-    FormatCase{9.996e99, "1.00E+100"}, FormatCase{9.99e35, "998999999999999954000000000000000000.00"}));
+    FormatCase{9.996e99, "1.00E+100"}, FormatCase{9.99e35, "998999999999999954000000000000000000.00"}),
+    [](const ::testing::TestParamInfo<FormatCase> &info) {
+        std::ostringstream value;
+        value << info.param.value;
+        return "value_" + Spelled(value.str()) + "_" + std::to_string(info.index);
+    });
 // clang-format on
 
 } // namespace
