@@ -6,7 +6,9 @@
   ok.xpm       36 x 18: the OK button's green check mark, then the same in
                grey for the disabled button
   close.xpm    36 x 18: the Close button's open door, then the same in grey
-  kesit.png    the skyline again, for the desktop's icon theme
+  icons/kesit-<size>.png
+               the skyline again for the desktop's icon theme, redrawn at
+               16, 22, 24, 32, 48, 64, 128 and 256 pixels
 
 usage: draw_images.py [output folder]
 """
@@ -106,7 +108,11 @@ def _inside(x, y, points):
     return inside
 
 
-def skyline():
+def skyline(size=32):
+    """The skyline on a size x size grid. The scene is laid out on 32 cells;
+    at another size every edge is put on the nearest pixel of that grid
+    (and nothing shrinks below one pixel), so that the icon is redrawn
+    crisp at each size instead of being blurred by scaling."""
     night = (0, 0, 64)
     dusk = (0, 0, 128)
     star = (255, 255, 255)
@@ -116,32 +122,48 @@ def skyline():
     near = (0, 0, 0)
     lit = (255, 224, 64)
     dim = (192, 128, 0)
-    c = Canvas(32, 32, night)
-    c.rect(0, 16, 31, 31, dusk)  # the sky lightens towards the horizon
+    scale = size / 32.0
+    c = Canvas(size, size, night)
+
+    def edge(cell):
+        return int(round(cell * scale))
+
+    def cells(x0, y0, x1, y1, colour):
+        # Cells x0..x1, y0..y1 of the 32 grid, at least one pixel each way.
+        left, top = edge(x0), edge(y0)
+        right, bottom = max(edge(x1 + 1), left + 1), max(edge(y1 + 1), top + 1)
+        c.rect(left, top, right - 1, bottom - 1, colour)
+
+    cells(0, 16, 31, 31, dusk)  # the sky lightens towards the horizon
     for x, y in [(3, 2), (9, 5), (14, 1), (20, 4), (1, 9), (12, 9), (27, 12), (6, 13)]:
-        c.set(x, y, star)
-    for y in range(2, 9):  # the moon, a crescent
-        for x in range(22, 30):
-            if (x - 25.5) ** 2 + (y - 5) ** 2 <= 10 and (x - 27.5) ** 2 + (y - 4) ** 2 > 8:
-                c.set(x, y, moon)
+        cells(x, y, x, y, star)
+    # The moon, a crescent, tested at each pixel's centre in 32-grid units.
+    for py in range(size):
+        for px in range(size):
+            x, y = (px + 0.5) / scale - 0.5, (py + 0.5) / scale - 0.5
+            if 2 <= y <= 8 and 22 <= x <= 29 and (x - 25.5) ** 2 + (y - 5) ** 2 <= 10 \
+                    and (x - 27.5) ** 2 + (y - 4) ** 2 > 8:
+                c.set(px, py, moon)
     # Back row of buildings, then the front row.
-    c.rect(1, 14, 6, 31, block)
-    c.rect(11, 8, 17, 31, tower)
-    c.rect(13, 4, 15, 7, tower)
-    c.set(14, 2, tower)
-    c.set(14, 3, tower)
-    c.rect(21, 12, 28, 31, block)
-    c.rect(0, 21, 4, 31, near)
-    c.rect(6, 18, 11, 31, near)
-    c.rect(17, 22, 22, 31, near)
-    c.rect(26, 19, 31, 31, near)
+    cells(1, 14, 6, 31, block)
+    cells(11, 8, 17, 31, tower)
+    cells(13, 4, 15, 7, tower)
+    cells(14, 2, 14, 3, tower)
+    cells(21, 12, 28, 31, block)
+    cells(0, 21, 4, 31, near)
+    cells(6, 18, 11, 31, near)
+    cells(17, 22, 22, 31, near)
+    cells(26, 19, 31, 31, near)
     windows = [(2, 16), (4, 18), (12, 10), (15, 10), (12, 13), (15, 16), (13, 19), (16, 22),
                (22, 14), (25, 14), (27, 17), (22, 17), (1, 23), (3, 26), (7, 20), (9, 23),
                (7, 26), (18, 24), (20, 27), (27, 21), (29, 24), (28, 28), (10, 29)]
     for i, (x, y) in enumerate(windows):
-        c.rect(x, y, x, y + 1, lit if i % 3 else dim)
+        cells(x, y, x, y + 1, lit if i % 3 else dim)
     return c
 
+
+# The sizes a desktop's icon theme asks for (hicolor).
+ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
 
 
 def greyed(canvas):
@@ -198,10 +220,14 @@ def main():
     for name, canvas in images.items():
         with open(os.path.join(out, name + ".xpm"), "w") as f:
             f.write(canvas.xpm(name))
-    with open(os.path.join(out, "kesit.png"), "wb") as f:
-        f.write(images["skyline"].png())
-    colours = {p for row in images["skyline"].pixels for p in row}
-    assert len(colours) <= 16, "the icon must keep to 16 colours"
+    icons = os.path.join(out, "icons")
+    os.makedirs(icons, exist_ok=True)
+    for size in ICON_SIZES:
+        icon = skyline(size)
+        colours = {p for row in icon.pixels for p in row}
+        assert len(colours) <= 16, "the icon must keep to 16 colours"
+        with open(os.path.join(icons, "kesit-%d.png" % size), "wb") as f:
+            f.write(icon.png())
 
 
 if __name__ == "__main__":

@@ -16,9 +16,10 @@ ensure_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# What building the calculation and the window needs (Liberation Sans
-# stands in for Arial, with the same metrics, through fontconfig).
-KESIT_BUILD_PACKAGES=(build-essential cmake qt6-base-dev fonts-liberation)
+# What building the calculation, the window and the report needs (Liberation
+# Sans stands in for Arial, with the same metrics, through fontconfig;
+# help2man makes the manual pages from the programs' --help).
+KESIT_BUILD_PACKAGES=(build-essential cmake qt6-base-dev fonts-liberation help2man)
 # What the tests need on top.
 KESIT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3
     nlohmann-json3-dev poppler-utils)
