@@ -29,10 +29,19 @@ def main():
         for options in [[], ["--format", "json"], ["--detail"]]:
             if measure(calc, options, path, lines):
                 return 1
+        # The same sections as a spreadsheet: a header, a name column and a
+        # note, written back as a table with the results appended.
+        sheet = os.path.join(tmp, "sheet.csv")
+        with open(path) as f, open(sheet, "w") as out:
+            out.write("Kiriş;Fcd;Fyd;Pas Payı;Bw;D;Bt;Dt;Mg (tcm);Mq;Me;Mw;Not\n")
+            for number, line in enumerate(f, start=1):
+                out.write("K%d;%s;not\n" % (number, line.rstrip("\n")))
+        if measure(calc, [], sheet, lines, "spreadsheet with a header"):
+            return 1
     return 0
 
 
-def measure(calc, options, path, lines):
+def measure(calc, options, path, lines, what=None):
     best = None
     peak_kib = 0
     for _ in range(3):
@@ -49,7 +58,7 @@ def measure(calc, options, path, lines):
         best = elapsed if best is None else min(best, elapsed)
         peak_kib = max(peak_kib, int(done.stderr.split()[-1]))
     print("kesit-calc %s: %d lines in %.3f s: %.0f lines/s; peak resident set %.1f MB"
-          % (" ".join(options) or "(plain)", lines, best, lines / best, peak_kib / 1024))
+          % (what or " ".join(options) or "(plain)", lines, best, lines / best, peak_kib / 1024))
     return 0
 
 
