@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Kesit (the window and kesit-calc) and starts the window, installing
-# any Debian packages that are missing. Usage: scripts/run.sh [build directory]
+# Builds Kesit (the window, kesit-calc and kesit-report) and starts the
+# window, installing any Debian packages that are missing.
+# Usage: scripts/run.sh [build directory]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-app}
@@ -10,7 +11,7 @@ ensure_packages "${KESIT_BUILD_PACKAGES[@]}"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DKESIT_BUILD_BENCHMARKS=OFF
-# kesit-calc too: it is left at $build/cli/kesit-calc for the command line.
-cmake --build "$build" -j"$(nproc)" --target kesit kesit-calc
-echo "kesit-calc is at $build/cli/kesit-calc"
+# The command-line programs too, for the README's examples.
+cmake --build "$build" -j"$(nproc)" --target kesit kesit-calc kesit-report
+echo "kesit-calc is at $build/cli/kesit-calc, kesit-report at $build/report/kesit-report"
 exec "$build/ui/kesit"
