@@ -20,6 +20,7 @@ ensure_packages() {
 # Sans stands in for Arial, with the same metrics, through fontconfig;
 # help2man makes the manual pages from the programs' --help).
 KESIT_BUILD_PACKAGES=(build-essential cmake qt6-base-dev fonts-liberation help2man)
-# What the tests need on top.
+# What the tests need on top (poppler-utils reads the calculation sheets
+# back, man-db opens the manual pages).
 KESIT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3
-    nlohmann-json3-dev poppler-utils)
+    nlohmann-json3-dev poppler-utils man-db)

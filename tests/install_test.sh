@@ -31,6 +31,7 @@ if [ "$with_window" = 1 ]; then
 fi
 # Each manual page is made from its program's --help: every option the
 # help lists is in the page.
+command -v man >/dev/null || { echo "FAIL: man is missing (Debian package man-db)"; exit 1; }
 for program in "${programs[@]}"; do
     page=share/man/man1/$program.1.gz
     expect_file "$page"
