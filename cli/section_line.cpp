@@ -61,9 +61,7 @@ class TableWriter {
             mark_ = options_.decimalMark ? options_.decimalMark : MarkOf(record);
         Field(results ? Number(result->Ast) : "");
         Field(results ? Number(result->Asb) : "");
-        Field(results                                      ? "results"
-              : result->status == SectionStatus::DataError ? "data_error"
-                                                           : "fault");
+        Field(StatusName(result->status));
         Field(result->Message());
         if (options_.detail) {
             const Detail &d = result->detail;
@@ -114,7 +112,7 @@ class TableWriter {
     static std::string Bars(const Face &face) {
         if (!face.hasBars)
             return "";
-        return std::to_string(face.bars.count) + "\u00D8" + std::to_string(face.bars.diameter);
+        return BarsName(face.bars);
     }
 
     // The decimal mark of the input's numbers: a comma when the first row

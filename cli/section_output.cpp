@@ -128,18 +128,6 @@ void WarningList(JsonWriter &w, const Warnings &warnings) {
     w.EndArray();
 }
 
-const char *StatusName(SectionStatus status) {
-    switch (status) {
-    case SectionStatus::Results:
-        return "results";
-    case SectionStatus::DataError:
-        return "data_error";
-    case SectionStatus::Fault:
-        return "fault";
-    }
-    return "fault";
-}
-
 std::string Fixed(double value, int decimals) {
     char buffer[400];
     const auto r =
@@ -162,8 +150,7 @@ std::string LeftAligned(std::string text, std::size_t width) {
 }
 
 std::string BarsText(const BarArrangement &bars) {
-    return std::to_string(bars.count) + "\u00D8" + std::to_string(bars.diameter) + " = " +
-           Fixed(bars.area, 2);
+    return BarsName(bars) + " = " + Fixed(bars.area, 2);
 }
 
 // Appends `text` in lines of at most 80 columns: the first after
@@ -234,6 +221,18 @@ void FaceRow(std::string &out, const char *name, const Face &face, const Detail 
 }
 
 } // namespace
+
+const char *StatusName(SectionStatus status) {
+    switch (status) {
+    case SectionStatus::Results:
+        return "results";
+    case SectionStatus::DataError:
+        return "data_error";
+    case SectionStatus::Fault:
+        return "fault";
+    }
+    return "fault";
+}
 
 std::string ShortestText(double value) {
     char buffer[32];

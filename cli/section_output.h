@@ -31,6 +31,9 @@ void WriteJsonError(std::string &out, std::string_view message, const SectionSou
 // A block of lines readable at 80 columns, ending with a newline.
 void WriteDetailText(std::string &out, const SectionResult &result, const SectionSource &source);
 
+// "results", "data_error" or "fault", as JSON and tables write the status.
+const char *StatusName(SectionStatus status);
+
 // The window's result text without its leading spaces ("20.18").
 std::string ResultText(double value);
 

@@ -30,8 +30,6 @@ bool LessSteel(const BarArrangement &a, const BarArrangement &b) {
     return ka != kb ? ka < kb : a.count < b.count;
 }
 
-bool Flanged(const InputValues &in) { return in.Bt - in.Bw > 0 && in.Dt > 0; }
-
 void ChooseBars(Face &face, const BarOptions &options, double Bw, double Cover) {
     if (options.diameters.empty())
         return;
@@ -68,6 +66,12 @@ void ChooseBars(Face &face, const BarOptions &options, double Bw, double Cover) 
 }
 
 } // namespace
+
+bool IsFlanged(const InputValues &in) { return in.Bt - in.Bw > 0 && in.Dt > 0; }
+
+std::string BarsName(const BarArrangement &bars) {
+    return std::to_string(bars.count) + "\u00D8" + std::to_string(bars.diameter);
+}
 
 std::vector<WarningCode> Warnings::List() const {
     std::vector<WarningCode> codes;
@@ -171,7 +175,7 @@ Warnings InputWarnings(const InputValues &in) {
     // says enough then.
     if (in.D > 0 && in.Cover >= in.D / 2)
         w.Add(WarningCode::CoverTooLarge);
-    const bool flanged = Flanged(in);
+    const bool flanged = IsFlanged(in);
     if ((in.Bt != 0 || in.Dt != 0) && !flanged)
         w.Add(WarningCode::FlangeIgnored);
     if (flanged && in.Dt >= in.D)
@@ -262,7 +266,7 @@ Detail DescribeRun(const InputValues &in, const BarOptions &options) {
         d.hasAsMin = true;
         d.AsMin = d.rhoMin * in.Bw * d.Deff;
     }
-    const double gross = Flanged(in) ? in.Bw * in.D + (in.Bt - in.Bw) * in.Dt : in.Bw * in.D;
+    const double gross = IsFlanged(in) ? in.Bw * in.D + (in.Bt - in.Bw) * in.Dt : in.Bw * in.D;
     if (d.bottom.required + d.top.required > gross)
         d.warnings.Add(WarningCode::SteelExceedsConcrete);
     for (Face *face : {&d.bottom, &d.top}) {

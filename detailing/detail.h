@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +56,10 @@ class Warnings {
 // wrong and what to do.
 std::string_view WarningCodeName(WarningCode code);
 std::string_view WarningText(WarningCode code);
+
+// Whether the run designs the section as a T: a flange wider than the web,
+// with a thickness.
+bool IsFlanged(const InputValues &in);
 
 // Warnings that the eleven values alone raise, whatever the run's outcome.
 Warnings InputWarnings(const InputValues &in);
@@ -111,6 +116,9 @@ bool MinimumSteelRatio(double FcdKgCm2, double FydKgCm2, double &rhoMin);
 // The least-area arrangement of one diameter for `area` in a web of width
 // Bw with the given cover (to the bar centres); false if none fits.
 bool ArrangeBars(double area, int diameter, double Bw, double Cover, BarArrangement &out);
+
+// "6Ø22": the count and the diameter, as drawings and tables write bars.
+std::string BarsName(const BarArrangement &bars);
 
 // Describes the run just finished with results, from the design state and
 // the pass records. `in` are the values the run was given.

@@ -15,10 +15,6 @@ std::string Number(double value) {
     return std::string(buffer, end);
 }
 
-std::string BarsText(const BarArrangement &bars) {
-    return std::to_string(bars.count) + "\u00D8" + std::to_string(bars.diameter);
-}
-
 // One face's bars, evenly spaced between the cover distances from the
 // web's sides, at the cover distance from the face.
 void PlaceBars(SectionGeometry &g, const Face &face, FaceSide side, double webLeft, double Bw,
@@ -43,7 +39,7 @@ SectionGeometry MakeSectionGeometry(const InputValues &in, const Detail *detail)
         return g;
     // A flange is drawn when the run designed one; a flange as deep as the
     // section has no drawing.
-    g.tee = Bt - Bw > 0 && Dt > 0;
+    g.tee = IsFlanged(in);
     if (g.tee && Dt >= D)
         return g;
     g.drawable = true;
@@ -78,7 +74,7 @@ SectionGeometry MakeSectionGeometry(const InputValues &in, const Detail *detail)
     for (const auto &f : faces) {
         if (f.face.hasBars) {
             PlaceBars(g, f.face, f.side, webLeft, Bw, Cover, f.y);
-            g.labels.push_back({BarsText(f.face.bars), f.labelAt, f.place, false});
+            g.labels.push_back({BarsName(f.face.bars), f.labelAt, f.place, false});
         } else {
             g.labels.push_back({"donat\u0131 s\u0131\u011Fm\u0131yor", f.labelAt, f.place, true});
         }

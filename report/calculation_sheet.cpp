@@ -69,9 +69,7 @@ QString Label(const SheetSection &s) {
     return text.isEmpty() ? QStringLiteral("Kesit") : text;
 }
 
-QString BarsText(const BarArrangement &bars) {
-    return QStringLiteral("%1Ø%2").arg(bars.count).arg(bars.diameter);
-}
+QString BarsText(const BarArrangement &bars) { return QString::fromStdString(BarsName(bars)); }
 
 QString CaseText(const PassRecord &pass) {
     QString text;
@@ -554,7 +552,7 @@ void Sheet::Summary(const std::vector<SheetSection> &sections) {
             cell(0, Label(s));
             const InputValues &in = s.result.inputs;
             if (!s.malformed && s.result.inputsRead) {
-                const bool tee = in.Bt - in.Bw > 0 && in.Dt > 0;
+                const bool tee = IsFlanged(in);
                 cell(1, tee ? QStringLiteral("T %1×%2, %3×%4")
                                   .arg(Plain(in.Bw), Plain(in.D), Plain(in.Bt), Plain(in.Dt))
                             : QStringLiteral("%1×%2").arg(Plain(in.Bw), Plain(in.D)));
