@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "design_state.h"
-#include "field_text.h"
-#include "section_line.h"
+#include "calc/design_state.h"
+#include "calc/field_text.h"
+#include "present/section_stream.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ BENCHMARK_CAPTURE(BM_FormatResult, large, 12345.678);
 
 // kesit-calc's line handling over the generated million-line file, named by
 // KESIT_SECTIONS_FILE (scripts/bench.sh makes it); skipped without it.
-void BM_KesitCalc_Lines(benchmark::State &state, kesit::OutputOptions options) {
+void BM_KesitCalc_Lines(benchmark::State &state, kesit::RunOptions options) {
     const char *path = std::getenv("KESIT_SECTIONS_FILE");
     if (!path) {
         state.SkipWithError("KESIT_SECTIONS_FILE not set");
@@ -101,11 +101,11 @@ void BM_KesitCalc_Lines(benchmark::State &state, kesit::OutputOptions options) {
     state.counters["lines_per_second"] =
         benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
-BENCHMARK_CAPTURE(BM_KesitCalc_Lines, plain, kesit::OutputOptions{})
+BENCHMARK_CAPTURE(BM_KesitCalc_Lines, plain, kesit::RunOptions{})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK_CAPTURE(BM_KesitCalc_Lines, json,
-                  kesit::OutputOptions{kesit::OutputFormat::Json, false, {}, 0, 0})
+                  kesit::RunOptions{kesit::OutputFormat::Json, false, {}, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

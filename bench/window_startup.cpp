@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <sys/resource.h>
 
-#include "application.h"
-#include "form1.h"
+#include "ui/application.h"
+#include "ui/form1.h"
 
 namespace {
 

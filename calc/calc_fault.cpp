@@ -1,4 +1,4 @@
-#include "calc_fault.h"
+#include "calc/calc_fault.h"
 
 namespace kesit {
 

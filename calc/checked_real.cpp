@@ -1,4 +1,4 @@
-#include "checked_real.h"
+#include "calc/checked_real.h"
 
 namespace kesit {
 

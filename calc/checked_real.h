@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "calc_fault.h"
+#include "calc/calc_fault.h"
 
 namespace kesit {
 

@@ -1,4 +1,4 @@
-#include "design_state.h"
+#include "calc/design_state.h"
 
 namespace kesit {
 

@@ -4,9 +4,9 @@
 // routines. Lengths in cm, areas in cm2, moments in t*cm, strengths in kg/cm2
 // as entered and in t/cm2 inside the section routines.
 
-#include "calc_fault.h"
-#include "checked_real.h"
-#include "pass_record.h"
+#include "calc/calc_fault.h"
+#include "calc/checked_real.h"
+#include "calc/pass_record.h"
 
 namespace kesit {
 

@@ -1,4 +1,4 @@
-#include "field_text.h"
+#include "calc/field_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +9,7 @@
 #include <iconv.h>
 #include <stdexcept>
 
-#include "calc_fault.h"
+#include "calc/calc_fault.h"
 
 namespace kesit {
 

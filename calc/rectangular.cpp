@@ -1,5 +1,5 @@
-#include "design_state.h"
-#include "section_common.h"
+#include "calc/design_state.h"
+#include "calc/section_common.h"
 
 namespace kesit {
 
@@ -37,6 +37,9 @@ void DesignDoublyReinforced() {
     S.As2 = S.dM / ((S.Deff - S.Cover) * S.Fyd);
     S.Ast = S.As1 + S.As2;
     S.Rho = S.Ast / (S.Bw * S.Deff);
+    // Asb before RhoC here and Asb first in the loop; the T routine has them
+    // the other way round. Each keeps its method's order, which decides the
+    // fault a run reports first: do not make them alike.
     S.Asb = S.As2;
     S.RhoC = S.As2 / (S.Bw * S.Deff);
 

@@ -2,7 +2,7 @@
 
 // Pieces shared by the rectangular and the T-section routines.
 
-#include "design_state.h"
+#include "calc/design_state.h"
 
 namespace kesit {
 

@@ -1,5 +1,5 @@
-#include "design_state.h"
-#include "section_common.h"
+#include "calc/design_state.h"
+#include "calc/section_common.h"
 
 namespace kesit {
 
@@ -74,6 +74,9 @@ void DesignDoublyReinforcedT() {
     S.As2 = S.dM / ((S.Deff - S.Cover) * S.Fyd);
     S.Ast = S.As1 + S.As2;
     S.Rho = S.Ast / (S.Bw * S.Deff);
+    // RhoC before Asb here and Kc, Klim before Asb in the loop, unlike the
+    // rectangle's routine: each keeps its method's order, which decides the
+    // fault a run reports first.
     S.RhoC = S.As2 / (S.Bw * S.Deff);
     S.Asb = S.As2;
 

@@ -2,17 +2,18 @@
 // from the arguments or any number from standard input.
 #include <cstdio>
 #include <exception>
-#include <getopt.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
-#include "command_options.h"
+#include "input/options.h"
 #include "kesit_version.h"
-#include "section_line.h"
+#include "present/section_stream.h"
 
 namespace {
 
-const char kUsage[] =
+const char kAbout[] =
     "Usage: kesit-calc [OPTION]... FCD FYD COVER BW D BT DT MG MQ ME MW\n"
     "  or:  kesit-calc [OPTION]... < SECTIONS\n"
     "Size the bending reinforcement of reinforced-concrete beam sections.\n"
@@ -29,28 +30,19 @@ const char kUsage[] =
     "aks); a spreadsheet comes back as the same table with the results in new\n"
     "columns. Blank lines and lines whose first character other than spaces is\n"
     "\"#\" are skipped. A comma in a field is a decimal point. Options come\n"
-    "before the numbers.\n"
-    "\n"
-    "Options:\n"
-    "  --format FORMAT     plain (lines without a header), csv (the table; for\n"
-    "                      a spreadsheet) or json: one JSON object per answer,\n"
-    "                      with every design pass, the steel per face, the\n"
-    "                      minimum steel, bars and warnings\n"
-    "  --detail            plain: a block per section for a person to read\n"
-    "                      (combinations, passes, faces, bars, warnings); csv:\n"
-    "                      the steel and bars per face and the warnings too\n"
-    "  --diameters LIST    bar diameters in mm to choose from, separated by\n"
-    "                      commas (default 12,14,16,18,20,22,25,28,32)\n"
-    "  --delimiter CHAR    the field delimiter: ';', ',' or tab (default: ';',\n"
-    "                      or for a spreadsheet the one its header row shows)\n"
-    "  --decimal-mark MARK\n"
-    "                      the table's decimal mark for results: ',' or '.'\n"
-    "                      (default: as the input's numbers)\n"
-    "  -h, --help          print this help and exit\n"
-    "  -v, --version       print the version and exit\n"
+    "before the numbers; put -- before them when the first is negative.\n"
+    "\n";
+
+const char kExitStatus[] =
     "\n"
     "Exit status: 0; 1 if an input line was malformed; 2 on wrong usage or a\n"
     "header that cannot be used (a missing column, an unknown unit).\n";
+
+const std::vector<kesit::Option> kOptions = {
+    kesit::Option::Format,    kesit::Option::Detail,      kesit::Option::Diameters,
+    kesit::Option::Delimiter, kesit::Option::DecimalMark, kesit::Option::Help,
+    kesit::Option::Version,
+};
 
 int Usage(const char *problem) {
     if (problem)
@@ -65,57 +57,23 @@ int Finish(int status) { return std::fflush(stdout) == 0 ? status : 1; }
 
 int main(int argc, char **argv) {
     try {
-        kesit::OutputOptions options;
-        enum { kFormat = 1000, kDetail, kDiameters, kDelimiter, kDecimalMark };
-        const option longOptions[] = {
-            {"format", required_argument, nullptr, kFormat},
-            {"detail", no_argument, nullptr, kDetail},
-            {"diameters", required_argument, nullptr, kDiameters},
-            {"delimiter", required_argument, nullptr, kDelimiter},
-            {"decimal-mark", required_argument, nullptr, kDecimalMark},
-            {"help", no_argument, nullptr, 'h'},
-            {"version", no_argument, nullptr, 'v'},
-            {nullptr, 0, nullptr, 0},
-        };
-        // "+": options end at the first number, so that a negative moment
-        // among the eleven is a number and not an option. ":": a missing
-        // option argument is reported here, not by getopt.
-        opterr = 0;
-        for (int opt; (opt = getopt_long(argc, argv, "+:hv", longOptions, nullptr)) != -1;) {
-            std::string problem;
-            bool ok = true;
-            switch (opt) {
-            case 'h':
-                std::fputs(kUsage, stdout);
-                return Finish(0);
-            case 'v':
-                std::puts("kesit-calc " KESIT_VERSION);
-                return Finish(0);
-            case kFormat:
-                ok = kesit::ParseFormat(optarg, options.format, problem);
-                break;
-            case kDetail:
-                options.detail = true;
-                break;
-            case kDiameters:
-                ok = kesit::ParseDiameters(optarg, options.bars.diameters, problem);
-                break;
-            case kDelimiter:
-                ok = kesit::ParseDelimiter(optarg, options.delimiter, problem);
-                break;
-            case kDecimalMark:
-                ok = kesit::ParseDecimalMark(optarg, options.decimalMark, problem);
-                break;
-            case ':':
-                return Usage(
-                    ("option " + std::string(argv[optind - 1]) + " needs a value").c_str());
-            default:
-                return Usage(("unknown option " + std::string(argv[optind - 1])).c_str());
-            }
-            if (!ok)
-                return Usage(problem.c_str());
+        const std::vector<std::string_view> arguments(argv, argv + argc);
+        kesit::CommandLine line;
+        std::string problem;
+        if (!kesit::ParseCommandLine(arguments, kOptions, line, problem))
+            return Usage(problem.c_str());
+        if (line.help) {
+            std::fputs(kAbout, stdout);
+            std::fputs(kesit::OptionsHelp(kOptions).c_str(), stdout);
+            std::fputs(kExitStatus, stdout);
+            return Finish(0);
         }
-        const int numbers = argc - optind;
+        if (line.version) {
+            std::puts("kesit-calc " KESIT_VERSION);
+            return Finish(0);
+        }
+        kesit::RunOptions &options = line.run;
+        const std::size_t numbers = line.operands.size();
         if (numbers == 0) {
             static char inBuffer[1 << 16], outBuffer[1 << 16];
             std::setvbuf(stdin, inBuffer, _IOFBF, sizeof inBuffer);
@@ -127,16 +85,18 @@ int main(int argc, char **argv) {
                 std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
             return Finish(kesit::ProcessInput(stdin, stdout, stderr, options));
         }
-        if (numbers != static_cast<int>(kesit::kFieldCount)) {
-            std::fputs(kUsage, stderr);
+        if (numbers != kesit::kFieldCount) {
+            std::fputs(kAbout, stderr);
+            std::fputs(kesit::OptionsHelp(kOptions).c_str(), stderr);
+            std::fputs(kExitStatus, stderr);
             return 2;
         }
         if (options.format == kesit::OutputFormat::Csv) {
             // The eleven arguments as a one-row table.
-            std::string line;
-            for (int i = optind; i < argc; ++i)
-                line += (i > optind ? ";" : "") + std::string(argv[i]);
-            std::FILE *in = fmemopen(line.data(), line.size(), "r");
+            std::string row;
+            for (std::size_t i = 0; i < numbers; ++i)
+                row += (i > 0 ? ";" : "") + std::string(line.operands[i]);
+            std::FILE *in = fmemopen(row.data(), row.size(), "r");
             if (!in)
                 return Usage("cannot read the arguments as a table");
             options.delimiter = ';';
@@ -147,7 +107,7 @@ int main(int argc, char **argv) {
         // The eleven arguments are the fields of line 1.
         std::string_view fields[kesit::kFieldCount];
         for (std::size_t i = 0; i < kesit::kFieldCount; ++i)
-            fields[i] = argv[optind + static_cast<int>(i)];
+            fields[i] = line.operands[i];
         const std::string answer = kesit::AnswerFields(fields, {1, {}, false}, options);
         std::fputs(answer.c_str(), stdout);
         if (answer.empty() || answer.back() != '\n')

@@ -10,7 +10,7 @@
 # interceptors do not mix) and where dpkg-buildflags is missing.
 find_program(DPKG_BUILDFLAGS dpkg-buildflags)
 set(_kesit_hardening_default OFF)
-if(DPKG_BUILDFLAGS AND NOT ENABLE_SANITIZER_ADDRESS AND NOT ENABLE_SANITIZER_UNDEFINED_BEHAVIOR
+if(DPKG_BUILDFLAGS AND NOT KESIT_ENABLE_SANITIZER_ADDRESS AND NOT KESIT_ENABLE_SANITIZER_UNDEFINED_BEHAVIOR
    AND NOT KESIT_BUILD_FUZZERS)
     set(_kesit_hardening_default ON)
 endif()

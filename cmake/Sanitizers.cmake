@@ -1,14 +1,16 @@
-# AddressSanitizer and UndefinedBehaviorSanitizer for every target, through
-# the shared options target. UBSan is fatal: the first report fails the test
-# that triggered it instead of scrolling past.
-option(ENABLE_SANITIZER_ADDRESS "Build with AddressSanitizer" OFF)
-option(ENABLE_SANITIZER_UNDEFINED_BEHAVIOR "Build with UndefinedBehaviorSanitizer" OFF)
+# AddressSanitizer and UndefinedBehaviorSanitizer for every target, and the
+# libFuzzer targets' coverage, through the shared options target. UBSan is
+# fatal: the first report fails the test that triggered it instead of
+# scrolling past.
+option(KESIT_ENABLE_SANITIZER_ADDRESS "Build with AddressSanitizer" OFF)
+option(KESIT_ENABLE_SANITIZER_UNDEFINED_BEHAVIOR "Build with UndefinedBehaviorSanitizer" OFF)
+option(KESIT_BUILD_FUZZERS "Build the libFuzzer targets in fuzz/ (clang only)" OFF)
 
 set(_kesit_sanitizers "")
-if(ENABLE_SANITIZER_ADDRESS)
+if(KESIT_ENABLE_SANITIZER_ADDRESS)
     list(APPEND _kesit_sanitizers address)
 endif()
-if(ENABLE_SANITIZER_UNDEFINED_BEHAVIOR)
+if(KESIT_ENABLE_SANITIZER_UNDEFINED_BEHAVIOR)
     list(APPEND _kesit_sanitizers undefined)
 endif()
 
@@ -18,7 +20,16 @@ if(_kesit_sanitizers)
         -fsanitize=${_kesit_sanitizer_list}
         -fno-omit-frame-pointer)
     target_link_options(kesit_options INTERFACE -fsanitize=${_kesit_sanitizer_list})
-    if(ENABLE_SANITIZER_UNDEFINED_BEHAVIOR)
+    if(KESIT_ENABLE_SANITIZER_UNDEFINED_BEHAVIOR)
         target_compile_options(kesit_options INTERFACE -fno-sanitize-recover=undefined)
     endif()
+endif()
+
+if(KESIT_BUILD_FUZZERS)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "KESIT_BUILD_FUZZERS needs clang (libFuzzer)")
+    endif()
+    # Coverage feedback for everything the fuzz targets call, the libraries
+    # included; the targets themselves link libFuzzer's main (fuzz/).
+    target_compile_options(kesit_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()

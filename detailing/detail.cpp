@@ -1,9 +1,9 @@
-#include "detail.h"
+#include "detailing/detail.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "design_state.h"
+#include "calc/design_state.h"
 
 namespace kesit {
 
@@ -69,96 +69,12 @@ void ChooseBars(Face &face, const BarOptions &options, double Bw, double Cover) 
 
 bool IsFlanged(const InputValues &in) { return in.Bt - in.Bw > 0 && in.Dt > 0; }
 
-std::string BarsName(const BarArrangement &bars) {
-    return std::to_string(bars.count) + "\u00D8" + std::to_string(bars.diameter);
-}
-
 std::vector<WarningCode> Warnings::List() const {
     std::vector<WarningCode> codes;
     for (int i = 0; i < kWarningCount; ++i)
         if (bits_ & (1u << i))
             codes.push_back(static_cast<WarningCode>(i));
     return codes;
-}
-
-std::string_view WarningCodeName(WarningCode code) {
-    switch (code) {
-    case WarningCode::NegativeInput:
-        return "negative_input";
-    case WarningCode::NegativeMoment:
-        return "negative_moment";
-    case WarningCode::NoMoment:
-        return "no_moment";
-    case WarningCode::CoverTooLarge:
-        return "cover_too_large";
-    case WarningCode::FlangeIgnored:
-        return "flange_ignored";
-    case WarningCode::FlangeDeeperThanSection:
-        return "flange_deeper_than_section";
-    case WarningCode::K1BeyondTable:
-        return "k1_beyond_table";
-    case WarningCode::NegativeSteel:
-        return "negative_steel";
-    case WarningCode::SteelExceedsConcrete:
-        return "steel_exceeds_concrete";
-    case WarningCode::RatioAboveLimit:
-        return "ratio_above_limit";
-    case WarningCode::BarsDoNotFit:
-        return "bars_do_not_fit";
-    }
-    return "unknown";
-}
-
-std::string_view WarningText(WarningCode code) {
-    switch (code) {
-    case WarningCode::NegativeInput:
-        return "A strength, the cover or a dimension is negative. The method computes it "
-               "through as entered; check the input.";
-    case WarningCode::NegativeMoment:
-        return "A moment is negative. Enter Mg and Mq as they act at the section and Me and Mw "
-               "as magnitudes: the combinations apply Me and Mw both ways.";
-    case WarningCode::NoMoment:
-        return "All four moments are 0, so there is nothing to design; this is why such a run "
-               "ends in \"Invalid floating point operation\". Enter the moments.";
-    case WarningCode::CoverTooLarge:
-        return "The cover is half the depth or more, which leaves no room for the steel. Check "
-               "the cover and D.";
-    case WarningCode::FlangeIgnored:
-        return "Bt or Dt is given, but not a flange wider than the web with a thickness, so the "
-               "section was designed as a rectangle. For a T section give Bt > Bw and Dt > 0.";
-    case WarningCode::FlangeDeeperThanSection:
-        return "The flange is as deep as the section or deeper (Dt >= D). Check Dt and D.";
-    case WarningCode::K1BeyondTable:
-        return "Fcd is above 330 kg/cm2, beyond the K1 table; K1 = 0.70 was assumed. Check the "
-               "stress-block factor for this concrete.";
-    case WarningCode::NegativeSteel:
-        return "The calculation gave negative steel, which no section can have. Check the signs "
-               "of the moments and the dimensions.";
-    case WarningCode::SteelExceedsConcrete:
-        return "The steel required exceeds the gross concrete area: the section is far too small "
-               "for the moment. Enlarge the section.";
-    case WarningCode::RatioAboveLimit:
-        return "The tension steel ratio of a face is above 2 % (TBDY 2018 7.4.2.4). Enlarge the "
-               "section or use stronger materials.";
-    case WarningCode::BarsDoNotFit:
-        return "No arrangement of the chosen bar diameters fits in one layer across the web. Use "
-               "a wider web, two layers or other diameters.";
-    }
-    return "";
-}
-
-std::string_view SectionCaseName(SectionCase section) {
-    switch (section) {
-    case SectionCase::Rectangle:
-        return "rectangle";
-    case SectionCase::TFlange:
-        return "t_flange";
-    case SectionCase::TWeb:
-        return "t_web";
-    case SectionCase::TDoubly:
-        return "t_doubly";
-    }
-    return "unknown";
 }
 
 Warnings InputWarnings(const InputValues &in) {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pass_record.h"
+#include "calc/pass_record.h"
 
 namespace kesit {
 
@@ -35,8 +35,9 @@ enum class WarningCode {
     SteelExceedsConcrete,
     RatioAboveLimit,
     BarsDoNotFit,
+    Count // not a warning: the number of codes, which every table of words is sized to
 };
-constexpr int kWarningCount = 11;
+constexpr int kWarningCount = static_cast<int>(WarningCode::Count);
 
 // A set of warnings; iterating it gives them in the order above.
 class Warnings {
@@ -48,14 +49,10 @@ class Warnings {
     std::vector<WarningCode> List() const;
 
   private:
+    static_assert(kWarningCount <= 32, "one bit per code");
     static std::uint32_t Bit(WarningCode code) { return 1u << static_cast<int>(code); }
     std::uint32_t bits_ = 0;
 };
-
-// The stable code ("ratio_above_limit") and the sentence that says what is
-// wrong and what to do.
-std::string_view WarningCodeName(WarningCode code);
-std::string_view WarningText(WarningCode code);
 
 // Whether the run designs the section as a T: a flange wider than the web,
 // with a thickness.
@@ -117,16 +114,11 @@ bool MinimumSteelRatio(double FcdKgCm2, double FydKgCm2, double &rhoMin);
 // Bw with the given cover (to the bar centres); false if none fits.
 bool ArrangeBars(double area, int diameter, double Bw, double Cover, BarArrangement &out);
 
-// "6Ø22": the count and the diameter, as drawings and tables write bars.
-std::string BarsName(const BarArrangement &bars);
-
 // Describes the run just finished with results, from the design state and
 // the pass records. `in` are the values the run was given.
 Detail DescribeRun(const InputValues &in, const BarOptions &bars);
 
 // Largest tension steel ratio of a beam face, TBDY 2018 7.4.2.4.
 constexpr double kMaxTensionRatio = 0.02;
-
-std::string_view SectionCaseName(SectionCase section);
 
 } // namespace kesit

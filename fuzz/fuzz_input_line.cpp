@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "section_line.h"
+#include "present/section_stream.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ bool IsResult(std::string_view text) {
 }
 
 void CheckJson(std::string_view line) {
-    kesit::OutputOptions options;
+    kesit::RunOptions options;
     options.format = kesit::OutputFormat::Json;
     const kesit::LineResult result = kesit::HandleInputLine(line, 7, options);
     if (result.status == kesit::LineStatus::Skipped) {
@@ -54,7 +54,7 @@ void CheckJson(std::string_view line) {
 }
 
 void CheckDetailText(std::string_view line) {
-    kesit::OutputOptions options;
+    kesit::RunOptions options;
     options.detail = true;
     const kesit::LineResult result = kesit::HandleInputLine(line, 1, options);
     if (result.status == kesit::LineStatus::Answered &&

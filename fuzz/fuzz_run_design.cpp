@@ -8,7 +8,7 @@
 #include <cstring>
 #include <optional>
 
-#include "design_state.h"
+#include "calc/design_state.h"
 
 namespace {
 

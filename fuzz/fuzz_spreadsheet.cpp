@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "csv_line.h"
-#include "section_line.h"
+#include "input/csv_line.h"
+#include "present/section_stream.h"
 
 namespace {
 
 // Runs the input through ProcessInput; returns the status and the output.
-int Run(const std::uint8_t *data, std::size_t size, const kesit::OutputOptions &options,
+int Run(const std::uint8_t *data, std::size_t size, const kesit::RunOptions &options,
         std::string &output) {
     std::FILE *in = fmemopen(const_cast<std::uint8_t *>(data), size, "r");
     char *buffer = nullptr;
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size == 0)
         return 0; // fmemopen refuses an empty buffer
 
-    kesit::OutputOptions table;
+    kesit::RunOptions table;
     table.format = kesit::OutputFormat::Csv;
     table.delimiter = ';';
     table.detail = size % 2 == 0;
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             std::abort();
     }
 
-    kesit::OutputOptions json;
+    kesit::RunOptions json;
     json.format = kesit::OutputFormat::Json;
     status = Run(data, size, json, output);
     if (status < 0 || status > 2)

@@ -1,25 +1,12 @@
-#include "column_header.h"
+#include "input/column_header.h"
 
 #include <algorithm>
 
-#include "csv_line.h"
+#include "input/csv_line.h"
 
 namespace kesit {
 
-const std::array<std::string_view, kFieldCount> kFieldNames = {
-    "Fcd", "Fyd", "Cover", "Bw", "D", "Bt", "Dt", "Mg", "Mq", "Me", "Mw"};
-
 namespace {
-
-enum class Quantity { Strength, Length, Moment };
-
-Quantity QuantityOf(std::size_t field) {
-    if (field < 2)
-        return Quantity::Strength;
-    if (field < 7)
-        return Quantity::Length;
-    return Quantity::Moment;
-}
 
 const char *QuantityName(Quantity quantity) {
     switch (quantity) {
@@ -101,6 +88,14 @@ bool UnitConversionOf(std::string_view unit, Quantity &quantity, UnitConversion 
             return true;
         }
     return false;
+}
+
+// "Bt, Dt, Me and Mw".
+std::string Enumeration(const std::vector<std::string_view> &names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + std::string(names[i]);
+    return text;
 }
 
 } // namespace
@@ -195,7 +190,8 @@ bool ReadHeader(std::string_view line, char delimiter, HeaderLayout &layout, std
                 layout.nameColumn = static_cast<int>(i);
             continue; // kept and written back as it is
         }
-        const std::string_view fieldName = kFieldNames[static_cast<std::size_t>(field)];
+        const FieldDescription &description = kFields[static_cast<std::size_t>(field)];
+        const std::string_view fieldName = description.name;
         if (layout.column[static_cast<std::size_t>(field)] >= 0) {
             error = "column " + std::string(fieldName) + " is given twice";
             return false;
@@ -203,7 +199,7 @@ bool ReadHeader(std::string_view line, char delimiter, HeaderLayout &layout, std
         layout.column[static_cast<std::size_t>(field)] = static_cast<int>(i);
         if (!hasUnit)
             continue;
-        const Quantity wanted = QuantityOf(static_cast<std::size_t>(field));
+        const Quantity wanted = description.quantity;
         Quantity quantity;
         UnitConversion conversion;
         if (!UnitConversionOf(FoldedUnit(unit), quantity, conversion)) {
@@ -220,13 +216,17 @@ bool ReadHeader(std::string_view line, char delimiter, HeaderLayout &layout, std
         layout.converts = layout.converts || !conversion.IsIdentity();
     }
     std::string missing;
-    for (std::size_t field : {0u, 1u, 2u, 3u, 4u, 7u, 8u})
-        if (layout.column[field] < 0)
-            missing += (missing.empty() ? "" : ", ") + std::string(kFieldNames[field]);
+    std::vector<std::string_view> optional;
+    for (std::size_t field = 0; field < kFieldCount; ++field) {
+        if (kFields[field].optional)
+            optional.push_back(kFields[field].name);
+        else if (layout.column[field] < 0)
+            missing += (missing.empty() ? "" : ", ") + std::string(kFields[field].name);
+    }
     if (!missing.empty()) {
         error = "missing column" +
-                std::string(missing.find(',') == std::string::npos ? " " : "s ") + missing +
-                " (Bt, Dt, Me and Mw may be left out)";
+                std::string(missing.find(',') == std::string::npos ? " " : "s ") + missing + " (" +
+                Enumeration(optional) + " may be left out)";
         return false;
     }
     return true;

@@ -8,12 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "section_result.h"
+#include "input/section_result.h"
 
 namespace kesit {
-
-// The eleven values' names, in the window's order.
-extern const std::array<std::string_view, kFieldCount> kFieldNames;
 
 struct HeaderLayout {
     char delimiter = ';';

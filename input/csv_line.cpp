@@ -1,4 +1,4 @@
-#include "csv_line.h"
+#include "input/csv_line.h"
 
 namespace kesit {
 

@@ -1,6 +1,6 @@
-#include "section_reader.h"
+#include "input/section_reader.h"
 
-#include "csv_line.h"
+#include "input/csv_line.h"
 
 namespace kesit {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "column_header.h"
+#include "input/column_header.h"
 
 namespace kesit {
 

@@ -1,4 +1,4 @@
-#include "calculation_sheet.h"
+#include "report/calculation_sheet.h"
 
 #include <QFile>
 #include <QFont>
@@ -13,9 +13,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "field_text.h"
 #include "kesit_version.h"
-#include "section_geometry.h"
+#include "present/numbers.h"
+#include "present/section_geometry.h"
+#include "present/wording.h"
 
 namespace kesit {
 
@@ -52,14 +53,20 @@ QFont SheetFont(double points, bool bold = false) {
 // bar labels beyond it stay in the drawing's box.
 double DimensionGap(double scaled) { return std::min(std::max(scaled, 12.0), 24.0); }
 
-QString Fixed(double value, int decimals = 2) { return QString::number(value, 'f', decimals); }
+QString Q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-// A value as typed: 130, 12.5, -1000.
-QString Plain(double value) { return QString::number(value, 'g', 12); }
+QString Fixed(double value, int decimals = 2) { return Q(kesit::Fixed(value, decimals)); }
+
+// A value as the program holds it: 130, 12.5, -1000.
+QString Value(double value) { return Q(ValueText(value)); }
 
 // The program's answer exactly as the window shows it, without its
 // leading spaces.
-QString Shown(double value) { return QString::fromLatin1(FormatResult(value)).trimmed(); }
+QString Shown(double value) { return Q(ResultText(value)); }
+
+const Language kSheetLanguage = Language::Turkish;
 
 QString Label(const SheetSection &s) {
     QString text = s.hasId ? QString::fromStdString(s.id) : QString();
@@ -69,73 +76,11 @@ QString Label(const SheetSection &s) {
     return text.isEmpty() ? QStringLiteral("Kesit") : text;
 }
 
-QString BarsText(const BarArrangement &bars) { return QString::fromStdString(BarsName(bars)); }
+QString BarsText(const BarArrangement &bars) { return Q(BarsName(bars)); }
 
 QString CaseText(const PassRecord &pass) {
-    QString text;
-    switch (pass.section) {
-    case SectionCase::Rectangle:
-        text = QStringLiteral("dikdörtgen kesit");
-        break;
-    case SectionCase::TFlange:
-        text = QStringLiteral("T kesit, basınç bölgesi tablada");
-        break;
-    case SectionCase::TWeb:
-        text = QStringLiteral("T kesit, tabla çıkıntıları ve gövde");
-        break;
-    case SectionCase::TDoubly:
-        text = QStringLiteral("T kesit, tabla çıkıntıları basınç bölgesinde");
-        break;
-    }
-    if (pass.reinforcement == Reinforcement::Singly)
-        return text + QStringLiteral(", tek donatılı");
-    return text + QStringLiteral(", çift donatılı, basınç donatısı ") +
-           (pass.compressionYields ? QStringLiteral("akıyor") : QStringLiteral("akmıyor"));
-}
-
-// The warnings, for the engineer who reads the sheet, in Turkish.
-QString WarningSentence(WarningCode code) {
-    switch (code) {
-    case WarningCode::NegativeInput:
-        return QStringLiteral("Bir dayanım, pas payı ya da boyut negatif. Yöntem girildiği gibi "
-                              "hesaplar; girdiyi denetleyin.");
-    case WarningCode::NegativeMoment:
-        return QStringLiteral("Bir moment negatif. Mg ve Mq kesitte etkidikleri gibi, Me ve Mw "
-                              "büyüklük olarak girilir: birleşimler Me ve Mw'yi iki yönde "
-                              "uygular.");
-    case WarningCode::NoMoment:
-        return QStringLiteral("Dört moment de 0: tasarlanacak bir şey yok; böyle bir hesabın "
-                              "\"Invalid floating point operation\" ile bitmesi bundandır. "
-                              "Momentleri girin.");
-    case WarningCode::CoverTooLarge:
-        return QStringLiteral("Pas payı yüksekliğin yarısı ya da daha fazla; donatıya yer "
-                              "kalmıyor. Pas payını ve D'yi denetleyin.");
-    case WarningCode::FlangeIgnored:
-        return QStringLiteral("Bt ya da Dt verilmiş, ama gövdeden geniş ve kalınlığı olan bir "
-                              "tabla yok; kesit dikdörtgen olarak tasarlandı. T kesit için "
-                              "Bt > Bw ve Dt > 0 verin.");
-    case WarningCode::FlangeDeeperThanSection:
-        return QStringLiteral("Tabla kesit kadar ya da daha derin (Dt ≥ D). Dt ve D'yi "
-                              "denetleyin.");
-    case WarningCode::K1BeyondTable:
-        return QStringLiteral("Fcd 330 kg/cm²'nin üstünde, K1 tablosunun dışında; K1 = 0.70 "
-                              "alındı. Bu beton için gerilme bloğu katsayısını denetleyin.");
-    case WarningCode::NegativeSteel:
-        return QStringLiteral("Hesap negatif donatı verdi; hiçbir kesitte olamaz. Momentlerin "
-                              "işaretlerini ve boyutları denetleyin.");
-    case WarningCode::SteelExceedsConcrete:
-        return QStringLiteral("Gereken donatı kesitin brüt beton alanını aşıyor: kesit bu "
-                              "moment için çok küçük. Kesiti büyütün.");
-    case WarningCode::RatioAboveLimit:
-        return QStringLiteral("Bir yüzün çekme donatısı oranı %2'nin üstünde (TBDY 2018 "
-                              "7.4.2.4). Kesiti büyütün ya da daha yüksek dayanımlı malzeme "
-                              "kullanın.");
-    case WarningCode::BarsDoNotFit:
-        return QStringLiteral("Seçilebilen çaplardan hiçbir düzen gövde genişliğine tek sıra "
-                              "sığmıyor. Gövdeyi genişletin, iki sıra ya da başka çaplar "
-                              "kullanın.");
-    }
-    return {};
+    return Q(SectionCaseText(pass.section, kSheetLanguage)) + QStringLiteral(", ") +
+           Q(ReinforcementText(pass, kSheetLanguage));
 }
 
 // Whether a section's row in the summary must stand out, and why.
@@ -143,21 +88,21 @@ QString StatusText(const SheetSection &s, QColor &background) {
     background = Qt::transparent;
     if (s.malformed) {
         background = kFail;
-        return QStringLiteral("okunamadı");
+        return Q(Words(Phrase::Unreadable, kSheetLanguage));
     }
     switch (s.result.status) {
     case SectionStatus::DataError:
         background = kFail;
-        return QStringLiteral("veri hatası");
+        return Q(Words(Phrase::DataErrorShort, kSheetLanguage));
     case SectionStatus::Fault:
         background = kFail;
-        return QStringLiteral("hesap hatası");
+        return Q(Words(Phrase::FaultShort, kSheetLanguage));
     case SectionStatus::Results:
         break;
     }
     const std::size_t count = s.result.warnings.List().size();
     if (count == 0)
-        return QStringLiteral("uygun");
+        return Q(Words(Phrase::Fits, kSheetLanguage));
     background = kWarn;
     return QStringLiteral("%1 uyarı").arg(count);
 }
@@ -262,34 +207,14 @@ void Sheet::Inputs(const SheetSection &s, double width) {
     const InputValues &in = s.result.inputs;
     const QFont font = SheetFont(9);
     const QFont bold = SheetFont(9, true);
-    const struct {
-        QString symbol, meaning;
-        double value;
-        QString unit;
-    } rows[] = {
-        {QStringLiteral("Fcd"), QStringLiteral("beton tasarım dayanımı"), in.Fcd,
-         QStringLiteral("kg/cm²")},
-        {QStringLiteral("Fyd"), QStringLiteral("çelik tasarım dayanımı"), in.Fyd,
-         QStringLiteral("kg/cm²")},
-        {QStringLiteral("Pas payı"), QStringLiteral("donatı eksenine"), in.Cover,
-         QStringLiteral("cm")},
-        {QStringLiteral("Bw"), QStringLiteral("gövde genişliği"), in.Bw, QStringLiteral("cm")},
-        {QStringLiteral("D"), QStringLiteral("kesit yüksekliği"), in.D, QStringLiteral("cm")},
-        {QStringLiteral("Bt"), QStringLiteral("tabla genişliği"), in.Bt, QStringLiteral("cm")},
-        {QStringLiteral("Dt"), QStringLiteral("tabla kalınlığı"), in.Dt, QStringLiteral("cm")},
-        {QStringLiteral("Mg"), QStringLiteral("sabit yük momenti"), in.Mg, QStringLiteral("t·cm")},
-        {QStringLiteral("Mq"), QStringLiteral("hareketli yük momenti"), in.Mq,
-         QStringLiteral("t·cm")},
-        {QStringLiteral("Me"), QStringLiteral("deprem momenti"), in.Me, QStringLiteral("t·cm")},
-        {QStringLiteral("Mw"), QStringLiteral("rüzgâr momenti"), in.Mw, QStringLiteral("t·cm")},
-    };
     Heading(QStringLiteral("Girdiler"));
-    for (const auto &row : rows) {
-        Text(kMargin, row.symbol, bold);
-        Text(kMargin + 48, row.meaning, font, kMuted);
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        const FieldDescription &field = kFields[i];
+        Text(kMargin, Q(FieldSymbol(i, kSheetLanguage)), bold);
+        Text(kMargin + 48, Q(FieldMeaning(i, kSheetLanguage)), font, kMuted);
         painter_.drawText(QRectF(kMargin + 150, y_ - 10, width - 190, 12),
-                          Qt::AlignRight | Qt::AlignBottom, Plain(row.value));
-        Text(kMargin + width - 36, row.unit, font);
+                          Qt::AlignRight | Qt::AlignBottom, Value(in.*field.value));
+        Text(kMargin + width - 36, Q(UnitSymbol(field.quantity)), font);
         y_ += 12;
     }
 }
@@ -381,8 +306,8 @@ void Sheet::Faces(const Detail &d) {
         painter_.setFont(f.hasBars ? bold : font);
         painter_.setPen(f.hasBars ? kInk : kFailInk);
         painter_.drawText(QPointF(columns[7], y_),
-                          f.hasBars ? BarsText(f.bars) + QStringLiteral(" = ") + Fixed(f.bars.area)
-                                    : QStringLiteral("sığmıyor"));
+                          f.hasBars ? Q(BarsWithArea(f.bars))
+                                    : Q(Words(Phrase::NoBarsCell, kSheetLanguage)));
         QString alternatives;
         for (int i = 0; i < f.alternativeCount; ++i)
             alternatives += (i ? QStringLiteral(", ") : QString()) +
@@ -403,7 +328,7 @@ void Sheet::Faces(const Detail &d) {
 }
 
 void Sheet::Drawing(const InputValues &in, const Detail *d, const QRectF &box) {
-    const SectionGeometry g = MakeSectionGeometry(in, d);
+    const SectionGeometry g = MakeSectionGeometry(in, d, kSheetLanguage);
     painter_.setPen(QPen(kRule, 0.5));
     painter_.setBrush(Qt::NoBrush);
     painter_.drawRect(box);
@@ -491,13 +416,13 @@ void Sheet::Warnings(const kesit::Warnings &warnings) {
     Heading(QStringLiteral("Uyarılar"));
     const QFont font = SheetFont(8.5);
     if (warnings.Empty()) {
-        Text(kMargin, QStringLiteral("Uyarı yok."), font, kMuted);
+        Text(kMargin, Q(Words(Phrase::NoWarnings, kSheetLanguage)), font, kMuted);
         y_ += 12;
         return;
     }
     for (WarningCode code : warnings.List()) {
         Text(kMargin, QStringLiteral("•"), font, kFailInk);
-        Paragraph(kMargin + 10, kContentWidth - 10, WarningSentence(code), font);
+        Paragraph(kMargin + 10, kContentWidth - 10, Q(WarningSentence(code, kSheetLanguage)), font);
         y_ += 3;
     }
 }
@@ -554,8 +479,8 @@ void Sheet::Summary(const std::vector<SheetSection> &sections) {
             if (!s.malformed && s.result.inputsRead) {
                 const bool tee = IsFlanged(in);
                 cell(1, tee ? QStringLiteral("T %1×%2, %3×%4")
-                                  .arg(Plain(in.Bw), Plain(in.D), Plain(in.Bt), Plain(in.Dt))
-                            : QStringLiteral("%1×%2").arg(Plain(in.Bw), Plain(in.D)));
+                                  .arg(Value(in.Bw), Value(in.D), Value(in.Bt), Value(in.Dt))
+                            : QStringLiteral("%1×%2").arg(Value(in.Bw), Value(in.D)));
             }
             if (s.malformed) {
                 cell(2, QString::fromStdString(s.error), 7);
@@ -565,12 +490,13 @@ void Sheet::Summary(const std::vector<SheetSection> &sections) {
                 cell(3, Shown(s.result.Ast));
                 cell(4, Shown(s.result.Asb));
                 if (d.hasFaces) {
-                    cell(5,
-                         d.bottom.hasBars ? BarsText(d.bottom.bars) : QStringLiteral("sığmıyor"));
-                    cell(6, d.top.hasBars ? BarsText(d.top.bars) : QStringLiteral("sığmıyor"));
+                    cell(5, d.bottom.hasBars ? BarsText(d.bottom.bars)
+                                             : Q(Words(Phrase::NoBarsCell, kSheetLanguage)));
+                    cell(6, d.top.hasBars ? BarsText(d.top.bars)
+                                          : Q(Words(Phrase::NoBarsCell, kSheetLanguage)));
                 }
             } else {
-                cell(2, QString::fromStdString(s.result.Message()), 7);
+                cell(2, QString::fromStdString(Message(s.result)), 7);
             }
             cell(7, status);
             y_ += kRowHeight;
@@ -595,7 +521,7 @@ void Sheet::SectionPage(const SheetSection &s) {
         y_ += 8;
         Heading(QStringLiteral("Sonuç"));
         Paragraph(kMargin, left - 12,
-                  QString::fromStdString(r.Message()) +
+                  QString::fromStdString(Message(r)) +
                       (r.status == SectionStatus::DataError
                            ? QStringLiteral(" (Fcd, Fyd, Bw ya da D sıfır: hesap yapılmadı.)")
                            : QStringLiteral(" (Hesap bu işlemde durdu; sonuç yok.)")),

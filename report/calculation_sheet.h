@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "section_result.h"
+#include "input/section_result.h"
 
 namespace kesit {
 

@@ -4,18 +4,18 @@
 
 #include <cstdio>
 #include <exception>
-#include <getopt.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "calculation_sheet.h"
-#include "command_options.h"
+#include "input/options.h"
+#include "input/section_reader.h"
 #include "kesit_version.h"
-#include "section_reader.h"
+#include "report/calculation_sheet.h"
 
 namespace {
 
-const char kUsage[] =
+const char kAbout[] =
     "Usage: kesit-report [OPTION]... -o FILE.pdf FCD FYD COVER BW D BT DT MG MQ ME MW\n"
     "  or:  kesit-report [OPTION]... -o FILE.pdf < SECTIONS\n"
     "Write the calculation sheet of reinforced-concrete beam sections as a PDF.\n"
@@ -28,19 +28,18 @@ const char kUsage[] =
     "inputs, load combinations, design passes, the answer, the steel per face\n"
     "with the TS500 minimum steel and the TBDY 2018 2 % limit, the bars, the\n"
     "warnings and a drawing of the section to scale. Options come before the\n"
-    "numbers.\n"
-    "\n"
-    "Options:\n"
-    "  -o, --output FILE   the PDF to write (required)\n"
-    "  --diameters LIST    bar diameters in mm to choose from, separated by\n"
-    "                      commas (default 12,14,16,18,20,22,25,28,32)\n"
-    "  --delimiter CHAR    the field delimiter: ';', ',' or tab (default: ';',\n"
-    "                      or for a spreadsheet the one its header row shows)\n"
-    "  -h, --help          print this help and exit\n"
-    "  -v, --version       print the version and exit\n"
+    "numbers; put -- before them when the first is negative.\n"
+    "\n";
+
+const char kExitStatus[] =
     "\n"
     "Exit status: 0; 1 if an input line was malformed or the file could not be\n"
     "written; 2 on wrong usage or a header that cannot be used.\n";
+
+const std::vector<kesit::Option> kOptions = {
+    kesit::Option::SheetOutput, kesit::Option::Diameters, kesit::Option::Delimiter,
+    kesit::Option::Help,        kesit::Option::Version,
+};
 
 int Usage(const std::string &problem) {
     std::fprintf(stderr, "kesit-report: %s\n", problem.c_str());
@@ -52,52 +51,27 @@ int Usage(const std::string &problem) {
 
 int main(int argc, char **argv) {
     try {
-        std::string output;
-        kesit::BarOptions bars;
-        char delimiter = 0;
-        enum { kDiameters = 1000, kDelimiter };
-        const option longOptions[] = {
-            {"output", required_argument, nullptr, 'o'},
-            {"diameters", required_argument, nullptr, kDiameters},
-            {"delimiter", required_argument, nullptr, kDelimiter},
-            {"help", no_argument, nullptr, 'h'},
-            {"version", no_argument, nullptr, 'v'},
-            {nullptr, 0, nullptr, 0},
-        };
-        // As kesit-calc: options end at the first number, so that a
-        // negative moment is a number.
-        opterr = 0;
-        for (int opt; (opt = getopt_long(argc, argv, "+:ho:v", longOptions, nullptr)) != -1;) {
-            std::string problem;
-            bool ok = true;
-            switch (opt) {
-            case 'h':
-                std::fputs(kUsage, stdout);
-                return std::fflush(stdout) == 0 ? 0 : 1;
-            case 'v':
-                std::puts("kesit-report " KESIT_VERSION);
-                return std::fflush(stdout) == 0 ? 0 : 1;
-            case 'o':
-                output = optarg;
-                break;
-            case kDiameters:
-                ok = kesit::ParseDiameters(optarg, bars.diameters, problem);
-                break;
-            case kDelimiter:
-                ok = kesit::ParseDelimiter(optarg, delimiter, problem);
-                break;
-            case ':':
-                return Usage("option " + std::string(argv[optind - 1]) + " needs a value");
-            default:
-                return Usage("unknown option " + std::string(argv[optind - 1]));
-            }
-            if (!ok)
-                return Usage(problem);
+        const std::vector<std::string_view> arguments(argv, argv + argc);
+        kesit::CommandLine line;
+        std::string problem;
+        if (!kesit::ParseCommandLine(arguments, kOptions, line, problem))
+            return Usage(problem);
+        if (line.help) {
+            std::fputs(kAbout, stdout);
+            std::fputs(kesit::OptionsHelp(kOptions).c_str(), stdout);
+            std::fputs(kExitStatus, stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
         }
+        if (line.version) {
+            std::puts("kesit-report " KESIT_VERSION);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+        const std::string &output = line.output;
+        const kesit::BarOptions &bars = line.run.bars;
         if (output.empty())
             return Usage("the PDF to write is missing (-o FILE.pdf)");
-        const int numbers = argc - optind;
-        if (numbers != 0 && numbers != static_cast<int>(kesit::kFieldCount))
+        const std::size_t numbers = line.operands.size();
+        if (numbers != 0 && numbers != kesit::kFieldCount)
             return Usage("expected eleven numbers, or none to read standard input");
 
         // Rendering needs no display: Qt's offscreen platform unless the
@@ -121,19 +95,21 @@ int main(int argc, char **argv) {
                 std::fprintf(stderr, "%s\n", record.error.c_str());
                 status = 1;
             } else {
-                section.result = kesit::EvaluateSection(record.values, conversions, &bars);
+                section.result = kesit::EvaluateSection(
+                    record.values, {kesit::FieldReading::Typed, conversions, &bars});
             }
             sections.push_back(std::move(section));
         };
-        if (numbers == static_cast<int>(kesit::kFieldCount)) {
+        if (numbers == kesit::kFieldCount) {
+            // The eleven arguments are the fields of line 1, as for kesit-calc.
             kesit::InputRecord record;
-            record.line = 0;
+            record.line = 1;
             for (std::size_t i = 0; i < kesit::kFieldCount; ++i)
-                record.values[i] = argv[optind + static_cast<int>(i)];
+                record.values[i] = line.operands[i];
             add(record, nullptr);
         } else {
             kesit::ReaderOptions options;
-            options.delimiter = delimiter;
+            options.delimiter = line.run.delimiter;
             kesit::SectionReader reader(stdin, options);
             kesit::InputRecord record;
             while (reader.Next(record)) {

@@ -10,11 +10,11 @@ seconds=${1:-60}
 build=${2:-$root/build-fuzz}
 . "$root/scripts/packages.sh"
 
-ensure_packages build-essential cmake clang libclang-rt-14-dev nlohmann-json3-dev
+ensure_packages "${KESIT_FUZZ_PACKAGES[@]}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKESIT_BUILD_FUZZERS=ON -DENABLE_SANITIZER_ADDRESS=ON \
-    -DENABLE_SANITIZER_UNDEFINED_BEHAVIOR=ON -DKESIT_BUILD_UI=OFF -DBUILD_TESTING=OFF \
+    -DKESIT_BUILD_FUZZERS=ON -DKESIT_ENABLE_SANITIZER_ADDRESS=ON \
+    -DKESIT_ENABLE_SANITIZER_UNDEFINED_BEHAVIOR=ON -DKESIT_BUILD_UI=OFF -DBUILD_TESTING=OFF \
     -DKESIT_BUILD_BENCHMARKS=OFF
 cmake --build "$build" -j"$(nproc)" --target fuzz_field_text fuzz_input_line fuzz_run_design fuzz_spreadsheet
 

@@ -7,9 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-package}
 . "$root/scripts/packages.sh"
 
-# cpack's Debian generator needs file(1) to find the executables to strip
-# and dpkg-shlibdeps (dpkg-dev) for the library dependencies.
-ensure_packages "${KESIT_BUILD_PACKAGES[@]}" dpkg-dev file
+ensure_packages "${KESIT_BUILD_PACKAGES[@]}" "${KESIT_PACKAGE_PACKAGES[@]}"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DKESIT_BUILD_BENCHMARKS=OFF >&2

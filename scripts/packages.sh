@@ -1,5 +1,5 @@
-# Sourced by the set-up scripts: installs the Debian packages that are
-# missing, and only those.
+# Sourced by the set-up scripts and CI: the Debian packages each task needs,
+# listed once, and a function that installs those that are missing.
 ensure_packages() {
     local missing=()
     local pkg
@@ -16,11 +16,19 @@ ensure_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# What building the calculation, the window and the report needs (Liberation
-# Sans stands in for Arial, with the same metrics, through fontconfig;
-# help2man makes the manual pages from the programs' --help).
+# Building the calculation, the window and the report (Liberation Sans
+# stands in for Arial, with the same metrics, through fontconfig; help2man
+# makes the manual pages from the programs' --help).
 KESIT_BUILD_PACKAGES=(build-essential cmake qt6-base-dev fonts-liberation help2man)
-# What the tests need on top (poppler-utils reads the calculation sheets
-# back, man-db opens the manual pages).
+# The tests on top (poppler-utils reads the calculation sheets back, man-db
+# opens the manual pages); Google Benchmark so that the suite is built too.
 KESIT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3
     nlohmann-json3-dev poppler-utils man-db)
+# The libFuzzer targets: clang with its runtime.
+KESIT_FUZZ_PACKAGES=(build-essential cmake clang libclang-rt-14-dev nlohmann-json3-dev)
+# Building the Debian package (cpack needs file(1) to find what to strip,
+# dpkg-shlibdeps for the dependencies) and checking it as CI does.
+KESIT_PACKAGE_PACKAGES=(dpkg-dev file)
+KESIT_PACKAGE_CHECK_PACKAGES=(desktop-file-utils lintian devscripts appstream man-db)
+# Measuring: GNU time for peak memory.
+KESIT_BENCH_PACKAGES=(libbenchmark-dev python3 time)

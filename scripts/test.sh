@@ -13,7 +13,9 @@ ensure_packages "${KESIT_BUILD_PACKAGES[@]}" "${KESIT_TEST_PACKAGES[@]}"
 werror=OFF
 [ "${CI:-}" = true ] && werror=ON
 
+# The benchmarks are built too, so that they keep compiling (options given
+# to this script come after and win).
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBUILD_TESTING=ON -DKESIT_WARNINGS_AS_ERRORS=$werror "$@"
+    -DBUILD_TESTING=ON -DKESIT_BUILD_BENCHMARKS=ON -DKESIT_WARNINGS_AS_ERRORS=$werror "$@"
 cmake --build "$build" -j"$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

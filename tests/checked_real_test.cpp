@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-#include "checked_real.h"
+#include "calc/checked_real.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "design_state.h"
+#include "calc/design_state.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "design_state.h"
+#include "calc/design_state.h"
 
 namespace {
 

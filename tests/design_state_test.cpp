@@ -7,7 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "design_state.h"
+#include "calc/design_state.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "section_result.h"
+#include "input/section_result.h"
+#include "present/wording.h"
 
 namespace {
 
@@ -66,9 +67,10 @@ TEST_P(DetailTable, FacesBarsAndWarnings) {
     kesit::BarOptions bars;
     if (!row.diameters.empty())
         bars.diameters = row.diameters;
-    const kesit::SectionResult result = kesit::EvaluateSection(fields, nullptr, &bars);
+    const kesit::SectionResult result =
+        kesit::EvaluateSection(fields, {kesit::FieldReading::Typed, nullptr, &bars});
 
-    ASSERT_EQ(result.status, row.status) << result.Message();
+    ASSERT_EQ(result.status, row.status) << kesit::Message(result);
     EXPECT_EQ(result.warnings.List(), row.warnings);
     if (row.status != SectionStatus::Results)
         return;

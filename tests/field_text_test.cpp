@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "calc_fault.h"
-#include "field_text.h"
+#include "calc/calc_fault.h"
+#include "calc/field_text.h"
 
 namespace {
 

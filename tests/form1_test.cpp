@@ -2,6 +2,7 @@
 // offscreen platform. Modal boxes are found and closed from the test itself.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -18,8 +19,8 @@
 #include <functional>
 #include <memory>
 
-#include "application.h"
-#include "form1.h"
+#include "ui/application.h"
+#include "ui/form1.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ class Form1Test : public QObject {
     void enter_never_starts_the_calculation();
     void result_fields_have_no_key_filter();
     void comma_typed_becomes_period();
+    void pasted_comma_is_read_as_the_field_holds_it();
     void ok_right_after_start_warns_and_keeps_results();
     void ok_on_typical_section_shows_results();
     void fault_shows_error_box_and_keeps_results_data();
@@ -338,6 +340,21 @@ void Form1Test::comma_typed_becomes_period() {
     QTest::keyClick(form->Edit4, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(form->Edit4, QStringLiteral("2,5"));
     QCOMPARE(form->Edit4->text(), QStringLiteral("2.5"));
+}
+
+void Form1Test::pasted_comma_is_read_as_the_field_holds_it() {
+    // A comma that reaches the field by pasting is no typed key: it stays,
+    // and the reader stops at it, so D "60,9" is 60 and the typical answer
+    // 20.18 comes back (a typed comma would have made it 60.9).
+    TypeSection({"130", "3650", "3", "30", "60", "0", "0", "1500", "800", "0", "0"});
+    QGuiApplication::clipboard()->setText(QStringLiteral("60,9"));
+    QTest::mouseDClick(form->Edit5, Qt::LeftButton);
+    QTest::keyClick(form->Edit5, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form->Edit5, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form->Edit5->text(), QStringLiteral("60,9"));
+    ClickOk();
+    QCOMPARE(form->Edit12->text(), QStringLiteral("  20.18"));
+    QCOMPARE(form->Edit13->text(), QStringLiteral("   0.00"));
 }
 
 void Form1Test::ok_right_after_start_warns_and_keeps_results() {

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "column_header.h"
-#include "csv_line.h"
+#include "input/column_header.h"
+#include "input/csv_line.h"
+#include "input/options.h"
 
 namespace {
 
@@ -98,3 +99,92 @@ TEST(ColumnHeader, HeaderOrNot) {
 }
 
 } // namespace
+
+// The command line of both programs, from the one table of options.
+namespace {
+
+struct Parsed {
+    bool ok;
+    kesit::CommandLine line;
+    std::string problem;
+};
+
+Parsed Parse(std::vector<std::string_view> arguments, const std::vector<kesit::Option> &accepted) {
+    Parsed p;
+    p.ok = kesit::ParseCommandLine(arguments, accepted, p.line, p.problem);
+    return p;
+}
+
+const std::vector<kesit::Option> kCalc = {kesit::Option::Format, kesit::Option::Detail,
+                                          kesit::Option::Diameters, kesit::Option::Help};
+const std::vector<kesit::Option> kReport = {kesit::Option::SheetOutput, kesit::Option::Diameters,
+                                            kesit::Option::Help};
+
+} // namespace
+
+TEST(CommandLine, OptionsComeBeforeTheNumbers) {
+    Parsed p = Parse(
+        {"kesit-calc", "--format", "json", "--detail", "--diameters=16,12", "130", "3650", "-3"},
+        kCalc);
+    ASSERT_TRUE(p.ok) << p.problem;
+    EXPECT_EQ(p.line.run.format, kesit::OutputFormat::Json);
+    EXPECT_TRUE(p.line.run.detail);
+    EXPECT_EQ(p.line.run.bars.diameters, (std::vector<int>{12, 16}));
+    // The first number ends the options, so a negative one after it is a number.
+    EXPECT_EQ(p.line.operands, (std::vector<std::string_view>{"130", "3650", "-3"}));
+
+    p = Parse({"kesit-calc", "--", "-130", "--detail"}, kCalc);
+    ASSERT_TRUE(p.ok) << p.problem;
+    EXPECT_EQ(p.line.operands, (std::vector<std::string_view>{"-130", "--detail"}));
+    EXPECT_FALSE(p.line.run.detail);
+
+    p = Parse({"kesit-report", "-osheet.pdf", "--diameters", "20"}, kReport);
+    ASSERT_TRUE(p.ok) << p.problem;
+    EXPECT_EQ(p.line.output, "sheet.pdf");
+    p = Parse({"kesit-report", "-o", "b.pdf"}, kReport);
+    EXPECT_EQ(p.line.output, "b.pdf");
+
+    // --help answers at once, whatever follows.
+    p = Parse({"kesit-calc", "-h", "--no-such-option"}, kCalc);
+    EXPECT_TRUE(p.ok && p.line.help);
+}
+
+TEST(CommandLine, ProblemsNameTheOptionAsTyped) {
+    const struct {
+        std::vector<std::string_view> arguments;
+        const std::vector<kesit::Option> &accepted;
+        const char *problem;
+    } rows[] = {
+        {{"kesit-calc", "-130", "3650"},
+         kCalc,
+         "unknown option '-130'; put -- before a negative first number"},
+        {{"kesit-calc", "--no-such-option"}, kCalc, "unknown option '--no-such-option'"},
+        {{"kesit-calc", "-o", "x.pdf"}, kCalc, "unknown option '-o'"},
+        {{"kesit-report", "--format", "json"}, kReport, "unknown option '--format'"},
+        {{"kesit-calc", "--format"}, kCalc, "option '--format' needs a value"},
+        {{"kesit-calc", "--detail=yes"}, kCalc, "option '--detail' takes no value"},
+        {{"kesit-calc", "--format", "xml"}, kCalc, "unknown format 'xml' (plain, json or csv)"},
+        {{"kesit-calc", "--diameters", "1.2"},
+         kCalc,
+         "bar diameter '1.2' is not a whole number of mm from 6 to 50"},
+        {{"kesit-report", "-o"}, kReport, "option '-o' needs a value"},
+    };
+    for (const auto &row : rows) {
+        const Parsed p = Parse(row.arguments, row.accepted);
+        EXPECT_FALSE(p.ok) << row.problem;
+        EXPECT_EQ(p.problem, row.problem);
+    }
+}
+
+TEST(CommandLine, HelpListsEachAcceptedOptionWithin79Columns) {
+    const std::string help = kesit::OptionsHelp(kReport);
+    EXPECT_NE(help.find("  -o, --output FILE   the PDF to write"), std::string::npos) << help;
+    EXPECT_NE(help.find("  --diameters LIST    bar diameters"), std::string::npos) << help;
+    EXPECT_EQ(help.find("--format"), std::string::npos) << help;
+    std::size_t start = 0;
+    while (start < help.size()) {
+        const std::size_t end = help.find('\n', start);
+        EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+        start = end + 1;
+    }
+}

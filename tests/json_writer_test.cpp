@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
-#include "json_writer.h"
-#include "section_output.h"
+#include "present/json_writer.h"
+#include "present/section_output.h"
 
 namespace {
 

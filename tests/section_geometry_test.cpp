@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "section_geometry.h"
-#include "section_result.h"
+#include "input/section_result.h"
+#include "present/section_geometry.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ SectionGeometry Drawn(const std::vector<const char *> &fields, kesit::SectionRes
     for (std::size_t i = 0; i < kesit::kFieldCount; ++i)
         texts[i] = fields[i];
     const kesit::BarOptions bars;
-    *keep = kesit::EvaluateSection(texts, nullptr, &bars);
-    return kesit::MakeSectionGeometry(keep->inputs, &keep->detail);
+    *keep = kesit::EvaluateSection(texts, {kesit::FieldReading::Typed, nullptr, &bars});
+    return kesit::MakeSectionGeometry(keep->inputs, &keep->detail, kesit::Language::Turkish);
 }
 
 // Ray casting: whether p is inside the closed polygon.
@@ -124,11 +124,13 @@ TEST(SectionGeometry, FaceWithoutArrangementIsMarked) {
 
 TEST(SectionGeometry, NothingToDrawWithoutAShape) {
     const kesit::InputValues flat{130, 3650, 3, 30, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_FALSE(kesit::MakeSectionGeometry(flat, nullptr).drawable);
+    EXPECT_FALSE(kesit::MakeSectionGeometry(flat, nullptr, kesit::Language::Turkish).drawable);
     const kesit::InputValues deepFlange{130, 3650, 3, 30, 60, 100, 70, 0, 0, 0, 0};
-    EXPECT_FALSE(kesit::MakeSectionGeometry(deepFlange, nullptr).drawable);
+    EXPECT_FALSE(
+        kesit::MakeSectionGeometry(deepFlange, nullptr, kesit::Language::Turkish).drawable);
     const kesit::InputValues outlineOnly{130, 3650, 3, 30, 60, 0, 0, 0, 0, 0, 0};
-    const SectionGeometry g = kesit::MakeSectionGeometry(outlineOnly, nullptr);
+    const SectionGeometry g =
+        kesit::MakeSectionGeometry(outlineOnly, nullptr, kesit::Language::Turkish);
     EXPECT_TRUE(g.drawable);
     EXPECT_TRUE(g.bars.empty());
 }

@@ -100,7 +100,16 @@ def main():
         check("metric units give the same " + head,
               [v.replace(",", ".") for v in column(turkish, head)] == column(metric, head),
               "%r != %r" % (column(turkish, head), column(metric, head)))
+    # With the detail, the converted beams get the steel per face and the bars
+    # of the same beams in kg/cm2, cm and t*cm (K101: 20.18 at the bottom in
+    # 6 bars of 22 mm, as the detail test works out by hand).
     status, out, err = run(calc, ["--detail"], open(path("metric_units.csv"), "rb").read())
+    rows = table(out, ";")
+    check("metric units --detail", status == 0 and
+          column(rows, "bottom bars")[0] == "6\u00d822" and
+          column(rows, "bottom (cm2)")[0] == "20.18" and
+          column(rows, "bottom bars") == column(table(run(calc, ["--detail"], open(
+              path("turkish.csv"), "rb").read())[1], ";"), "bottom bars"), repr(rows[:2]))
     status, out, err = run(calc, ["--format", "json"], open(path("metric_units.csv"), "rb").read())
     first = json.loads(out.splitlines()[0])
     check("converted inputs shown in the program's units",

@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "ui/form1.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -16,10 +16,13 @@
 
 #include <array>
 #include <exception>
+#include <string>
+#include <string_view>
 
-#include "calculation_sheet.h"
-#include "design_state.h"
-#include "field_text.h"
+#include "input/section_result.h"
+#include "present/numbers.h"
+#include "present/wording.h"
+#include "report/calculation_sheet.h"
 
 namespace {
 
@@ -272,40 +275,50 @@ void TForm1::MoveFocusToNextField() {
 
 void TForm1::BitBtn1Click() {
     const auto inputs = InputFields();
-    double v[11];
+    std::string texts[kesit::kFieldCount];
+    std::string_view fields[kesit::kFieldCount];
+    for (std::size_t i = 0; i < kesit::kFieldCount; ++i) {
+        texts[i] = inputs[i]->text().toStdString();
+        fields[i] = texts[i];
+    }
+    // The same path as every front end, reading each field as the window
+    // holds its text, and describing the run for the calculation sheet.
+    const kesit::BarOptions bars;
+    kesit::SectionResult result;
     try {
-        for (int i = 0; i < 11; ++i)
-            v[i] = kesit::ReadFieldValue(inputs[i]->text().toStdString());
-        const kesit::RunOutcome outcome =
-            kesit::RunDesign(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
-        if (outcome == kesit::RunOutcome::DataError) {
-            QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
-                            QStringLiteral("Datada Hata Var"), QMessageBox::Ok, this);
-            box.exec();
-            return;
-        }
-        // Kept for the calculation sheet: the detail of this run, read
-        // from the design state now, while it is this run's.
-        kesit::SectionResult &last = lastResult_;
-        last = kesit::SectionResult();
-        last.inputsRead = true;
-        last.inputs = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]};
-        last.Ast = kesit::State.Ast.value();
-        last.Asb = kesit::State.Asb.value();
-        last.hasDetail = true;
-        last.detail = kesit::DescribeRun(last.inputs, kesit::BarOptions());
-        last.warnings = last.detail.warnings;
-        ReportAction->setEnabled(true);
-    } catch (const std::exception &fault) {
-        // A floating-point fault (or, should the code page converter be
-        // missing, that): the results keep their text.
+        result = kesit::EvaluateSection(fields, {kesit::FieldReading::Held, nullptr, &bars});
+    } catch (const std::exception &failure) {
+        // Nothing of the calculation ends this way; a failure of the
+        // machine (memory) is shown as a fault is.
         QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                        QString::fromUtf8(fault.what()) + QLatin1Char('.'), QMessageBox::Ok, this);
+                        QString::fromUtf8(failure.what()) + QLatin1Char('.'), QMessageBox::Ok,
+                        this);
         box.exec();
         return;
     }
-    ShowResult(Edit12, kesit::FormatResult(kesit::State.Ast.value()));
-    ShowResult(Edit13, kesit::FormatResult(kesit::State.Asb.value()));
+    const QString message = QString::fromStdString(kesit::Message(result));
+    switch (result.status) {
+    case kesit::SectionStatus::DataError: {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), message, QMessageBox::Ok,
+                        this);
+        box.exec();
+        return;
+    }
+    case kesit::SectionStatus::Fault: {
+        // The results keep their text.
+        QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), message,
+                        QMessageBox::Ok, this);
+        box.exec();
+        return;
+    }
+    case kesit::SectionStatus::Results:
+        break;
+    }
+    // Kept for the calculation sheet: this run's answer and detail.
+    lastResult_ = result;
+    ReportAction->setEnabled(true);
+    ShowResult(Edit12, kesit::ResultField(result.Ast));
+    ShowResult(Edit13, kesit::ResultField(result.Asb));
 }
 
 void TForm1::ShowResult(QLineEdit *field, const std::string &text) {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "section_result.h"
+#include "input/section_result.h"
 
 class QAction;
 class QFrame;

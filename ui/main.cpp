@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "application.h"
-#include "form1.h"
+#include "ui/application.h"
+#include "ui/form1.h"
 
 int main(int argc, char *argv[]) {
     // --help and --version answer before any window system is opened, so

@@ -1,19 +1,17 @@
 #pragma once
 
 // One section from its eleven field texts to its answer and, on request,
-// its detail: the one path every front end takes (kesit-calc, the report,
-// the spreadsheet reader).
+// its detail: the one path every front end takes (the window, kesit-calc,
+// the report, the spreadsheet reader).
 
 #include <array>
-#include <string>
 #include <string_view>
 
-#include "calc_fault.h"
-#include "detail.h"
+#include "calc/calc_fault.h"
+#include "detailing/detail.h"
+#include "input/section_fields.h"
 
 namespace kesit {
-
-constexpr std::size_t kFieldCount = 11;
 
 // How a field's value turns into the program's unit after it is read:
 // multiplied, then divided (1 MPa is 1 / 0.0980665 kg/cm2, 1 mm is 1 / 10
@@ -24,6 +22,16 @@ struct UnitConversion {
     bool IsIdentity() const { return multiply == 1 && divide == 1; }
 };
 using FieldConversions = std::array<UnitConversion, kFieldCount>;
+
+// How a field's text is read.
+enum class FieldReading {
+    // As the window takes a typed field: the key filter has turned each
+    // comma into a period before the field saw it. Lines and spreadsheets.
+    Typed,
+    // As the window reads the text it holds: a comma pasted into the field
+    // stays a comma, and stops the reader ("7,5" is 7).
+    Held,
+};
 
 enum class SectionStatus { Results, DataError, Fault };
 
@@ -36,17 +44,18 @@ struct SectionResult {
     bool hasDetail = false;
     Warnings warnings; // with the detail: the input's, and the results'
     Detail detail;     // with the detail, when status is Results
-
-    // "Datada Hata Var", or the fault's message with its period; empty
-    // for results.
-    std::string Message() const;
 };
 
-// Reads the eleven field texts in the window's order (Fcd Fyd Cover Bw D Bt
-// Dt Mg Mq Me Mw) as the window takes typed fields (a comma becomes a
-// period, then ReadFieldValue), converts them, and runs the design. With
-// `bars`, also describes the run: warnings, faces, bars.
+struct EvaluationOptions {
+    FieldReading reading = FieldReading::Typed;
+    const FieldConversions *conversions = nullptr; // null: the program's units
+    const BarOptions *bars = nullptr;              // with bar options, the run is described too
+};
+
+// Reads the eleven field texts in the window's order, converts them, and
+// runs the design; with bar options, also describes the run: warnings,
+// faces, bars. A fault while reading ends the reading at that field.
 SectionResult EvaluateSection(const std::string_view (&fields)[kFieldCount],
-                              const FieldConversions *conversions, const BarOptions *bars);
+                              const EvaluationOptions &options);
 
 } // namespace kesit

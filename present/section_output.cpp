@@ -1,19 +1,12 @@
-#include "section_output.h"
+#include "present/section_output.h"
 
-#include <charconv>
-#include <cmath>
-
-#include "field_text.h"
-#include "json_writer.h"
+#include "present/json_writer.h"
+#include "present/numbers.h"
+#include "present/wording.h"
 
 namespace kesit {
 
 namespace {
-
-std::string_view WithoutLeadingSpaces(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string_view() : text.substr(first);
-}
 
 void Number(JsonWriter &w, double value) { w.Number(value); }
 
@@ -77,10 +70,10 @@ void Pass(JsonWriter &w, const PassRecord &pass, std::string_view moment) {
     Key(w, "section");
     String(w, SectionCaseName(pass.section));
     Key(w, "reinforcement");
-    String(w, pass.reinforcement == Reinforcement::Doubly ? "doubly" : "singly");
+    String(w, ReinforcementName(pass.reinforcement));
     Key(w, "compression_steel");
     if (pass.reinforcement == Reinforcement::Doubly)
-        String(w, pass.compressionYields ? "yields" : "below_yield");
+        String(w, CompressionSteelName(pass.compressionYields));
     else
         w.Null();
     Key(w, "iterations");
@@ -98,15 +91,10 @@ void InputObject(JsonWriter &w, const SectionResult &result) {
         w.Null();
         return;
     }
-    const InputValues &in = result.inputs;
-    const std::pair<const char *, double> values[] = {
-        {"Fcd", in.Fcd}, {"Fyd", in.Fyd}, {"Cover", in.Cover}, {"Bw", in.Bw},
-        {"D", in.D},     {"Bt", in.Bt},   {"Dt", in.Dt},       {"Mg", in.Mg},
-        {"Mq", in.Mq},   {"Me", in.Me},   {"Mw", in.Mw}};
     w.StartObject();
-    for (const auto &[name, value] : values) {
-        Key(w, name);
-        Number(w, value);
+    for (const FieldDescription &field : kFields) {
+        Key(w, field.name);
+        Number(w, result.inputs.*field.value);
     }
     w.EndObject();
 }
@@ -114,27 +102,15 @@ void InputObject(JsonWriter &w, const SectionResult &result) {
 void WarningList(JsonWriter &w, const Warnings &warnings) {
     Key(w, "warnings");
     w.StartArray();
-    for (int i = 0; i < kWarningCount; ++i) {
-        const auto code = static_cast<WarningCode>(i);
-        if (!warnings.Has(code))
-            continue;
+    for (WarningCode code : warnings.List()) {
         w.StartObject();
         Key(w, "code");
         String(w, WarningCodeName(code));
         Key(w, "text");
-        String(w, WarningText(code));
+        String(w, WarningSentence(code, Language::English));
         w.EndObject();
     }
     w.EndArray();
-}
-
-std::string Fixed(double value, int decimals) {
-    char buffer[400];
-    const auto r =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (r.ec != std::errc())
-        return ShortestText(value);
-    return std::string(buffer, r.ptr);
 }
 
 std::string RightAligned(std::string text, std::size_t width) {
@@ -147,10 +123,6 @@ std::string LeftAligned(std::string text, std::size_t width) {
     if (text.size() < width)
         text.append(width - text.size(), ' ');
     return text;
-}
-
-std::string BarsText(const BarArrangement &bars) {
-    return BarsName(bars) + " = " + Fixed(bars.area, 2);
 }
 
 // Appends `text` in lines of at most 80 columns: the first after
@@ -179,11 +151,11 @@ void Wrapped(std::string &out, std::string_view text, std::string_view firstInde
 }
 
 void InputLines(std::string &out, const InputValues &in) {
-    out += "  Fcd " + ShortestText(in.Fcd) + ", Fyd " + ShortestText(in.Fyd) + " kg/cm2; cover " +
-           ShortestText(in.Cover) + ", Bw " + ShortestText(in.Bw) + ", D " + ShortestText(in.D) +
-           ", Bt " + ShortestText(in.Bt) + ", Dt " + ShortestText(in.Dt) + " cm\n";
-    out += "  Mg " + ShortestText(in.Mg) + ", Mq " + ShortestText(in.Mq) + ", Me " +
-           ShortestText(in.Me) + ", Mw " + ShortestText(in.Mw) + " t\u00B7cm\n";
+    out += "  Fcd " + ValueText(in.Fcd) + ", Fyd " + ValueText(in.Fyd) + " kg/cm2; cover " +
+           ValueText(in.Cover) + ", Bw " + ValueText(in.Bw) + ", D " + ValueText(in.D) + ", Bt " +
+           ValueText(in.Bt) + ", Dt " + ValueText(in.Dt) + " cm\n";
+    out += "  Mg " + ValueText(in.Mg) + ", Mq " + ValueText(in.Mq) + ", Me " + ValueText(in.Me) +
+           ", Mw " + ValueText(in.Mw) + " t\u00B7cm\n";
 }
 
 std::string Heading(const SectionSource &source) {
@@ -194,13 +166,11 @@ std::string Heading(const SectionSource &source) {
 }
 
 void PassRow(std::string &out, const PassRecord &pass, const char *moment) {
-    std::string reinforcement = "singly";
-    if (pass.reinforcement == Reinforcement::Doubly)
-        reinforcement = pass.compressionYields ? "doubly, yields" : "doubly, below yield";
     out += "  " + LeftAligned(moment, 8) + RightAligned(Fixed(pass.Md, 2), 9) + "  " +
-           LeftAligned(std::string(SectionCaseName(pass.section)), 10) +
-           LeftAligned(reinforcement, 20) + RightAligned(std::to_string(pass.iterations), 5) +
-           RightAligned(Fixed(pass.Ast, 2), 9) + RightAligned(Fixed(pass.Asb, 2), 9) + "\n";
+           LeftAligned(std::string(SectionCaseText(pass.section, Language::English)), 10) +
+           LeftAligned(std::string(ReinforcementText(pass, Language::English)), 20) +
+           RightAligned(std::to_string(pass.iterations), 5) + RightAligned(Fixed(pass.Ast, 2), 9) +
+           RightAligned(Fixed(pass.Asb, 2), 9) + "\n";
 }
 
 void FaceRow(std::string &out, const char *name, const Face &face, const Detail &d) {
@@ -209,40 +179,19 @@ void FaceRow(std::string &out, const char *name, const Face &face, const Detail 
                       RightAligned(Fixed(face.provide, 2), 9) +
                       RightAligned(Fixed(face.rho * 100, 2) + "%", 8) + "  ";
     const std::size_t barsColumn = 2 + 7 + 10 + 9 + 9 + 8 + 2;
-    row += face.hasBars ? BarsText(face.bars) : "no arrangement fits";
+    row += face.hasBars ? BarsWithArea(face.bars)
+                        : std::string(Words(Phrase::NoBars, Language::English));
     out += row + "\n";
     if (face.alternativeCount > 0) {
         std::string more(barsColumn, ' ');
-        more += "or " + BarsText(face.alternatives[0]);
+        more += "or " + BarsWithArea(face.alternatives[0]);
         if (face.alternativeCount > 1)
-            more += ", " + BarsText(face.alternatives[1]);
+            more += ", " + BarsWithArea(face.alternatives[1]);
         out += more + "\n";
     }
 }
 
 } // namespace
-
-const char *StatusName(SectionStatus status) {
-    switch (status) {
-    case SectionStatus::Results:
-        return "results";
-    case SectionStatus::DataError:
-        return "data_error";
-    case SectionStatus::Fault:
-        return "fault";
-    }
-    return "fault";
-}
-
-std::string ShortestText(double value) {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
-}
-
-std::string ResultText(double value) {
-    return std::string(WithoutLeadingSpaces(FormatResult(value)));
-}
 
 std::string ValidUtf8(std::string_view text) {
     std::string out;
@@ -283,12 +232,12 @@ std::string ValidUtf8(std::string_view text) {
 
 void WritePlain(std::string &out, const SectionResult &result) {
     if (result.status != SectionStatus::Results) {
-        out += result.Message();
+        out += Message(result);
         return;
     }
-    out += WithoutLeadingSpaces(FormatResult(result.Ast));
+    out += ResultText(result.Ast);
     out += ';';
-    out += WithoutLeadingSpaces(FormatResult(result.Asb));
+    out += ResultText(result.Asb);
 }
 
 void WriteJson(std::string &out, const SectionResult &result, const SectionSource &source) {
@@ -301,7 +250,7 @@ void WriteJson(std::string &out, const SectionResult &result, const SectionSourc
     if (result.status == SectionStatus::Results)
         w.Null();
     else
-        String(w, result.Message());
+        String(w, Message(result));
     InputObject(w, result);
     if (result.status == SectionStatus::Results && result.hasDetail) {
         const Detail &d = result.detail;
@@ -376,7 +325,7 @@ void WriteJsonError(std::string &out, std::string_view message, const SectionSou
 void WriteDetailText(std::string &out, const SectionResult &result, const SectionSource &source) {
     const std::string heading = Heading(source);
     if (result.status != SectionStatus::Results)
-        out += heading + ": " + result.Message() + "\n";
+        out += heading + ": " + Message(result) + "\n";
     else
         out += heading + ": Ast " + ResultText(result.Ast) + ", Asb " + ResultText(result.Asb) +
                " cm2\n";
@@ -411,10 +360,11 @@ void WriteDetailText(std::string &out, const SectionResult &result, const Sectio
     }
     if (result.hasDetail) {
         if (result.warnings.Empty())
-            out += "  warnings: none\n";
+            out +=
+                "  warnings: " + std::string(Words(Phrase::NoWarnings, Language::English)) + "\n";
         for (WarningCode code : result.warnings.List())
-            Wrapped(out, WarningText(code), "  " + std::string(WarningCodeName(code)) + ": ",
-                    "      ");
+            Wrapped(out, WarningSentence(code, Language::English),
+                    "  " + std::string(WarningCodeName(code)) + ": ", "      ");
     }
 }
 

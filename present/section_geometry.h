@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "detail.h"
+#include "detailing/detail.h"
+#include "present/wording.h"
 
 namespace kesit {
 
@@ -56,7 +57,7 @@ struct SectionGeometry {
 };
 
 // The drawing of the section `in` with the bars of `detail` (null: the
-// outline alone, as for a run that gave no results).
-SectionGeometry MakeSectionGeometry(const InputValues &in, const Detail *detail);
+// outline alone, as for a run that gave no results), labelled in `language`.
+SectionGeometry MakeSectionGeometry(const InputValues &in, const Detail *detail, Language language);
 
 } // namespace kesit

@@ -1,7 +1,9 @@
-#include "section_result.h"
+#include "input/section_result.h"
 
-#include "design_state.h"
-#include "field_text.h"
+#include <string>
+
+#include "calc/design_state.h"
+#include "calc/field_text.h"
 
 namespace kesit {
 
@@ -29,33 +31,22 @@ double Convert(double value, const UnitConversion &conversion) {
 
 } // namespace
 
-std::string SectionResult::Message() const {
-    switch (status) {
-    case SectionStatus::Results:
-        return {};
-    case SectionStatus::DataError:
-        return "Datada Hata Var";
-    case SectionStatus::Fault:
-        return std::string(CalcFault(fault).what()) + ".";
-    }
-    return {};
-}
-
 SectionResult EvaluateSection(const std::string_view (&fields)[kFieldCount],
-                              const FieldConversions *conversions, const BarOptions *bars) {
+                              const EvaluationOptions &options) {
     SectionResult result;
-    result.hasDetail = bars != nullptr;
+    result.hasDetail = options.bars != nullptr;
     try {
         double v[kFieldCount];
         std::string scratch;
         for (std::size_t i = 0; i < kFieldCount; ++i) {
-            v[i] = ReadTypedField(fields[i], scratch);
-            if (conversions)
-                v[i] = Convert(v[i], (*conversions)[i]);
+            v[i] = options.reading == FieldReading::Typed ? ReadTypedField(fields[i], scratch)
+                                                          : ReadFieldValue(fields[i]);
+            if (options.conversions)
+                v[i] = Convert(v[i], (*options.conversions)[i]);
         }
         result.inputsRead = true;
-        result.inputs = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]};
-        if (bars)
+        result.inputs = ValuesInOrder(v);
+        if (options.bars)
             result.warnings = InputWarnings(result.inputs);
         const RunOutcome outcome =
             RunDesign(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
@@ -65,8 +56,8 @@ SectionResult EvaluateSection(const std::string_view (&fields)[kFieldCount],
         }
         result.Ast = State.Ast.value();
         result.Asb = State.Asb.value();
-        if (bars) {
-            result.detail = DescribeRun(result.inputs, *bars);
+        if (options.bars) {
+            result.detail = DescribeRun(result.inputs, *options.bars);
             result.warnings = result.detail.warnings;
         }
     } catch (const CalcFault &fault) {

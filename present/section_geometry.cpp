@@ -1,19 +1,13 @@
-#include "section_geometry.h"
+#include "present/section_geometry.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "present/numbers.h"
+#include "present/wording.h"
 
 namespace kesit {
 
 namespace {
-
-std::string Number(double value) {
-    // Dimensions as an engineer writes them: 30, 12.5 (whatever the locale).
-    char buffer[32];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6).ptr;
-    return std::string(buffer, end);
-}
 
 // One face's bars, evenly spaced between the cover distances from the
 // web's sides, at the cover distance from the face.
@@ -31,7 +25,8 @@ void PlaceBars(SectionGeometry &g, const Face &face, FaceSide side, double webLe
 
 } // namespace
 
-SectionGeometry MakeSectionGeometry(const InputValues &in, const Detail *detail) {
+SectionGeometry MakeSectionGeometry(const InputValues &in, const Detail *detail,
+                                    Language language) {
     SectionGeometry g;
     const double Bw = in.Bw, D = in.D, Bt = in.Bt, Dt = in.Dt, Cover = in.Cover;
     if (!(std::isfinite(Bw) && std::isfinite(D) && std::isfinite(Bt) && std::isfinite(Dt) &&
@@ -52,11 +47,11 @@ SectionGeometry MakeSectionGeometry(const InputValues &in, const Detail *detail)
     else
         g.outline = {{0, 0}, {Bw, 0}, {Bw, D}, {0, D}};
 
-    g.dimensions.push_back({{webLeft, D}, {webLeft + Bw, D}, "Bw = " + Number(Bw), false, 6});
-    g.dimensions.push_back({{0, 0}, {0, D}, "D = " + Number(D), true, -6});
+    g.dimensions.push_back({{webLeft, D}, {webLeft + Bw, D}, "Bw = " + ValueText(Bw), false, 6});
+    g.dimensions.push_back({{0, 0}, {0, D}, "D = " + ValueText(D), true, -6});
     if (g.tee) {
-        g.dimensions.push_back({{0, 0}, {Bt, 0}, "Bt = " + Number(Bt), false, -6});
-        g.dimensions.push_back({{Bt, 0}, {Bt, Dt}, "Dt = " + Number(Dt), true, 6});
+        g.dimensions.push_back({{0, 0}, {Bt, 0}, "Bt = " + ValueText(Bt), false, -6});
+        g.dimensions.push_back({{Bt, 0}, {Bt, Dt}, "Dt = " + ValueText(Dt), true, 6});
     }
 
     if (!detail || !detail->hasFaces)
@@ -76,7 +71,8 @@ SectionGeometry MakeSectionGeometry(const InputValues &in, const Detail *detail)
             PlaceBars(g, f.face, f.side, webLeft, Bw, Cover, f.y);
             g.labels.push_back({BarsName(f.face.bars), f.labelAt, f.place, false});
         } else {
-            g.labels.push_back({"donat\u0131 s\u0131\u011Fm\u0131yor", f.labelAt, f.place, true});
+            g.labels.push_back(
+                {std::string(Words(Phrase::NoBars, language)), f.labelAt, f.place, true});
         }
     }
     return g;

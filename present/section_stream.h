@@ -1,34 +1,21 @@
 #pragma once
 
-// The command line's work, kept apart from the process so that tests,
-// fuzzers and benchmarks can call it directly: one line of input, or a
-// whole input from a stream to an output stream.
+// A stream of sections answered in the chosen output, apart from any
+// process, so that kesit-calc, the tests, fuzzers and benchmarks call the
+// same code: one line of input, or a whole input from a stream to an
+// output stream.
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "section_output.h"
-#include "section_reader.h"
-#include "section_result.h"
+#include "input/options.h"
+#include "input/section_reader.h"
+#include "input/section_result.h"
+#include "present/section_output.h"
 
 namespace kesit {
-
-enum class OutputFormat {
-    Automatic, // plain without a header, the table with one
-    Plain,     // "Ast;Asb", or with detail a block for a person
-    Json,      // one JSON object per answer
-    Csv,       // the input table with the result columns appended
-};
-
-struct OutputOptions {
-    OutputFormat format = OutputFormat::Automatic;
-    bool detail = false; // plain: a block per section; table: more columns
-    BarOptions bars;
-    char delimiter = 0;   // 0: found from the input (';' without a header)
-    char decimalMark = 0; // of the table's results; 0: as the input's numbers
-};
 
 // The plain answer for one section from its eleven field texts in the
 // window's order (Fcd Fyd Cover Bw D Bt Dt Mg Mq Me Mw): "Ast;Asb",
@@ -38,8 +25,7 @@ std::string CalculateSection(const std::string_view (&fields)[kFieldCount]);
 // The answer for one section in the chosen output (plain, JSON or detail
 // block), from its eleven field texts.
 std::string AnswerFields(const std::string_view (&fields)[kFieldCount], const SectionSource &source,
-                         const OutputOptions &options,
-                         const FieldConversions *conversions = nullptr);
+                         const RunOptions &options, const FieldConversions *conversions = nullptr);
 
 enum class LineStatus {
     Skipped,   // blank or a comment: no output
@@ -56,7 +42,7 @@ struct LineResult {
 // trailing carriage return is ignored; lines of spaces and tabs only, and
 // lines whose first other character is "#", are skipped.
 LineResult HandleInputLine(std::string_view line, std::uint64_t lineNumber,
-                           const OutputOptions &options = {});
+                           const RunOptions &options = {});
 
 // Runs every section of `in` in order against the one design state and
 // writes the answers to `out`: a line, an object or a block per section,
@@ -64,6 +50,6 @@ LineResult HandleInputLine(std::string_view line, std::uint64_t lineNumber,
 // the output go to `messages`. Returns the exit status: 0; 1 if a line was
 // malformed; 2 if the header cannot be used (nothing is calculated then).
 int ProcessInput(std::FILE *in, std::FILE *out, std::FILE *messages,
-                 const OutputOptions &options = {});
+                 const RunOptions &options = {});
 
 } // namespace kesit

@@ -1,14 +1,16 @@
-#include "section_line.h"
+#include "present/section_stream.h"
 
 #include <cstdio>
 
-#include "csv_line.h"
+#include "input/csv_line.h"
+#include "present/numbers.h"
+#include "present/wording.h"
 
 namespace kesit {
 
 namespace {
 
-bool WantsDetail(const OutputOptions &options) {
+bool WantsDetail(const RunOptions &options) {
     return options.detail || options.format == OutputFormat::Json;
 }
 
@@ -16,7 +18,7 @@ bool WantsDetail(const OutputOptions &options) {
 // input's delimiter and line ending.
 class TableWriter {
   public:
-    TableWriter(std::FILE *out, const OutputOptions &options, const SectionReader &reader)
+    TableWriter(std::FILE *out, const RunOptions &options, const SectionReader &reader)
         : out_(out), options_(options), reader_(reader) {}
 
     void Header(const std::vector<std::string> &fields) {
@@ -36,7 +38,9 @@ class TableWriter {
     void Row(const InputRecord &record, const SectionResult *result) {
         if (!headerWritten_) {
             // A table forced on lines without a header gets one.
-            std::vector<std::string> names(kFieldNames.begin(), kFieldNames.end());
+            std::vector<std::string> names;
+            for (const FieldDescription &field : kFields)
+                names.emplace_back(field.name);
             Header(names);
         }
         line_.clear();
@@ -62,7 +66,7 @@ class TableWriter {
         Field(results ? Number(result->Ast) : "");
         Field(results ? Number(result->Asb) : "");
         Field(StatusName(result->status));
-        Field(result->Message());
+        Field(Message(*result));
         if (options_.detail) {
             const Detail &d = result->detail;
             const bool faces = results && d.hasFaces;
@@ -109,11 +113,7 @@ class TableWriter {
         return text;
     }
 
-    static std::string Bars(const Face &face) {
-        if (!face.hasBars)
-            return "";
-        return BarsName(face.bars);
-    }
+    static std::string Bars(const Face &face) { return face.hasBars ? BarsName(face.bars) : ""; }
 
     // The decimal mark of the input's numbers: a comma when the first row
     // with results writes its numbers with decimal commas, a period when
@@ -133,7 +133,7 @@ class TableWriter {
     }
 
     std::FILE *out_;
-    const OutputOptions &options_;
+    const RunOptions &options_;
     const SectionReader &reader_;
     const char *newline_ = "\n";
     std::string line_;
@@ -145,14 +145,14 @@ class TableWriter {
 
 std::string CalculateSection(const std::string_view (&fields)[kFieldCount]) {
     std::string text;
-    WritePlain(text, EvaluateSection(fields, nullptr, nullptr));
+    WritePlain(text, EvaluateSection(fields, {}));
     return text;
 }
 
 std::string AnswerFields(const std::string_view (&fields)[kFieldCount], const SectionSource &source,
-                         const OutputOptions &options, const FieldConversions *conversions) {
-    const SectionResult result =
-        EvaluateSection(fields, conversions, WantsDetail(options) ? &options.bars : nullptr);
+                         const RunOptions &options, const FieldConversions *conversions) {
+    const SectionResult result = EvaluateSection(
+        fields, {FieldReading::Typed, conversions, WantsDetail(options) ? &options.bars : nullptr});
     std::string text;
     if (options.format == OutputFormat::Json)
         WriteJson(text, result, source);
@@ -164,7 +164,7 @@ std::string AnswerFields(const std::string_view (&fields)[kFieldCount], const Se
 }
 
 LineResult HandleInputLine(std::string_view line, std::uint64_t lineNumber,
-                           const OutputOptions &options) {
+                           const RunOptions &options) {
     // A line on its own is always a section line, never a header.
     ReaderOptions readerOptions;
     readerOptions.delimiter = options.delimiter;
@@ -184,7 +184,7 @@ LineResult HandleInputLine(std::string_view line, std::uint64_t lineNumber,
     return {LineStatus::Answered, AnswerFields(record.values, source, options)};
 }
 
-int ProcessInput(std::FILE *in, std::FILE *out, std::FILE *messages, const OutputOptions &options) {
+int ProcessInput(std::FILE *in, std::FILE *out, std::FILE *messages, const RunOptions &options) {
     ReaderOptions readerOptions;
     readerOptions.delimiter = options.delimiter;
     readerOptions.keepFields = options.format == OutputFormat::Csv;
@@ -215,8 +215,9 @@ int ProcessInput(std::FILE *in, std::FILE *out, std::FILE *messages, const Outpu
                 table.Row(record, nullptr);
                 continue;
             }
-            const SectionResult result = EvaluateSection(record.values, reader.Conversions(),
-                                                         options.detail ? &options.bars : nullptr);
+            const SectionResult result =
+                EvaluateSection(record.values, {FieldReading::Typed, reader.Conversions(),
+                                                options.detail ? &options.bars : nullptr});
             table.Row(record, &result);
             continue;
         }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "section_result.h"
+#include "input/section_result.h"
 
 namespace kesit {
 
@@ -30,15 +30,6 @@ void WriteJsonError(std::string &out, std::string_view message, const SectionSou
 
 // A block of lines readable at 80 columns, ending with a newline.
 void WriteDetailText(std::string &out, const SectionResult &result, const SectionSource &source);
-
-// "results", "data_error" or "fault", as JSON and tables write the status.
-const char *StatusName(SectionStatus status);
-
-// The window's result text without its leading spaces ("20.18").
-std::string ResultText(double value);
-
-// The shortest decimal text that reads back as `value` ("130", "0.5").
-std::string ShortestText(double value);
 
 // `text` with every byte sequence that is not UTF-8 replaced by U+FFFD, so
 // that JSON and spreadsheets receive valid text.

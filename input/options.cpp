@@ -1,0 +1,277 @@
+#include "input/options.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace kesit {
+
+namespace {
+
+struct OptionDefinition {
+    char shortName;            // 0: none
+    std::string_view longName; // without the dashes
+    std::string_view value;    // the value's name in the help; empty: the option takes none
+    std::string_view help;
+    // Takes the value (empty for an option without one) into the command line.
+    bool (*take)(std::string_view value, CommandLine &line, std::string &problem);
+};
+
+const std::array<OptionDefinition, static_cast<std::size_t>(Option::Count)> kDefinitions = {{
+    {0, "format", "FORMAT",
+     "plain (lines without a header), csv (the table; for a spreadsheet) or json: one JSON "
+     "object per answer, with every design pass, the steel per face, the minimum steel, bars "
+     "and warnings",
+     [](std::string_view value, CommandLine &line, std::string &problem) {
+         return ParseFormat(value, line.run.format, problem);
+     }},
+    {0, "detail", "",
+     "plain: a block per section for a person to read (combinations, passes, faces, bars, "
+     "warnings); csv: the steel and bars per face and the warnings too",
+     [](std::string_view, CommandLine &line, std::string &) {
+         line.run.detail = true;
+         return true;
+     }},
+    {0, "diameters", "LIST",
+     "bar diameters in mm to choose from, separated by commas (default "
+     "12,14,16,18,20,22,25,28,32)",
+     [](std::string_view value, CommandLine &line, std::string &problem) {
+         return ParseDiameters(value, line.run.bars.diameters, problem);
+     }},
+    {0, "delimiter", "CHAR",
+     "the field delimiter: ';', ',' or tab (default: ';', or for a spreadsheet the one its "
+     "header row shows)",
+     [](std::string_view value, CommandLine &line, std::string &problem) {
+         return ParseDelimiter(value, line.run.delimiter, problem);
+     }},
+    {0, "decimal-mark", "MARK",
+     "the table's decimal mark for results: ',' or '.' (default: as the input's numbers)",
+     [](std::string_view value, CommandLine &line, std::string &problem) {
+         return ParseDecimalMark(value, line.run.decimalMark, problem);
+     }},
+    {'o', "output", "FILE", "the PDF to write (required)",
+     [](std::string_view value, CommandLine &line, std::string &problem) {
+         if (value.empty()) {
+             problem = "the file to write has no name";
+             return false;
+         }
+         line.output = std::string(value);
+         return true;
+     }},
+    {'h', "help", "", "print this help and exit",
+     [](std::string_view, CommandLine &line, std::string &) {
+         line.help = true;
+         return true;
+     }},
+    {'v', "version", "", "print the version and exit",
+     [](std::string_view, CommandLine &line, std::string &) {
+         line.version = true;
+         return true;
+     }},
+}};
+
+const OptionDefinition &Definition(Option option) {
+    return kDefinitions[static_cast<std::size_t>(option)];
+}
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// A negative number where an option could stand: "-130", "-1.5", "-.5".
+bool LooksLikeNumber(std::string_view argument) {
+    return argument.size() > 1 && argument[0] == '-' &&
+           ((argument[1] >= '0' && argument[1] <= '9') || argument[1] == '.');
+}
+
+// Appends `text` wrapped within 79 columns, each line after `indent` columns;
+// the first line continues `out`'s last line, which is `start` columns wide.
+void WrapHelp(std::string &out, std::string_view text, std::size_t start, std::size_t indent) {
+    std::size_t column = start;
+    bool first = true;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+        if (!first && column + 1 + word.size() > 79) {
+            out += '\n';
+            out.append(indent, ' ');
+            column = indent;
+            first = true;
+        }
+        if (!first) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        first = false;
+    }
+    out += '\n';
+}
+
+} // namespace
+
+bool ParseCommandLine(const std::vector<std::string_view> &arguments,
+                      const std::vector<Option> &accepted, CommandLine &line,
+                      std::string &problem) {
+    const auto findLong = [&](std::string_view name) -> const OptionDefinition * {
+        for (Option option : accepted)
+            if (Definition(option).longName == name)
+                return &Definition(option);
+        return nullptr;
+    };
+    const auto findShort = [&](char name) -> const OptionDefinition * {
+        for (Option option : accepted)
+            if (Definition(option).shortName == name)
+                return &Definition(option);
+        return nullptr;
+    };
+    std::size_t i = 1;
+    for (; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == "--") {
+            ++i;
+            break;
+        }
+        if (argument.size() < 2 || argument[0] != '-')
+            break; // the first operand: options end here
+        const OptionDefinition *definition = nullptr;
+        std::string typed; // the option as the user wrote it, for messages
+        std::string_view value;
+        bool hasValue = false;
+        if (argument[1] == '-') {
+            std::string_view name = argument.substr(2);
+            const std::size_t equals = name.find('=');
+            if (equals != std::string_view::npos) {
+                value = name.substr(equals + 1);
+                name = name.substr(0, equals);
+                hasValue = true;
+            }
+            definition = findLong(name);
+            typed = "--" + std::string(name);
+        } else if (LooksLikeNumber(argument)) {
+            problem =
+                "unknown option " + Quoted(argument) + "; put -- before a negative first number";
+            return false;
+        } else {
+            definition = findShort(argument[1]);
+            typed = std::string(argument.substr(0, 2));
+            // "-oFILE": the rest of the argument is the value.
+            if (definition && argument.size() > 2) {
+                if (definition->value.empty())
+                    definition = nullptr; // "-hv" is no option of these programs
+                else {
+                    value = argument.substr(2);
+                    hasValue = true;
+                }
+            }
+        }
+        if (!definition) {
+            problem = "unknown option " + Quoted(argument);
+            return false;
+        }
+        if (definition->value.empty() && hasValue) {
+            problem = "option " + Quoted(typed) + " takes no value";
+            return false;
+        }
+        if (!definition->value.empty() && !hasValue) {
+            if (i + 1 >= arguments.size()) {
+                problem = "option " + Quoted(typed) + " needs a value";
+                return false;
+            }
+            value = arguments[++i];
+        }
+        if (!definition->take(value, line, problem))
+            return false;
+        if (line.help || line.version)
+            return true;
+    }
+    line.operands.assign(arguments.begin() +
+                             static_cast<std::ptrdiff_t>(std::min(i, arguments.size())),
+                         arguments.end());
+    return true;
+}
+
+std::string OptionsHelp(const std::vector<Option> &accepted) {
+    constexpr std::size_t kTextColumn = 22;
+    std::string out = "Options:\n";
+    for (Option option : accepted) {
+        const OptionDefinition &d = Definition(option);
+        std::string head = "  ";
+        head += d.shortName ? std::string("-") + d.shortName + ", " : std::string();
+        head += "--" + std::string(d.longName);
+        if (!d.value.empty())
+            head += " " + std::string(d.value);
+        out += head;
+        if (head.size() + 2 <= kTextColumn) {
+            out.append(kTextColumn - head.size(), ' ');
+        } else {
+            out += '\n';
+            out.append(kTextColumn, ' ');
+        }
+        WrapHelp(out, d.help, kTextColumn, kTextColumn);
+    }
+    return out;
+}
+
+bool ParseFormat(std::string_view text, OutputFormat &format, std::string &problem) {
+    if (text == "plain")
+        format = OutputFormat::Plain;
+    else if (text == "json")
+        format = OutputFormat::Json;
+    else if (text == "csv")
+        format = OutputFormat::Csv;
+    else {
+        problem = "unknown format '" + std::string(text) + "' (plain, json or csv)";
+        return false;
+    }
+    return true;
+}
+
+bool ParseDelimiter(std::string_view text, char &delimiter, std::string &problem) {
+    if (text == ";" || text == "," || text == "\t")
+        delimiter = text[0];
+    else if (text == "tab")
+        delimiter = '\t';
+    else {
+        problem = "delimiter '" + std::string(text) + "' is not one of ';', ',' and tab";
+        return false;
+    }
+    return true;
+}
+
+bool ParseDecimalMark(std::string_view text, char &mark, std::string &problem) {
+    if (text != "," && text != ".") {
+        problem = "decimal mark '" + std::string(text) + "' is not ',' or '.'";
+        return false;
+    }
+    mark = text[0];
+    return true;
+}
+
+bool ParseDiameters(std::string_view text, std::vector<int> &diameters, std::string &problem) {
+    std::vector<int> parsed;
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const std::string_view item = text.substr(0, comma);
+        int value = 0;
+        const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), value);
+        // Beam bars run from 6 mm stirrup-size to 50 mm; anything else is a
+        // typing slip, most likely a diameter given in cm.
+        if (item.empty() || ec != std::errc() || end != item.data() + item.size() || value < 6 ||
+            value > 50) {
+            problem =
+                "bar diameter '" + std::string(item) + "' is not a whole number of mm from 6 to 50";
+            return false;
+        }
+        if (std::find(parsed.begin(), parsed.end(), value) == parsed.end())
+            parsed.push_back(value);
+        if (comma == std::string_view::npos)
+            break;
+        text.remove_prefix(comma + 1);
+    }
+    std::sort(parsed.begin(), parsed.end());
+    diameters = parsed;
+    return true;
+}
+
+} // namespace kesit

@@ -1,0 +1,77 @@
+#pragma once
+
+// The command line's options, each defined once (its spelling, the name
+// of its value, its help text and how its value is read), for every
+// program that takes it. A program's --help, and so its manual page, is
+// made from these definitions.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "detailing/detail.h"
+
+namespace kesit {
+
+enum class OutputFormat {
+    Automatic, // plain without a header, the table with one
+    Plain,     // "Ast;Asb", or with detail a block for a person
+    Json,      // one JSON object per answer
+    Csv,       // the input table with the result columns appended
+};
+
+// What a run over an input is asked to do: how to read it, what to work
+// out, how to write it.
+struct RunOptions {
+    OutputFormat format = OutputFormat::Automatic;
+    bool detail = false; // plain: a block per section; table: more columns
+    BarOptions bars;
+    char delimiter = 0;   // 0: found from the input (';' without a header)
+    char decimalMark = 0; // of the table's results; 0: as the input's numbers
+};
+
+enum class Option {
+    Format,
+    Detail,
+    Diameters,
+    Delimiter,
+    DecimalMark,
+    SheetOutput, // kesit-report's -o FILE.pdf
+    Help,
+    Version,
+    Count // not an option: the size of the table of definitions
+};
+
+// What a program's command line gave.
+struct CommandLine {
+    RunOptions run;
+    std::string output; // -o
+    bool help = false;
+    bool version = false;
+    // What follows the options: numbers (or, later, a file).
+    std::vector<std::string_view> operands;
+};
+
+// Reads `arguments` (the program's name first) with the options
+// `accepted`. Options come before the operands; "--" ends them, and so
+// does the first argument that is not an option, so that the numbers
+// after it may be negative. --help and --version end the reading at
+// once. False with `problem` naming the option as typed.
+bool ParseCommandLine(const std::vector<std::string_view> &arguments,
+                      const std::vector<Option> &accepted, CommandLine &line, std::string &problem);
+
+// The "Options:" part of a program's --help: every option of `accepted`,
+// in that order, wrapped within 79 columns.
+std::string OptionsHelp(const std::vector<Option> &accepted);
+
+// Values of options, checked; `problem` says what is wrong with the text.
+// "plain", "json" or "csv".
+bool ParseFormat(std::string_view text, OutputFormat &format, std::string &problem);
+// ";", ",", "tab" (or a tab character).
+bool ParseDelimiter(std::string_view text, char &delimiter, std::string &problem);
+// "," or ".".
+bool ParseDecimalMark(std::string_view text, char &mark, std::string &problem);
+// "14,16,20": bar diameters in mm, whole numbers from 6 to 50, each once.
+bool ParseDiameters(std::string_view text, std::vector<int> &diameters, std::string &problem);
+
+} // namespace kesit

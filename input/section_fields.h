@@ -1,0 +1,51 @@
+#pragma once
+
+// The eleven values of a section, described once: their order (the
+// window's, Fcd Fyd Cover Bw D Bt Dt Mg Mq Me Mw), their names, what each
+// measures, and whether a spreadsheet may leave its column out. The header
+// reader, every output, the calculation sheet and the tests take them from
+// here.
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "detailing/detail.h"
+
+namespace kesit {
+
+constexpr std::size_t kFieldCount = 11;
+
+// What a value measures; its unit in the program is kg/cm2, cm or t*cm.
+enum class Quantity { Strength, Length, Moment };
+
+struct FieldDescription {
+    std::string_view name; // "Fcd"
+    Quantity quantity;
+    bool optional;              // a spreadsheet may leave the column out: 0
+    double InputValues::*value; // where the run's value is kept
+};
+
+inline constexpr std::array<FieldDescription, kFieldCount> kFields = {{
+    {"Fcd", Quantity::Strength, false, &InputValues::Fcd},
+    {"Fyd", Quantity::Strength, false, &InputValues::Fyd},
+    {"Cover", Quantity::Length, false, &InputValues::Cover},
+    {"Bw", Quantity::Length, false, &InputValues::Bw},
+    {"D", Quantity::Length, false, &InputValues::D},
+    {"Bt", Quantity::Length, true, &InputValues::Bt},
+    {"Dt", Quantity::Length, true, &InputValues::Dt},
+    {"Mg", Quantity::Moment, false, &InputValues::Mg},
+    {"Mq", Quantity::Moment, false, &InputValues::Mq},
+    {"Me", Quantity::Moment, true, &InputValues::Me},
+    {"Mw", Quantity::Moment, true, &InputValues::Mw},
+}};
+
+// The eleven values in the window's order.
+inline InputValues ValuesInOrder(const double (&v)[kFieldCount]) {
+    InputValues in;
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        in.*kFields[i].value = v[i];
+    return in;
+}
+
+} // namespace kesit
