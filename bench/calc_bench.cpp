@@ -88,6 +88,10 @@ void BM_KesitCalc_Lines(benchmark::State &state, kesit::RunOptions options) {
             state.SkipWithError("cannot open the sections file");
             break;
         }
+        // Buffered as kesit-calc buffers a pipe or a file.
+        static char inBuffer[1 << 16], outBuffer[1 << 16];
+        std::setvbuf(in, inBuffer, _IOFBF, sizeof inBuffer);
+        std::setvbuf(out, outBuffer, _IOFBF, sizeof outBuffer);
         kesit::ProcessInput(in, out, stderr, options);
         std::fclose(in);
         std::fclose(out);
@@ -101,21 +105,26 @@ void BM_KesitCalc_Lines(benchmark::State &state, kesit::RunOptions options) {
     state.counters["lines_per_second"] =
         benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
+kesit::RunOptions JsonOptions() {
+    kesit::RunOptions options;
+    options.format = kesit::OutputFormat::Json;
+    return options;
+}
+
 BENCHMARK_CAPTURE(BM_KesitCalc_Lines, plain, kesit::RunOptions{})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK_CAPTURE(BM_KesitCalc_Lines, json,
-                  kesit::RunOptions{kesit::OutputFormat::Json, false, {}, 0, 0})
+BENCHMARK_CAPTURE(BM_KesitCalc_Lines, json, JsonOptions())
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
 // The detail of one typical section, as --format json and the report take it.
 void BM_DescribeRun_Typical(benchmark::State &state) {
     const kesit::InputValues in{130, 3650, 3, 30, 60, 0, 0, 1500, 800, 0, 0};
-    const kesit::BarOptions bars;
+    const kesit::DetailOptions options;
     kesit::RunDesign(130, 3650, 3, 30, 60, 0, 0, 1500, 800, 0, 0);
     for (auto _ : state)
-        benchmark::DoNotOptimize(kesit::DescribeRun(in, bars));
+        benchmark::DoNotOptimize(kesit::DescribeRun(in, kesit::Location::Span, options));
 }
 BENCHMARK(BM_DescribeRun_Typical);
 

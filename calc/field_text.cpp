@@ -262,7 +262,34 @@ void RoundHalfUp(Digits &d, int keep) {
 
 // Fixed notation with two decimals, rounded half up from the expansion
 // (17 decimals below 10, 18 significant digits from 10 up).
+// The hundredths of `magnitude` rounded half up, without the expansion,
+// where they cannot differ from it: below 10^7 the product t = magnitude *
+// 100 lies within half a unit in its last place (6e-8) of the exact
+// hundredths, and the 17-decimal or 18-digit expansion within 5e-10 of
+// them; so when t's fraction is farther than 10^-4 from one half, either
+// rounds half up to the same whole number. (t - floor(t) is exact.)
+bool ShortHundredths(double magnitude, std::uint64_t &hundredths) {
+    if (!(magnitude < 1e7))
+        return false;
+    const double t = magnitude * 100;
+    const double whole = std::floor(t);
+    const double fraction = t - whole;
+    if (std::fabs(fraction - 0.5) < 1e-4)
+        return false;
+    hundredths = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    return true;
+}
+
 std::size_t FixedNotation(double magnitude, char *out) {
+    std::uint64_t hundredths = 0;
+    if (ShortHundredths(magnitude, hundredths)) {
+        std::size_t n =
+            static_cast<std::size_t>(std::to_chars(out, out + 24, hundredths / 100).ptr - out);
+        out[n++] = '.';
+        out[n++] = static_cast<char>('0' + hundredths % 100 / 10);
+        out[n++] = static_cast<char>('0' + hundredths % 10);
+        return n;
+    }
     Digits d;
     if (magnitude < 10) {
         d = FixedDigits(magnitude);
@@ -327,6 +354,21 @@ FieldText TrimSpaces(FieldText text) {
 }
 
 double ReadFieldValue(std::string_view utf8) {
+    // A text of at most 100 characters below 0x80 is its own code-page
+    // text, whole: it is trimmed and read where it lies.
+    if (utf8.size() <= FieldText::kMaxLength) {
+        std::size_t i = 0;
+        while (i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80)
+            ++i;
+        if (i == utf8.size()) {
+            std::string_view text = utf8;
+            while (!text.empty() && text.back() == ' ')
+                text.remove_suffix(1);
+            while (!text.empty() && text.front() == ' ')
+                text.remove_prefix(1);
+            return ReadDecimal(text);
+        }
+    }
     return ReadDecimal(TrimSpaces(FieldText(utf8)).text());
 }
 

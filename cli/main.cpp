@@ -39,9 +39,10 @@ const char kExitStatus[] =
     "header that cannot be used (a missing column, an unknown unit).\n";
 
 const std::vector<kesit::Option> kOptions = {
-    kesit::Option::Format,    kesit::Option::Detail,      kesit::Option::Diameters,
-    kesit::Option::Delimiter, kesit::Option::DecimalMark, kesit::Option::Help,
-    kesit::Option::Version,
+    kesit::Option::Format,      kesit::Option::Detail,       kesit::Option::Location,
+    kesit::Option::Diameters,   kesit::Option::ClearCover,   kesit::Option::Stirrup,
+    kesit::Option::Aggregate,   kesit::Option::SeismicClass, kesit::Option::Delimiter,
+    kesit::Option::DecimalMark, kesit::Option::Help,         kesit::Option::Version,
 };
 
 int Usage(const char *problem) {

@@ -13,8 +13,14 @@ constexpr double kPi = 3.141592653589793;
 // 1 kg/cm2 in MPa (standard gravity).
 constexpr double kMegapascalPerKgCm2 = 0.0980665;
 // A layer of more bars than this is no arrangement an engineer would draw;
-// it also keeps the count an int for moments no beam carries.
+// it also keeps the counts ints for moments no beam carries.
 constexpr double kMostBarsInALayer = 1e6;
+// Es * eps_cu in t/cm2, as the method takes it (Es = 2000 t/cm2, eps_cu =
+// 0.003): the steel stress is 6 times the strain ratio.
+constexpr double kSteelStressFactor = 6;
+constexpr double kConcreteStrain = 0.003;
+// The command line admits diameters of 6 to 50 mm, each once.
+constexpr std::size_t kMostDiameters = 45;
 
 // Area of one bar, cm2, from its diameter in mm.
 double BarArea(int diameter) {
@@ -22,52 +28,401 @@ double BarArea(int diameter) {
     return kPi * d * d / 4;
 }
 
-// Orders arrangements by area, ties by fewer bars. n * d^2 is exact in
-// integers, so equal areas compare equal whatever the rounding of pi.
-bool LessSteel(const BarArrangement &a, const BarArrangement &b) {
+// Three times the clear spacing between bars, mm: the spacing is at least
+// one diameter, 25 mm and 4/3 of the largest aggregate (TS500). Tripled so
+// that whole millimetres compare exactly.
+int TripleSpacing(int diameter, int aggregate) {
+    return std::max({3 * diameter, 75, 4 * aggregate});
+}
+
+// Width for the bars inside the stirrups, mm.
+double InsideWidth(double Bw, const BarLayout &layout) {
+    return 10 * Bw - 2 * (layout.clearCover + layout.stirrup);
+}
+
+// n bars and the n - 1 clear spacings between them within the inside
+// width, all tripled: 3 n d + (n - 1) * 3 s <= 3 b_in.
+bool FitsInALayer(double n, int diameter, double inside, int tripleSpacing) {
+    return 3 * n * diameter + (n - 1) * tripleSpacing <= 3 * inside;
+}
+
+// The order arrangements are offered in: fewer layers, then less steel,
+// then fewer bars. n * d^2 is exact in integers, so equal areas compare
+// equal whatever the rounding of pi.
+bool Before(const BarArrangement &a, const BarArrangement &b) {
+    if (a.Layers() != b.Layers())
+        return a.Layers() < b.Layers();
     const long long ka = static_cast<long long>(a.count) * a.diameter * a.diameter;
     const long long kb = static_cast<long long>(b.count) * b.diameter * b.diameter;
     return ka != kb ? ka < kb : a.count < b.count;
 }
 
-void ChooseBars(Face &face, const BarOptions &options, double Bw, double Cover) {
-    if (options.diameters.empty())
-        return;
-    if (face.provide == 0) {
-        // TBDY: at least two bars run along each face, the smallest will do.
-        const int smallest = *std::min_element(options.diameters.begin(), options.diameters.end());
-        face.hasBars = ArrangeBars(0, smallest, Bw, Cover, face.bars);
-        return;
+// The arrangements of a face in the order they are offered.
+struct Candidates {
+    std::array<BarArrangement, kMostDiameters> list;
+    int count = 0;
+};
+
+bool Arrange(double area, int diameter, int most, const BarLayout &layout, BarArrangement &out);
+
+// The most bars of each diameter of the options in one layer of this web,
+// worked out once for both faces.
+struct LayerCapacity {
+    std::array<int, kMostDiameters> most;
+    int count = 0;
+};
+
+LayerCapacity Capacities(double Bw, const DetailOptions &options) {
+    // A building has a handful of web widths: the capacities of the last
+    // eight are kept, with the layout and the diameters they were worked out
+    // for. The program works on one thread.
+    struct Kept {
+        double Bw = 0;
+        LayerCapacity capacity;
+    };
+    static Kept kept[8];
+    static int next = 0;
+    static BarLayout keptLayout;
+    static std::vector<int> keptDiameters;
+    if (options.layout.clearCover != keptLayout.clearCover ||
+        options.layout.stirrup != keptLayout.stirrup ||
+        options.layout.aggregate != keptLayout.aggregate || options.diameters != keptDiameters) {
+        for (Kept &k : kept)
+            k = Kept();
+        keptLayout = options.layout;
+        keptDiameters = options.diameters;
     }
-    // The three least arrangements, kept in order as they are found.
-    std::array<BarArrangement, 3> least{};
-    int found = 0;
+    for (const Kept &k : kept)
+        if (k.capacity.count > 0 && k.Bw == Bw)
+            return k.capacity;
+    LayerCapacity capacity;
     for (int diameter : options.diameters) {
-        BarArrangement arrangement;
-        if (!ArrangeBars(face.provide, diameter, Bw, Cover, arrangement))
-            continue;
-        int at = std::min(found, 3);
-        while (at > 0 && LessSteel(arrangement, least[at - 1]))
-            --at;
-        if (at == 3)
-            continue;
-        for (int k = std::min(found, 2); k > at; --k)
-            least[k] = least[k - 1];
-        least[at] = arrangement;
-        found = std::min(found + 1, 3);
+        if (capacity.count == static_cast<int>(kMostDiameters))
+            break;
+        capacity.most[static_cast<std::size_t>(capacity.count++)] =
+            MostBarsInALayer(diameter, Bw, options.layout);
     }
-    if (found == 0)
+    kept[next] = {Bw, capacity};
+    next = (next + 1) % 8;
+    return capacity;
+}
+
+void Arrangements(double provide, const LayerCapacity &capacity, const DetailOptions &options,
+                  Candidates &out) {
+    out.count = 0;
+    if (capacity.count == 0)
         return;
+    if (provide == 0) {
+        // Two bars run along every face (TBDY 2018 7.4.2.4); the smallest
+        // diameter will do, in one layer.
+        int smallest = 0;
+        for (int i = 1; i < capacity.count; ++i)
+            if (options.diameters[static_cast<std::size_t>(i)] <
+                options.diameters[static_cast<std::size_t>(smallest)])
+                smallest = i;
+        BarArrangement two;
+        if (Arrange(0, options.diameters[static_cast<std::size_t>(smallest)],
+                    capacity.most[static_cast<std::size_t>(smallest)], options.layout, two) &&
+            two.Layers() == 1)
+            out.list[static_cast<std::size_t>(out.count++)] = two;
+        return;
+    }
+    for (int i = 0; i < capacity.count; ++i) {
+        BarArrangement arrangement;
+        if (!Arrange(provide, options.diameters[static_cast<std::size_t>(i)],
+                     capacity.most[static_cast<std::size_t>(i)], options.layout, arrangement))
+            continue;
+        // Kept in order as they come: after every one it does not precede.
+        int at = out.count++;
+        for (; at > 0 && Before(arrangement, out.list[static_cast<std::size_t>(at - 1)]); --at)
+            out.list[static_cast<std::size_t>(at)] = out.list[static_cast<std::size_t>(at - 1)];
+        out.list[static_cast<std::size_t>(at)] = arrangement;
+    }
+}
+
+// The force balance of a section at a neutral-axis depth c: concrete and
+// compression steel against the tension steel. No concrete is taken out
+// where the compression bars are, as in the design.
+struct Balance {
+    const CheckedSection &s;
+    double As, d, AsPrime, dPrime;
+
+    double Stress(double strainRatio) const {
+        const double stress = kSteelStressFactor * strainRatio;
+        return std::min(std::max(stress, -s.fyd), s.fyd);
+    }
+    // The stress block's force and the depth of its centroid.
+    void Concrete(double c, double &force, double &centroid) const {
+        const double a = s.K1 * c;
+        if (!s.tee || a <= s.Dt) {
+            force = 0.85 * s.fcd * (s.tee ? s.Bt : s.Bw) * a;
+            centroid = a / 2;
+            return;
+        }
+        const double flange = s.Bt * s.Dt;
+        const double web = s.Bw * (a - s.Dt);
+        force = 0.85 * s.fcd * (flange + web);
+        centroid = (flange * (s.Dt / 2) + web * (s.Dt + (a - s.Dt) / 2)) / (flange + web);
+    }
+    double CompressionSteel(double c) const { return AsPrime * Stress((c - dPrime) / c); }
+    double TensionSteel(double c) const { return As * Stress((d - c) / c); }
+    // Compression minus tension: rises with c.
+    double Residual(double c) const {
+        double force, centroid;
+        Concrete(c, force, centroid);
+        return force + CompressionSteel(c) - TensionSteel(c);
+    }
+
+    // The neutral axis where the forces balance. Within the depths between
+    // the points where a steel yields or the stress block leaves the
+    // flange, the balance times c is a quadratic in c; the right interval
+    // is found by the sign of the balance at those points, and the root of
+    // its quadratic taken in the form that loses no digits.
+    // Which stresses are capped at a depth c, and whether the stress block
+    // has left the flange: within one such regime, the balance times c is a
+    // quadratic in c.
+    struct Regime {
+        bool web;        // a T's stress block below the flange
+        int compression; // the compression steel: -1 at -fyd, 0 elastic, 1 at fyd
+        int tension;     // the tension steel likewise
+        bool operator==(const Regime &o) const {
+            return web == o.web && compression == o.compression && tension == o.tension;
+        }
+    };
+    static int Capped(double stress, double fyd) {
+        return stress >= fyd ? 1 : stress <= -fyd ? -1 : 0;
+    }
+    Regime RegimeAt(double c) const {
+        return {s.tee && s.K1 * c > s.Dt,
+                Capped(kSteelStressFactor * (c - dPrime) / c, s.fyd),
+                Capped(kSteelStressFactor * (d - c) / c, s.fyd)};
+    }
+    // The positive root of the regime's B c^2 + A c + E = 0, in the form that
+    // loses no digits.
+    double Root(const Regime &r) const {
+        double B = 0, A = 0, E = 0;
+        if (!r.web) {
+            B += 0.85 * s.fcd * (s.tee ? s.Bt : s.Bw) * s.K1;
+        } else {
+            A += 0.85 * s.fcd * (s.Bt - s.Bw) * s.Dt;
+            B += 0.85 * s.fcd * s.Bw * s.K1;
+        }
+        if (r.compression != 0) {
+            A += r.compression * AsPrime * s.fyd;
+        } else {
+            A += kSteelStressFactor * AsPrime;
+            E -= kSteelStressFactor * AsPrime * dPrime;
+        }
+        if (r.tension != 0) {
+            A -= r.tension * As * s.fyd;
+        } else {
+            A += kSteelStressFactor * As;
+            E -= kSteelStressFactor * As * d;
+        }
+        const double root = std::sqrt(A * A - 4 * B * E);
+        const double q = -0.5 * (A + std::copysign(root, A));
+        return A >= 0 ? (q != 0 ? E / q : 0) : q / B;
+    }
+
+    // The neutral axis where the forces balance. The balance rises with c,
+    // so a root of one regime's quadratic that lies in that regime is the
+    // root: the regime of a first estimate (the tension steel yielding
+    // against the stress block alone) is tried, then the regime of its
+    // root; otherwise the right interval is found by the sign of the
+    // balance at the depths where a steel yields or the stress block leaves
+    // the flange.
+    double NeutralAxis() const {
+        Regime regime = RegimeAt(As * s.fyd / (0.85 * s.fcd * (s.tee ? s.Bt : s.Bw) * s.K1));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const double c = Root(regime);
+            if (!(c > 0 && std::isfinite(c)))
+                break;
+            const Regime found = RegimeAt(c);
+            if (found == regime)
+                return c;
+            regime = found;
+        }
+        // At most five depths, kept in increasing order as they come.
+        double points[5];
+        int count = 0;
+        const auto add = [&](double point) {
+            if (!(point > 0 && std::isfinite(point)))
+                return;
+            int at = count++;
+            for (; at > 0 && points[at - 1] > point; --at)
+                points[at] = points[at - 1];
+            points[at] = point;
+        };
+        add(kSteelStressFactor * d / (kSteelStressFactor + s.fyd));
+        add(kSteelStressFactor * dPrime / (kSteelStressFactor + s.fyd));
+        if (s.fyd < kSteelStressFactor) {
+            add(kSteelStressFactor * d / (kSteelStressFactor - s.fyd));
+            add(kSteelStressFactor * dPrime / (kSteelStressFactor - s.fyd));
+        }
+        if (s.tee)
+            add(s.Dt / s.K1);
+        double low = 0, high = 0;
+        int i = 0;
+        for (; i < count; ++i) {
+            if (Residual(points[i]) >= 0)
+                break;
+            low = points[i];
+        }
+        high = i < count ? points[i] : 0;
+        // A depth inside the interval tells which stresses are capped there.
+        const double inside = i < count ? (low + high) / 2 : (low > 0 ? 2 * low : d);
+        double c = Root(RegimeAt(inside));
+        // Rounding must not carry the root out of its interval.
+        if (c < low)
+            c = low;
+        if (i < count && c > high)
+            c = high;
+        return c;
+    }
+};
+
+} // namespace
+
+PassCheck CheckBars(PassMoment moment, FaceSide tensionFace, double M,
+                    const BarArrangement *tension, const BarArrangement *compression,
+                    const CheckedSection &s) {
+    PassCheck check;
+    check.moment = moment;
+    check.tensionFace = tensionFace;
+    check.M = M;
+    if (compression) {
+        check.hasDPrime = true;
+        check.AsPrime = compression->area;
+        check.dPrime = compression->centroid;
+    }
+    if (!tension)
+        return check;
+    check.As = tension->area;
+    check.d = s.D - tension->centroid;
+    // Nothing to work out without a depth, or with materials that are not
+    // materials.
+    if (!(check.d > 0 && s.fcd > 0 && s.fyd > 0 && s.K1 > 0 && s.Bw > 0 && check.As > 0))
+        return check;
+    check.hasBars = true;
+    const Balance balance{s, check.As, check.d, check.AsPrime, check.dPrime};
+    check.c = balance.NeutralAxis();
+    double concrete, centroid;
+    balance.Concrete(check.c, concrete, centroid);
+    check.Mr = concrete * (check.d - centroid) +
+               balance.CompressionSteel(check.c) * (check.d - check.dPrime);
+    check.utilisation = M / check.Mr;
+    check.epsS = kConcreteStrain * (check.d - check.c) / check.c;
+    check.cLimit = 0.85 * kSteelStressFactor * check.d / (kSteelStressFactor + s.fyd);
+    check.rho = check.As / (s.Bw * check.d);
+    check.rhoPrime = check.AsPrime / (s.Bw * check.d);
+    check.capacityOk = check.Mr >= M;
+    check.rhoMinOk = s.hasRhoMin && check.rho >= s.rhoMin;
+    check.rhoMaxOk = check.rho <= kMaxTensionRatio;
+    check.ductilityOk = check.c <= check.cLimit;
+    check.ok = check.capacityOk && check.rhoMinOk && check.rhoMaxOk && check.ductilityOk;
+    return check;
+}
+
+namespace {
+
+// One pass's moment and the face it stretches.
+struct PassLoad {
+    PassMoment moment;
+    double M;
+};
+
+// Chooses a face's bars from its arrangements: for a face a pass stretches,
+// the first whose check under that pass holds, with `other` as the
+// compression bars, and the next two that hold; when none holds, the first
+// three in order, and the checks say why.
+// The check a choice worked out for the bars it took, and against which
+// compression bars, so that the final check need not work it out again.
+struct ChoiceCheck {
+    bool known = false;
+    PassCheck check;
+    bool withCompression = false;
+    BarArrangement compression;
+};
+
+bool Same(const BarArrangement &a, const BarArrangement &b) {
+    return a.count == b.count && a.diameter == b.diameter && a.firstLayer == b.firstLayer &&
+           a.secondLayer == b.secondLayer && a.centroid == b.centroid;
+}
+
+void ChooseBars(Face &face, const Candidates &candidates, const PassLoad *load, FaceSide side,
+                const BarArrangement *other, const CheckedSection &s, ChoiceCheck &first) {
+    if (candidates.count == 0)
+        return;
+    int chosen[3];
+    int found = 0;
+    if (load && face.provide != 0)
+        for (int i = 0; i < candidates.count && found < 3; ++i) {
+            const PassCheck check =
+                CheckBars(load->moment, side, load->M,
+                          &candidates.list[static_cast<std::size_t>(i)], other, s);
+            if (found == 0 && check.ok) {
+                first.known = true;
+                first.check = check;
+                first.withCompression = other != nullptr;
+                if (other)
+                    first.compression = *other;
+            }
+            if (check.ok)
+                chosen[found++] = i;
+        }
+    if (found == 0)
+        for (; found < 3 && found < candidates.count; ++found)
+            chosen[found] = found;
     face.hasBars = true;
-    face.bars = least[0];
+    face.bars = candidates.list[chosen[0]];
     face.alternativeCount = found - 1;
-    for (int i = 0; i < face.alternativeCount; ++i)
-        face.alternatives[i] = least[i + 1];
+    for (int i = 1; i < found; ++i)
+        face.alternatives[i - 1] = candidates.list[chosen[i]];
 }
 
 } // namespace
 
 bool IsFlanged(const InputValues &in) { return in.Bt - in.Bw > 0 && in.Dt > 0; }
+
+bool ChecksHold(const Detail &detail) {
+    for (int i = 0; i < detail.checkCount; ++i)
+        if (!detail.checks[static_cast<std::size_t>(i)].ok)
+            return false;
+    return true;
+}
+
+bool LargestUtilisation(const Detail &detail, double &utilisation) {
+    bool any = false;
+    for (int i = 0; i < detail.checkCount; ++i) {
+        const PassCheck &c = detail.checks[static_cast<std::size_t>(i)];
+        if (c.hasBars && (!any || c.utilisation > utilisation)) {
+            utilisation = c.utilisation;
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool DesignedAsTee(const InputValues &in, Location location) {
+    return location == Location::Span && IsFlanged(in);
+}
+
+FaceSide TensionFace(PassMoment moment, Location location) {
+    const bool bottom = (moment == PassMoment::Positive) == (location == Location::Span);
+    return bottom ? FaceSide::Bottom : FaceSide::Top;
+}
+
+double SupportBottomShare(SeismicClass dts) {
+    switch (dts) {
+    case SeismicClass::Dts3:
+    case SeismicClass::Dts3a:
+    case SeismicClass::Dts4:
+    case SeismicClass::Dts4a:
+        return 0.3;
+    default:
+        return 0.5;
+    }
+}
 
 std::vector<WarningCode> Warnings::List() const {
     std::vector<WarningCode> codes;
@@ -77,7 +432,7 @@ std::vector<WarningCode> Warnings::List() const {
     return codes;
 }
 
-Warnings InputWarnings(const InputValues &in) {
+Warnings InputWarnings(const InputValues &in, Location location, const DetailOptions &options) {
     Warnings w;
     for (double v : {in.Fcd, in.Fyd, in.Cover, in.Bw, in.D, in.Bt, in.Dt})
         if (v < 0)
@@ -87,8 +442,9 @@ Warnings InputWarnings(const InputValues &in) {
             w.Add(WarningCode::NegativeMoment);
     if (in.Mg == 0 && in.Mq == 0 && in.Me == 0 && in.Mw == 0)
         w.Add(WarningCode::NoMoment);
-    // Without a depth the run stops at its zero check; "Datada Hata Var"
-    // says enough then.
+    // Without a depth or a width the run stops at its zero check; "Datada
+    // Hata Var" says enough then.
+    const bool shaped = in.Bw > 0 && in.D > 0;
     if (in.D > 0 && in.Cover >= in.D / 2)
         w.Add(WarningCode::CoverTooLarge);
     const bool flanged = IsFlanged(in);
@@ -96,8 +452,19 @@ Warnings InputWarnings(const InputValues &in) {
         w.Add(WarningCode::FlangeIgnored);
     if (flanged && in.Dt >= in.D)
         w.Add(WarningCode::FlangeDeeperThanSection);
+    if (flanged && location == Location::Support)
+        w.Add(WarningCode::FlangeInTension);
     if (in.Fcd > 330)
         w.Add(WarningCode::K1BeyondTable);
+    // TBDY 2018 7.4.1.1: Bw >= 25 cm, D >= 30 cm, D <= 3.5 Bw, and with a
+    // slab D >= 3 Dt.
+    if (shaped && (in.Bw < 25 || in.D < 30 || in.D > 3.5 * in.Bw || (flanged && in.D < 3 * in.Dt)))
+        w.Add(WarningCode::SectionLimits);
+    if (in.D > 60)
+        w.Add(WarningCode::WebBarsRequired);
+    for (int diameter : options.diameters)
+        if (diameter < kMinimumBarDiameter)
+            w.Add(WarningCode::DiameterBelowMinimum);
     return w;
 }
 
@@ -112,21 +479,38 @@ bool MinimumSteelRatio(double FcdKgCm2, double FydKgCm2, double &rhoMin) {
     return std::isfinite(rhoMin);
 }
 
-bool ArrangeBars(double area, int diameter, double Bw, double Cover, BarArrangement &out) {
+int MostBarsInALayer(int diameter, double Bw, const BarLayout &layout) {
+    if (diameter <= 0)
+        return 0;
+    const double inside = InsideWidth(Bw, layout);
+    const int spacing = TripleSpacing(diameter, layout.aggregate);
+    if (!FitsInALayer(1, diameter, inside, spacing))
+        return 0;
+    // n (3 d + 3 s) - 3 s <= 3 b_in; the quotient rounded, then settled
+    // on the exact test.
+    double most = std::floor((3 * inside + spacing) / (3.0 * diameter + spacing));
+    most = std::min(std::max(most, 1.0), kMostBarsInALayer);
+    while (most > 1 && !FitsInALayer(most, diameter, inside, spacing))
+        most -= 1;
+    while (most < kMostBarsInALayer && FitsInALayer(most + 1, diameter, inside, spacing))
+        most += 1;
+    return static_cast<int>(most);
+}
+
+bool ArrangeBars(double area, int diameter, double Bw, const BarLayout &layout,
+                 BarArrangement &out) {
+    return Arrange(area, diameter, MostBarsInALayer(diameter, Bw, layout), layout, out);
+}
+
+namespace {
+
+// As ArrangeBars, with the most bars of the diameter in one layer given.
+bool Arrange(double area, int diameter, int most, const BarLayout &layout, BarArrangement &out) {
     if (diameter <= 0 || !(area >= 0))
         return false;
-    // Bar centres sit at the cover from the sides; between neighbours a
-    // clear spacing of at least 25 mm and one diameter. In mm, so that the
-    // pitch is exact.
-    const int pitch = diameter + std::max(25, diameter);
-    const double width = (Bw - 2 * Cover) * 10;
-    if (!(width >= pitch))
-        return false; // not even two bars
-    const double mostBars = std::floor(width / pitch) + 1;
-
     const double bar = BarArea(diameter);
     double n = std::ceil(area / bar);
-    if (n > kMostBarsInALayer)
+    if (n > 2 * kMostBarsInALayer)
         return false;
     if (n < 2)
         n = 2;
@@ -135,17 +519,44 @@ bool ArrangeBars(double area, int diameter, double Bw, double Cover, BarArrangem
         n += 1;
     while (n > 2 && (n - 1) * bar >= area)
         n -= 1;
-    if (n > mostBars)
+    if (most < 2)
         return false;
-    out.count = static_cast<int>(n);
+    const int count = static_cast<int>(n);
+    int first = count, second = 0;
+    if (count > most) {
+        // Two layers: at least two bars in the second, the rest in the first,
+        // which keeps at least as many.
+        second = std::max(2, count - most);
+        first = count - second;
+        if (!(first >= second && second >= 2))
+            return false;
+    }
+    out.count = count;
     out.diameter = diameter;
     out.area = n * bar;
+    out.firstLayer = first;
+    out.secondLayer = second;
+    // Centroid from the face: the first layer's bars sit inside the clear
+    // cover and the stirrup; the second one diameter plus a clear distance
+    // of at least one diameter and 25 mm above them.
+    const double y1 = layout.clearCover + layout.stirrup + diameter / 2.0;
+    if (second == 0) {
+        out.centroid = y1 / 10;
+    } else {
+        const double y2 = y1 + diameter + std::max(diameter, 25);
+        out.centroid = ((first * y1 + second * y2) / count) / 10;
+    }
     return true;
 }
 
-Detail DescribeRun(const InputValues &in, const BarOptions &options) {
+} // namespace
+
+Detail DescribeRun(const InputValues &in, Location location, const DetailOptions &options) {
     const DesignState &S = State;
     Detail d;
+    d.location = location;
+    d.layout = options.layout;
+    d.dts = options.dts;
     d.K1 = S.K1.value();
     d.RhoB = S.RhoB.value();
     d.RhoMax = S.RhoMax.value();
@@ -159,21 +570,27 @@ Detail DescribeRun(const InputValues &in, const BarOptions &options) {
         d.reversal = Passes.reversal;
     d.Ast = S.Ast.value();
     d.Asb = S.Asb.value();
-    d.warnings = InputWarnings(in);
+    d.warnings = InputWarnings(in, location, options);
 
-    // Positive pass: tension at the bottom, compression steel at the top.
-    // Reversal pass: the web upside down, so the other way round.
-    d.bottom.required = std::max(d.positive.Ast, d.reversalRan ? d.reversal.Asb : 0.0);
-    d.top.required = std::max(d.positive.Asb, d.reversalRan ? d.reversal.Ast : 0.0);
-    d.bottom.inTension = d.positive.Md > 0;
-    d.top.inTension = d.reversalRan;
+    // The positive pass's tension steel on the face it stretches, its
+    // compression steel on the other; the reversal pass the other way round.
+    const FaceSide positiveFace = TensionFace(PassMoment::Positive, location);
+    Face &stretched = positiveFace == FaceSide::Bottom ? d.bottom : d.top;
+    Face &compressed = positiveFace == FaceSide::Bottom ? d.top : d.bottom;
+    stretched.required = std::max(d.positive.Ast, d.reversalRan ? d.reversal.Asb : 0.0);
+    compressed.required = std::max(d.positive.Asb, d.reversalRan ? d.reversal.Ast : 0.0);
+    stretched.inTension = d.positive.Md > 0;
+    compressed.inTension = d.reversalRan;
 
-    const bool negativeSteel =
-        d.Ast < 0 || d.Asb < 0 || d.bottom.required < 0 || d.top.required < 0;
+    if (d.Md < 0)
+        d.warnings.Add(WarningCode::NegativeDesignMoment);
+    bool negativeSteel = d.Ast < 0 || d.Asb < 0 || d.positive.Ast < 0 || d.positive.Asb < 0;
+    if (d.reversalRan)
+        negativeSteel = negativeSteel || d.reversal.Ast < 0 || d.reversal.Asb < 0;
     if (negativeSteel)
         d.warnings.Add(WarningCode::NegativeSteel);
     d.hasRhoMin = MinimumSteelRatio(in.Fcd, in.Fyd, d.rhoMin);
-    const bool faces = !negativeSteel && in.Bw > 0 && d.Deff > 0;
+    const bool faces = !negativeSteel && d.Md >= 0 && in.Bw > 0 && d.Deff > 0;
     if (!faces)
         return d;
 
@@ -185,16 +602,92 @@ Detail DescribeRun(const InputValues &in, const BarOptions &options) {
     const double gross = IsFlanged(in) ? in.Bw * in.D + (in.Bt - in.Bw) * in.Dt : in.Bw * in.D;
     if (d.bottom.required + d.top.required > gross)
         d.warnings.Add(WarningCode::SteelExceedsConcrete);
-    for (Face *face : {&d.bottom, &d.top}) {
+    for (Face *face : {&d.bottom, &d.top})
         face->provide =
             face->inTension && d.hasAsMin ? std::max(face->required, d.AsMin) : face->required;
+
+    CheckedSection section;
+    section.fcd = in.Fcd / 1000;
+    section.fyd = in.Fyd / 1000;
+    section.K1 = d.K1;
+    section.Bw = in.Bw;
+    section.D = in.D;
+    section.Bt = in.Bt;
+    section.Dt = in.Dt;
+    section.hasRhoMin = d.hasRhoMin;
+    section.rhoMin = d.rhoMin;
+    // The flange is in compression under the positive moment of a span
+    // only: at a support, and under any reversal, the web's rectangle is.
+    CheckedSection positiveSection = section;
+    positiveSection.tee = DesignedAsTee(in, location);
+
+    const PassLoad positiveLoad{PassMoment::Positive, std::fabs(d.positive.Md)};
+    const PassLoad reversalLoad{PassMoment::Reversal, std::fabs(d.reversal.Md)};
+    const PassLoad *stretchedLoad = stretched.inTension ? &positiveLoad : nullptr;
+    const PassLoad *compressedLoad = compressed.inTension ? &reversalLoad : nullptr;
+    const FaceSide otherFace = positiveFace == FaceSide::Bottom ? FaceSide::Top : FaceSide::Bottom;
+
+    // The face the positive pass stretches is chosen first, against the
+    // other face's first arrangement; then the other, against the bars
+    // chosen. At a support the bottom keeps a share of the top's bars.
+    const LayerCapacity capacity = Capacities(in.Bw, options);
+    Candidates first, other;
+    Arrangements(stretched.provide, capacity, options, first);
+    Arrangements(compressed.provide, capacity, options, other);
+    const BarArrangement otherFirst = other.count > 0 ? other.list[0] : BarArrangement();
+    ChoiceCheck stretchedCheck, compressedCheck;
+    ChooseBars(stretched, first, stretchedLoad, positiveFace,
+               other.count > 0 ? &otherFirst : nullptr, positiveSection, stretchedCheck);
+    const bool support = location == Location::Support;
+    const double providedBefore = compressed.provide;
+    if (support && stretched.hasBars) {
+        d.supportLimit = SupportBottomShare(options.dts);
+        compressed.provide = std::max(compressed.provide, d.supportLimit * stretched.bars.area);
+    }
+    if (compressed.provide != providedBefore)
+        Arrangements(compressed.provide, capacity, options, other);
+    ChooseBars(compressed, other, compressedLoad, otherFace,
+               stretched.hasBars ? &stretched.bars : nullptr, section, compressedCheck);
+    if (support && stretched.hasBars && compressed.hasBars) {
+        d.hasSupportRatio = true;
+        d.bottomOverTop = compressed.bars.area / stretched.bars.area;
+    }
+
+    for (Face *face : {&d.bottom, &d.top}) {
         face->rho = face->provide / (in.Bw * d.Deff);
-        if (face->inTension && face->rho > kMaxTensionRatio)
-            d.warnings.Add(WarningCode::RatioAboveLimit);
-        ChooseBars(*face, options, in.Bw, in.Cover);
         if (!face->hasBars)
             d.warnings.Add(WarningCode::BarsDoNotFit);
+        else if (face->bars.centroid > in.Cover)
+            d.warnings.Add(WarningCode::EffectiveDepthOverstated);
     }
+
+    // The check of what is provided, per pass that ran with a moment.
+    const auto check = [&](const PassLoad &load, const Face &tension, const Face &other,
+                           const CheckedSection &s, FaceSide side, const ChoiceCheck &choice) {
+        if (load.M == 0)
+            return;
+        // The choice's own check, where it was of these very bars.
+        const bool same = choice.known && choice.withCompression == other.hasBars &&
+                          (!other.hasBars || Same(choice.compression, other.bars));
+        const PassCheck c =
+            same ? choice.check
+                 : CheckBars(load.moment, side, load.M, tension.hasBars ? &tension.bars : nullptr,
+                             other.hasBars ? &other.bars : nullptr, s);
+        d.checks[static_cast<std::size_t>(d.checkCount++)] = c;
+        if (!c.hasBars)
+            return;
+        if (!c.capacityOk)
+            d.warnings.Add(WarningCode::CapacityBelowMoment);
+        if (!c.rhoMinOk)
+            d.warnings.Add(WarningCode::RatioBelowMinimum);
+        if (!c.rhoMaxOk)
+            d.warnings.Add(WarningCode::RatioAboveLimit);
+        if (!c.ductilityOk)
+            d.warnings.Add(WarningCode::DuctilityLimitExceeded);
+    };
+    check(positiveLoad, stretched, compressed, positiveSection, positiveFace, stretchedCheck);
+    if (d.reversalRan)
+        check(reversalLoad, compressed, stretched, section, otherFace, compressedCheck);
     return d;
 }
 

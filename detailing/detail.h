@@ -1,26 +1,37 @@
 #pragma once
 
 // Design detail after a run: the steel per face, the TS500 minimum steel,
-// the TBDY 2018 ratio limit, bar arrangements and warnings. Reads the
-// design state and the pass records; never changes them.
+// bars laid out as built (clear cover, stirrup, spacing, one or two
+// layers), and the check of the chosen bars against the moment and the
+// code limits, per pass. Reads the design state and the pass records;
+// never changes them.
 //
-// Units as the program's: kg/cm2, cm, cm2, t*cm; bar diameters in mm.
+// Units as the program's: kg/cm2, cm, cm2, t*cm; bar diameters and the
+// layout's dimensions in mm.
 
 #include <array>
 #include <cstdint>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "calc/pass_record.h"
 
 namespace kesit {
 
-// The eleven values of a section as the run took them (strengths in kg/cm2).
+// The eleven values of a section as entered (strengths in kg/cm2).
 struct InputValues {
     double Fcd = 0, Fyd = 0, Cover = 0, Bw = 0, D = 0, Bt = 0, Dt = 0;
     double Mg = 0, Mq = 0, Me = 0, Mw = 0;
 };
+
+// Where along the beam the section is. At a span the positive moment puts
+// the bottom in tension; at a support the moments are entered as the
+// magnitudes of the hogging moment, and the positive pass puts the top in
+// tension.
+enum class Location { Span, Support };
+
+// Seismic design class (TBDY 2018); it sets the bottom steel a support
+// must keep.
+enum class SeismicClass { Dts1, Dts1a, Dts2, Dts2a, Dts3, Dts3a, Dts4, Dts4a };
 
 // What may be wrong with a section, in the order they are reported.
 enum class WarningCode {
@@ -30,11 +41,20 @@ enum class WarningCode {
     CoverTooLarge,
     FlangeIgnored,
     FlangeDeeperThanSection,
+    FlangeInTension,
     K1BeyondTable,
+    SectionLimits,
+    WebBarsRequired,
+    DiameterBelowMinimum,
+    NegativeDesignMoment,
     NegativeSteel,
     SteelExceedsConcrete,
-    RatioAboveLimit,
     BarsDoNotFit,
+    EffectiveDepthOverstated,
+    CapacityBelowMoment,
+    RatioBelowMinimum,
+    RatioAboveLimit,
+    DuctilityLimitExceeded,
     Count // not a warning: the number of codes, which every table of words is sized to
 };
 constexpr int kWarningCount = static_cast<int>(WarningCode::Count);
@@ -54,38 +74,114 @@ class Warnings {
     std::uint32_t bits_ = 0;
 };
 
-// Whether the run designs the section as a T: a flange wider than the web,
-// with a thickness.
+// Whether the values describe a flange: wider than the web, with a
+// thickness.
 bool IsFlanged(const InputValues &in);
 
-// Warnings that the eleven values alone raise, whatever the run's outcome.
-Warnings InputWarnings(const InputValues &in);
+// Whether the run designs the section as a T: a flange at a span. At a
+// support the flange lies on the tension side and the web is designed as
+// a rectangle.
+bool DesignedAsTee(const InputValues &in, Location location);
 
-// Bar diameters (mm) to choose from. TBDY 2018 7.4.2.2: beam bars are at
-// least 12 mm.
-struct BarOptions {
-    std::vector<int> diameters{12, 14, 16, 18, 20, 22, 25, 28, 32};
+// How bars are laid out as built: what the drawings assume, and what the
+// engineer states on the sheet.
+struct BarLayout {
+    int clearCover = 25; // clear concrete cover to the stirrup, mm
+    int stirrup = 8;     // stirrup diameter, mm
+    int aggregate = 22;  // largest aggregate size, mm
 };
 
-// n bars of one diameter in one layer.
+// How the detail is worked out: the bar diameters to choose from, the
+// layout, and the seismic design class.
+struct DetailOptions {
+    // mm; the command line admits 6 to 50, each once, in increasing order.
+    std::vector<int> diameters{12, 14, 16, 18, 20, 22, 25, 28, 32};
+    BarLayout layout;
+    SeismicClass dts = SeismicClass::Dts1;
+};
+
+// Warnings that the values and the options alone raise, whatever the
+// run's outcome.
+Warnings InputWarnings(const InputValues &in, Location location, const DetailOptions &options);
+
+// n bars of one diameter, in one layer or two.
 struct BarArrangement {
     int count = 0;
-    int diameter = 0; // mm
-    double area = 0;  // cm2
+    int diameter = 0;    // mm
+    double area = 0;     // cm2
+    int firstLayer = 0;  // bars in the layer next to the face
+    int secondLayer = 0; // bars in the layer above it; 0 for one layer
+    double centroid = 0; // of the bars, from the face, cm
+    int Layers() const { return secondLayer > 0 ? 2 : 1; }
 };
+
+// The most bars of `diameter` that fit in one layer across a web of width
+// Bw (cm) with the layout's clear cover, stirrup and aggregate.
+int MostBarsInALayer(int diameter, double Bw, const BarLayout &layout);
+
+// The fewest bars of `diameter` (at least two) that give `area`, laid out
+// in one layer if they fit, else in two; false if they do not fit.
+bool ArrangeBars(double area, int diameter, double Bw, const BarLayout &layout,
+                 BarArrangement &out);
+
+// Which face the steel of a pass is on.
+enum class FaceSide { Bottom, Top };
+enum class PassMoment { Positive, Reversal };
+
+// The check of the chosen bars under the moment of one pass: the neutral
+// axis from the force balance, the resisting moment, and the limits.
+struct PassCheck {
+    PassMoment moment = PassMoment::Positive;
+    FaceSide tensionFace = FaceSide::Bottom;
+    double M = 0;           // |Md| of the pass, t*cm
+    double As = 0;          // tension face's bars, cm2
+    double AsPrime = 0;     // compression face's bars (0 without), cm2
+    bool hasBars = false;   // the tension face has bars: the rest is worked out
+    double d = 0;           // D - centroid of the tension bars, cm
+    bool hasDPrime = false; // the compression face has bars
+    double dPrime = 0;      // centroid of the compression bars from their face, cm
+    double c = 0;           // neutral-axis depth, cm
+    double cLimit = 0;      // 0.85 * 6 d / (6 + fyd): the ductility limit of c
+    double Mr = 0;          // resisting moment, t*cm
+    double utilisation = 0; // M / Mr
+    double epsS = 0;        // tension steel strain
+    double rho = 0, rhoPrime = 0;
+    bool capacityOk = false, rhoMinOk = false, rhoMaxOk = false, ductilityOk = false;
+    bool ok = false;
+};
+
+// The section as the check of a pass sees it, strengths in t/cm2.
+struct CheckedSection {
+    double fcd = 0, fyd = 0, K1 = 0, Bw = 0, D = 0;
+    bool tee = false; // the compression zone is the flange (the positive pass of a T span)
+    double Bt = 0, Dt = 0;
+    bool hasRhoMin = false;
+    double rhoMin = 0;
+};
+
+// The check of given bars under a moment M: the tension bars at D minus
+// their centroid, the compression bars (null: none) at their centroid.
+PassCheck CheckBars(PassMoment moment, FaceSide tensionFace, double M,
+                    const BarArrangement *tension, const BarArrangement *compression,
+                    const CheckedSection &section);
 
 struct Face {
     double required = 0; // steel the passes put on this face
     bool inTension = false;
-    double provide = 0; // required, raised to As_min on a face in tension
+    double provide = 0; // required, raised to As_min on a face in tension (and at a
+                        // support the bottom to its share of the top's bars)
     double rho = 0;     // provide / (Bw * Deff)
     bool hasBars = false;
     BarArrangement bars;
-    int alternativeCount = 0; // up to two, next by area
+    int alternativeCount = 0; // up to two
     std::array<BarArrangement, 2> alternatives{};
 };
 
 struct Detail {
+    Location location = Location::Span;
+    BarLayout layout; // as the bars were laid out
+    SeismicClass dts = SeismicClass::Dts1;
+
     // From the run (strengths in the run's t/cm2 are not repeated here).
     double K1 = 0, RhoB = 0, RhoMax = 0, Deff = 0;
     std::array<double, 5> Mu{};
@@ -103,22 +199,44 @@ struct Detail {
     bool hasFaces = false;
     Face bottom, top;
 
+    // At a support where both faces have bars: the bottom's bars over the
+    // top's, against the least share (TBDY 2018 7.4.2.3).
+    bool hasSupportRatio = false;
+    double supportLimit = 0;
+    double bottomOverTop = 0;
+
+    int checkCount = 0; // one per pass that ran with a moment (with faces)
+    std::array<PassCheck, 2> checks{};
+
     Warnings warnings; // the input's and the results'
+
+    const Face &FaceOn(FaceSide side) const { return side == FaceSide::Bottom ? bottom : top; }
 };
+
+// Whether every pass's check holds.
+bool ChecksHold(const Detail &detail);
+// The largest M / Mr of the checks that had bars to check; false when none.
+bool LargestUtilisation(const Detail &detail, double &utilisation);
 
 // TS500 Eq. 7.3: rho_min = 0.8 fctd / fyd, fctd = 0.35 sqrt(fck) / 1.5,
 // fck = 1.5 fcd, in MPa from kg/cm2. False when a strength is not positive.
 bool MinimumSteelRatio(double FcdKgCm2, double FydKgCm2, double &rhoMin);
 
-// The least-area arrangement of one diameter for `area` in a web of width
-// Bw with the given cover (to the bar centres); false if none fits.
-bool ArrangeBars(double area, int diameter, double Bw, double Cover, BarArrangement &out);
+// The face in tension under a pass's moment: at a span the positive moment
+// stretches the bottom, at a support the top; the reversal the other one.
+FaceSide TensionFace(PassMoment moment, Location location);
 
 // Describes the run just finished with results, from the design state and
-// the pass records. `in` are the values the run was given.
-Detail DescribeRun(const InputValues &in, const BarOptions &bars);
+// the pass records. `in` are the values as entered.
+Detail DescribeRun(const InputValues &in, Location location, const DetailOptions &options);
 
-// Largest tension steel ratio of a beam face, TBDY 2018 7.4.2.4.
+// Largest tension steel ratio of a beam face, TBDY 2018 7.4.2.2 (written
+// for supports; applied at spans too, on the safe side).
 constexpr double kMaxTensionRatio = 0.02;
+// Smallest bar diameter of a beam's longitudinal steel, TBDY 2018 7.4.2.4.
+constexpr int kMinimumBarDiameter = 12;
+
+// The least share of the top's bars that the bottom of a support keeps.
+double SupportBottomShare(SeismicClass dts);
 
 } // namespace kesit

@@ -32,6 +32,10 @@ int FieldOfName(std::string_view name) {
     return -1;
 }
 
+bool IsLocationColumn(std::string_view name) {
+    return name == "location" || name == "konum" || name == "yer";
+}
+
 bool IsNameColumn(std::string_view name) {
     return name == "id" || name == "name" || name == "beam" || name == "kiris" || name == "aks";
 }
@@ -151,6 +155,17 @@ std::string FoldedName(std::string_view field, std::string *unit, bool *hasUnit)
     return out;
 }
 
+bool ParseLocation(std::string_view text, Location &location) {
+    const std::string folded = FoldedName(text);
+    const auto has = [&](std::string_view word) { return folded.find(word) != std::string::npos; };
+    const bool support = has("mesnet") || has("support");
+    const bool span = has("aciklik") || has("span");
+    if (support == span)
+        return false;
+    location = support ? Location::Support : Location::Span;
+    return true;
+}
+
 bool LooksLikeHeader(std::string_view line, char forced, char &delimiter) {
     std::vector<std::string> fields;
     std::size_t most = 0;
@@ -188,6 +203,13 @@ bool ReadHeader(std::string_view line, char delimiter, HeaderLayout &layout, std
         if (field < 0) {
             if (IsNameColumn(name) && layout.nameColumn < 0)
                 layout.nameColumn = static_cast<int>(i);
+            if (IsLocationColumn(name)) {
+                if (layout.locationColumn >= 0) {
+                    error = "column location is given twice";
+                    return false;
+                }
+                layout.locationColumn = static_cast<int>(i);
+            }
             continue; // kept and written back as it is
         }
         const FieldDescription &description = kFields[static_cast<std::size_t>(field)];

@@ -18,7 +18,8 @@ struct HeaderLayout {
     // Where each of the eleven values is in a row; -1 for an optional
     // column that is missing (Bt, Dt, Me, Mw read as 0).
     std::array<int, kFieldCount> column{};
-    int nameColumn = -1; // -1: no name column
+    int nameColumn = -1;     // -1: no name column
+    int locationColumn = -1; // -1: every row where the command line puts it
     FieldConversions conversions;
     bool converts = false; // some column is not in the program's units
 };
@@ -29,6 +30,12 @@ struct HeaderLayout {
 // or brackets at its end, if any, goes to `unit`.
 std::string FoldedName(std::string_view field, std::string *unit = nullptr,
                        bool *hasUnit = nullptr);
+
+// A location as a person writes it, case and Turkish letters folded: a
+// text containing "mesnet" or "support" is a support, one containing
+// "açıklık", "aciklik" or "span" a span; anything else, both, or an empty
+// text is none (false).
+bool ParseLocation(std::string_view text, Location &location);
 
 // Whether `line` is a header row: some field of it names one of the
 // eleven values or a beam name column. `delimiter` is then the one of ';',

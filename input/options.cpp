@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include "input/column_header.h"
+
 namespace kesit {
 
 namespace {
@@ -32,11 +34,45 @@ const std::array<OptionDefinition, static_cast<std::size_t>(Option::Count)> kDef
          line.run.detail = true;
          return true;
      }},
+    {0, "location", "WHERE",
+     "span or support (mesnet): where along the beam the sections are, for the arguments, "
+     "lines and spreadsheet rows without a location of their own (default span). At a "
+     "support enter Mg and Mq as the magnitudes of the hogging moment: the top is in tension",
+     [](std::string_view value, CommandLine &line, std::string &problem) {
+         if (ParseLocation(value, line.run.location))
+             return true;
+         problem = "location '" + std::string(value) + "' is not span or support";
+         return false;
+     }},
     {0, "diameters", "LIST",
      "bar diameters in mm to choose from, separated by commas (default "
-     "12,14,16,18,20,22,25,28,32)",
+     "12,14,16,18,20,22,25,28,32); beam bars are at least 12 mm",
      [](std::string_view value, CommandLine &line, std::string &problem) {
-         return ParseDiameters(value, line.run.bars.diameters, problem);
+         return ParseDiameters(value, line.run.detailing.diameters, problem);
+     }},
+    {0, "clear-cover", "MM",
+     "clear concrete cover to the stirrups, in mm, as the bars are laid out (default 25)",
+     [](std::string_view value, CommandLine &line, std::string &problem) {
+         return ParseMillimetres(value, 0, 200, "clear cover", line.run.detailing.layout.clearCover,
+                                 problem);
+     }},
+    {0, "stirrup", "MM", "stirrup diameter in mm (default 8)",
+     [](std::string_view value, CommandLine &line, std::string &problem) {
+         return ParseMillimetres(value, 1, 40, "stirrup diameter",
+                                 line.run.detailing.layout.stirrup, problem);
+     }},
+    {0, "aggregate", "MM",
+     "largest aggregate size in mm; the clear spacing of bars is at least 4/3 of it (default "
+     "22)",
+     [](std::string_view value, CommandLine &line, std::string &problem) {
+         return ParseMillimetres(value, 0, 125, "aggregate size",
+                                 line.run.detailing.layout.aggregate, problem);
+     }},
+    {0, "dts", "CLASS",
+     "seismic design class 1, 1a, 2, 2a, 3, 3a, 4 or 4a (default 1); at a support the bottom "
+     "keeps 50 % of the top's steel, 30 % in classes 3, 3a, 4 and 4a",
+     [](std::string_view value, CommandLine &line, std::string &problem) {
+         return ParseSeismicClass(value, line.run.detailing.dts, problem);
      }},
     {0, "delimiter", "CHAR",
      "the field delimiter: ';', ',' or tab (default: ';', or for a spreadsheet the one its "
@@ -109,6 +145,15 @@ void WrapHelp(std::string &out, std::string_view text, std::size_t start, std::s
 }
 
 } // namespace
+
+EvaluationOptions EvaluationFor(const RunOptions &options, bool detail,
+                                const FieldConversions *conversions, const InputRecord *record) {
+    EvaluationOptions evaluation;
+    evaluation.conversions = conversions;
+    evaluation.detail = detail ? &options.detailing : nullptr;
+    evaluation.location = record && record->hasLocation ? record->location : options.location;
+    return evaluation;
+}
 
 bool ParseCommandLine(const std::vector<std::string_view> &arguments,
                       const std::vector<Option> &accepted, CommandLine &line,
@@ -246,6 +291,36 @@ bool ParseDecimalMark(std::string_view text, char &mark, std::string &problem) {
     }
     mark = text[0];
     return true;
+}
+
+bool ParseMillimetres(std::string_view text, int least, int most, std::string_view what, int &value,
+                      std::string &problem) {
+    int parsed = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || parsed < least ||
+        parsed > most) {
+        problem = std::string(what) + " '" + std::string(text) + "' is not a whole number of mm " +
+                  "from " + std::to_string(least) + " to " + std::to_string(most);
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool ParseSeismicClass(std::string_view text, SeismicClass &dts, std::string &problem) {
+    static const std::pair<std::string_view, SeismicClass> kClasses[] = {
+        {"1", SeismicClass::Dts1},   {"1a", SeismicClass::Dts1a}, {"2", SeismicClass::Dts2},
+        {"2a", SeismicClass::Dts2a}, {"3", SeismicClass::Dts3},   {"3a", SeismicClass::Dts3a},
+        {"4", SeismicClass::Dts4},   {"4a", SeismicClass::Dts4a},
+    };
+    for (const auto &[name, value] : kClasses)
+        if (text == name) {
+            dts = value;
+            return true;
+        }
+    problem = "seismic design class '" + std::string(text) +
+              "' is not one of 1, 1a, 2, 2a, 3, 3a, 4 and 4a";
+    return false;
 }
 
 bool ParseDiameters(std::string_view text, std::vector<int> &diameters, std::string &problem) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "detailing/detail.h"
+#include "input/section_reader.h"
+#include "input/section_result.h"
 
 namespace kesit {
 
@@ -25,15 +27,26 @@ enum class OutputFormat {
 struct RunOptions {
     OutputFormat format = OutputFormat::Automatic;
     bool detail = false; // plain: a block per section; table: more columns
-    BarOptions bars;
-    char delimiter = 0;   // 0: found from the input (';' without a header)
-    char decimalMark = 0; // of the table's results; 0: as the input's numbers
+    DetailOptions detailing;
+    Location location = Location::Span; // of rows that do not say
+    char delimiter = 0;                 // 0: found from the input (';' without a header)
+    char decimalMark = 0;               // of the table's results; 0: as the input's numbers
 };
+
+// How the sections of a run are evaluated: with the detail or without, the
+// row's location or the options', in the units of the row's header.
+EvaluationOptions EvaluationFor(const RunOptions &options, bool detail,
+                                const FieldConversions *conversions, const InputRecord *record);
 
 enum class Option {
     Format,
     Detail,
+    Location,
     Diameters,
+    ClearCover,
+    Stirrup,
+    Aggregate,
+    SeismicClass,
     Delimiter,
     DecimalMark,
     SheetOutput, // kesit-report's -o FILE.pdf
@@ -73,5 +86,11 @@ bool ParseDelimiter(std::string_view text, char &delimiter, std::string &problem
 bool ParseDecimalMark(std::string_view text, char &mark, std::string &problem);
 // "14,16,20": bar diameters in mm, whole numbers from 6 to 50, each once.
 bool ParseDiameters(std::string_view text, std::vector<int> &diameters, std::string &problem);
+// A whole number of millimetres from `least` to `most`; `what` names the
+// value in the problem.
+bool ParseMillimetres(std::string_view text, int least, int most, std::string_view what, int &value,
+                      std::string &problem);
+// "1", "1a", "2", "2a", "3", "3a", "4" or "4a" (DTS, TBDY 2018).
+bool ParseSeismicClass(std::string_view text, SeismicClass &dts, std::string &problem);
 
 } // namespace kesit

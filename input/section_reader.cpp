@@ -78,6 +78,7 @@ bool SectionReader::Take(std::string_view line, std::uint64_t number, InputRecor
     record.line = number;
     record.hasId = false;
     record.id = {};
+    record.hasLocation = false;
     const bool carriageReturn = !line.empty() && line.back() == '\r';
     if (carriageReturn)
         line.remove_suffix(1);
@@ -156,6 +157,19 @@ bool SectionReader::Take(std::string_view line, std::uint64_t number, InputRecor
         // A missing optional column reads as an empty field: 0.
         record.values[i] =
             column < 0 ? std::string_view("") : std::string_view(record.fields[column]);
+    }
+    if (layout_.locationColumn >= 0) {
+        const std::string &cell = record.fields[static_cast<std::size_t>(layout_.locationColumn)];
+        if (cell.find_first_not_of(" \t") != std::string::npos) {
+            if (!ParseLocation(cell, record.location)) {
+                Malformed(record,
+                          "location: \"" + cell +
+                              "\" is neither a span (\"a\u00E7\u0131kl\u0131k\", \"span\") nor "
+                              "a support (\"mesnet\", \"support\")");
+                return true;
+            }
+            record.hasLocation = true;
+        }
     }
     record.kind = RecordKind::Section;
     return true;

@@ -46,7 +46,11 @@ struct InputRecord {
     std::string_view values[kFieldCount];
     bool hasId = false;
     std::string_view id; // the beam's name, from the name column
-    std::string error;   // "error: line 3 (K101): expected 13 fields, found 12"
+    // The row's location from a location column; without one, or with the
+    // cell empty, the command line's.
+    bool hasLocation = false;
+    Location location = Location::Span;
+    std::string error; // "error: line 3 (K101): expected 13 fields, found 12"
 };
 
 class SectionReader {

@@ -34,7 +34,8 @@ double Convert(double value, const UnitConversion &conversion) {
 SectionResult EvaluateSection(const std::string_view (&fields)[kFieldCount],
                               const EvaluationOptions &options) {
     SectionResult result;
-    result.hasDetail = options.bars != nullptr;
+    result.hasDetail = options.detail != nullptr;
+    result.location = options.location;
     try {
         double v[kFieldCount];
         std::string scratch;
@@ -46,8 +47,10 @@ SectionResult EvaluateSection(const std::string_view (&fields)[kFieldCount],
         }
         result.inputsRead = true;
         result.inputs = ValuesInOrder(v);
-        if (options.bars)
-            result.warnings = InputWarnings(result.inputs);
+        if (options.detail)
+            result.warnings = InputWarnings(result.inputs, options.location, *options.detail);
+        if (options.location == Location::Support && IsFlanged(result.inputs))
+            v[5] = v[6] = 0; // the web's rectangle
         const RunOutcome outcome =
             RunDesign(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
         if (outcome == RunOutcome::DataError) {
@@ -56,8 +59,8 @@ SectionResult EvaluateSection(const std::string_view (&fields)[kFieldCount],
         }
         result.Ast = State.Ast.value();
         result.Asb = State.Asb.value();
-        if (options.bars) {
-            result.detail = DescribeRun(result.inputs, *options.bars);
+        if (options.detail) {
+            result.detail = DescribeRun(result.inputs, options.location, *options.detail);
             result.warnings = result.detail.warnings;
         }
     } catch (const CalcFault &fault) {

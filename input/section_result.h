@@ -39,8 +39,9 @@ struct SectionResult {
     SectionStatus status = SectionStatus::Results;
     FaultKind fault = FaultKind::InvalidOperation; // when status is Fault
     bool inputsRead = false;                       // false when reading a field faulted
-    InputValues inputs;                            // in the program's units
-    double Ast = 0, Asb = 0;                       // when status is Results
+    InputValues inputs;                            // as entered, in the program's units
+    Location location = Location::Span;
+    double Ast = 0, Asb = 0; // when status is Results
     bool hasDetail = false;
     Warnings warnings; // with the detail: the input's, and the results'
     Detail detail;     // with the detail, when status is Results
@@ -49,12 +50,16 @@ struct SectionResult {
 struct EvaluationOptions {
     FieldReading reading = FieldReading::Typed;
     const FieldConversions *conversions = nullptr; // null: the program's units
-    const BarOptions *bars = nullptr;              // with bar options, the run is described too
+    // With detail options, the run is described too: faces, bars, checks.
+    const DetailOptions *detail = nullptr;
+    Location location = Location::Span;
 };
 
 // Reads the eleven field texts in the window's order, converts them, and
-// runs the design; with bar options, also describes the run: warnings,
-// faces, bars. A fault while reading ends the reading at that field.
+// runs the design; with detail options, also describes the run. A fault
+// while reading ends the reading at that field. At a support a flange lies
+// on the tension side: the run designs the web's rectangle (Bt and Dt 0),
+// while the values kept as input stay as entered.
 SectionResult EvaluateSection(const std::string_view (&fields)[kFieldCount],
                               const EvaluationOptions &options);
 

@@ -6,13 +6,36 @@
 
 namespace kesit {
 
-JsonWriter::JsonWriter(std::string &out) : out_(out), used_(out.size()) {
-    out_.resize(used_ + 2048);
+namespace {
+
+// The buffer writers share, one at a time (the program writes on one
+// thread), and whether one holds it.
+std::string &SharedBuffer() {
+    static std::string buffer;
+    return buffer;
+}
+bool sharedBufferTaken = false;
+
+} // namespace
+
+JsonWriter::JsonWriter(std::string &out) : out_(out), buffer_(&own_) {
+    if (!sharedBufferTaken) {
+        sharedBufferTaken = true;
+        shared_ = true;
+        buffer_ = &SharedBuffer();
+    }
+    // Room for a whole record with its checks, so that it seldom grows.
+    if (buffer_->size() < 4096)
+        buffer_->resize(4096);
 }
 
-JsonWriter::~JsonWriter() { out_.resize(used_); }
+JsonWriter::~JsonWriter() {
+    out_.append(buffer_->data(), used_);
+    if (shared_)
+        sharedBufferTaken = false;
+}
 
-void JsonWriter::Grow(std::size_t bytes) { out_.resize(2 * (used_ + bytes)); }
+void JsonWriter::Grow(std::size_t bytes) { buffer_->resize(2 * (used_ + bytes)); }
 
 void JsonWriter::Open(char bracket) {
     Separate();
@@ -55,15 +78,13 @@ void JsonWriter::Quoted(std::string_view text) {
     Put('"');
 }
 
-void JsonWriter::Key(std::string_view key) {
-    // Keys are the program's own names: nothing in them needs an escape.
-    Separate();
-    char *at = Room(key.size() + 3);
-    at[0] = '"';
-    std::memcpy(at + 1, key.data(), key.size());
-    at[key.size() + 1] = '"';
-    at[key.size() + 2] = ':';
-    afterKey_ = true;
+std::string JsonWriter::Quote(std::string_view text) {
+    std::string out;
+    {
+        JsonWriter w(out);
+        w.String(text);
+    }
+    return out;
 }
 
 void JsonWriter::String(std::string_view text) {
@@ -90,16 +111,18 @@ char *ShortDecimal(char *at, double value) {
     } else {
         if (magnitude < 1)
             return nullptr; // 0.0005 is "5e-04"
-        static const double kScale[] = {1, 10, 100};
-        for (decimals = 1; decimals <= 2; ++decimals) {
-            // Any rounding will do: the test below is exact.
-            const double x = value * kScale[decimals];
-            scaled = static_cast<long long>(x < 0 ? x - 0.5 : x + 0.5);
-            if (static_cast<double>(scaled) / kScale[decimals] == value)
-                break;
-        }
-        if (decimals > 2)
+        // Hundredths, with one division: any rounding will do, the test is
+        // exact. A value that is n / 100 with n a multiple of 10 is also
+        // (n / 10) / 10, the same double, and one decimal is its shortest.
+        const double x = value * 100;
+        scaled = static_cast<long long>(x < 0 ? x - 0.5 : x + 0.5);
+        if (static_cast<double>(scaled) / 100 != value)
             return nullptr;
+        decimals = 2;
+        if (scaled % 10 == 0) {
+            scaled /= 10;
+            decimals = 1;
+        }
     }
     if (scaled < 0) {
         *at++ = '-';
@@ -119,6 +142,42 @@ char *ShortDecimal(char *at, double value) {
     return at;
 }
 
+// The shortest texts of numbers written lately, by their bits. The beams
+// of a building share their bar areas, centroids and material ratios, and
+// a look-up costs a fraction of std::to_chars; the text is to_chars's
+// either way. The program writes on one thread.
+class RecentNumbers {
+  public:
+    char *Write(char *at, double value) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        Entry &entry = entries_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kBits)];
+        if (entry.length == 0 || entry.bits != bits) {
+            char *end = std::to_chars(entry.text, entry.text + sizeof entry.text, value).ptr;
+            entry.bits = bits;
+            entry.length = static_cast<std::uint8_t>(end - entry.text);
+        }
+        // All of the text's room at once: a fixed-size copy is two moves, one
+        // of its length a slow string instruction. The caller has the room.
+        std::memcpy(at, entry.text, sizeof entry.text);
+        return at + entry.length;
+    }
+
+  private:
+    static constexpr int kBits = 11;
+    struct Entry {
+        std::uint64_t bits = 0;
+        char text[32] = {};      // the longest shortest double has 24 characters
+        std::uint8_t length = 0; // 0: empty
+    };
+    Entry entries_[1 << kBits];
+};
+
+RecentNumbers &Recent() {
+    static RecentNumbers recent;
+    return recent;
+}
+
 } // namespace
 
 void JsonWriter::Number(double value) {
@@ -130,7 +189,7 @@ void JsonWriter::Number(double value) {
     char *at = Room(32);
     char *end = ShortDecimal(at, value);
     if (!end)
-        end = std::to_chars(at, at + 32, value).ptr;
+        end = Recent().Write(at, value);
     used_ -= static_cast<std::size_t>(at + 32 - end);
 }
 

@@ -31,10 +31,36 @@ class JsonWriter {
     void EndArray() { Close(']'); }
 
     // Inside an object: the next value's key, which needs no escape.
-    void Key(std::string_view key);
+    void Key(std::string_view key) {
+        Separate();
+        char *at = Room(key.size() + 3);
+        at[0] = '"';
+        std::memcpy(at + 1, key.data(), key.size());
+        at[key.size() + 1] = '"';
+        at[key.size() + 2] = ':';
+        afterKey_ = true;
+    }
 
     // `text` must be UTF-8 (see ValidUtf8).
     void String(std::string_view text);
+    // A string already quoted and escaped (see Quote): the program's own
+    // sentences, escaped once rather than for every record.
+    void QuotedString(std::string_view quoted) { Raw(quoted); }
+    // A string of the program's own with nothing to escape ("results").
+    void Name(std::string_view name) {
+        Separate();
+        char *at = Room(name.size() + 2);
+        at[0] = '"';
+        std::memcpy(at + 1, name.data(), name.size());
+        at[name.size() + 1] = '"';
+    }
+    // A value already written as JSON (a string, an object).
+    void Raw(std::string_view json) {
+        Separate();
+        Put(json.data(), json.size());
+    }
+    // `text` in quotes, escaped as JSON has it.
+    static std::string Quote(std::string_view text);
     // A value that is not finite has no JSON number: null.
     void Number(double value);
     void Integer(std::int64_t value);
@@ -48,9 +74,9 @@ class JsonWriter {
     // bookkeeping of std::string per character cost as much as the
     // calculation.
     char *Room(std::size_t bytes) {
-        if (used_ + bytes > out_.size())
+        if (used_ + bytes > buffer_->size())
             Grow(bytes);
-        char *at = &out_[used_];
+        char *at = &(*buffer_)[used_];
         used_ += bytes;
         return at;
     }
@@ -74,7 +100,14 @@ class JsonWriter {
     void Quoted(std::string_view text);
 
     std::string &out_;
-    std::size_t used_; // bytes of out_ that hold text
+    // Where the text is written, then appended to out_: a buffer shared by
+    // every writer in turn, which keeps its size (a string made longer is
+    // filled with zeros first, which cost as much as the record), or, for a
+    // writer made while another writes, a buffer of its own.
+    std::string own_;
+    std::string *buffer_;
+    bool shared_ = false;
+    std::size_t used_ = 0; // bytes of the buffer that hold text
     int depth_ = 0;
     bool first_[kMaxDepth + 1] = {true};
     bool afterKey_ = false;

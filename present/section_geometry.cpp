@@ -1,5 +1,6 @@
 #include "present/section_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "present/numbers.h"
@@ -9,18 +10,31 @@ namespace kesit {
 
 namespace {
 
-// One face's bars, evenly spaced between the cover distances from the
-// web's sides, at the cover distance from the face.
-void PlaceBars(SectionGeometry &g, const Face &face, FaceSide side, double webLeft, double Bw,
-               double Cover, double y) {
-    const BarArrangement &bars = face.bars;
-    const double first = webLeft + Cover;
-    const double last = webLeft + Bw - Cover;
-    for (int i = 0; i < bars.count; ++i) {
-        const double x =
-            bars.count > 1 ? first + (last - first) * i / (bars.count - 1) : (first + last) / 2;
-        g.bars.push_back({{x, y}, bars.diameter / 10.0, side});
+// One layer of a face's bars, evenly spaced across the web inside the
+// stirrup, `depth` cm from the face.
+void PlaceLayer(SectionGeometry &g, int count, int diameter, FaceSide side, int layer,
+                double webLeft, double Bw, double inset, double y) {
+    const double first = webLeft + inset;
+    const double last = webLeft + Bw - inset;
+    for (int i = 0; i < count; ++i) {
+        const double x = count > 1 ? first + (last - first) * i / (count - 1) : (first + last) / 2;
+        g.bars.push_back({{x, y}, diameter / 10.0, side, layer});
     }
+}
+
+// A face's bars where they are laid out: the first layer inside the clear
+// cover and the stirrup, the second one diameter and a clear distance of
+// at least one diameter and 25 mm above it.
+void PlaceBars(SectionGeometry &g, const BarArrangement &bars, const BarLayout &layout,
+               FaceSide side, double webLeft, double Bw, double D) {
+    const double first = (layout.clearCover + layout.stirrup + bars.diameter / 2.0) / 10;
+    const double second = first + (bars.diameter + std::max(bars.diameter, 25)) / 10.0;
+    const auto depth = [&](double fromFace) {
+        return side == FaceSide::Bottom ? D - fromFace : fromFace;
+    };
+    PlaceLayer(g, bars.firstLayer, bars.diameter, side, 1, webLeft, Bw, first, depth(first));
+    if (bars.secondLayer > 0)
+        PlaceLayer(g, bars.secondLayer, bars.diameter, side, 2, webLeft, Bw, first, depth(second));
 }
 
 } // namespace
@@ -28,12 +42,12 @@ void PlaceBars(SectionGeometry &g, const Face &face, FaceSide side, double webLe
 SectionGeometry MakeSectionGeometry(const InputValues &in, const Detail *detail,
                                     Language language) {
     SectionGeometry g;
-    const double Bw = in.Bw, D = in.D, Bt = in.Bt, Dt = in.Dt, Cover = in.Cover;
+    const double Bw = in.Bw, D = in.D, Bt = in.Bt, Dt = in.Dt;
     if (!(std::isfinite(Bw) && std::isfinite(D) && std::isfinite(Bt) && std::isfinite(Dt) &&
-          std::isfinite(Cover) && Bw > 0 && D > 0))
+          Bw > 0 && D > 0))
         return g;
-    // A flange is drawn when the run designed one; a flange as deep as the
-    // section has no drawing.
+    // A flange is drawn where there is one (at a support too, where it is in
+    // tension); a flange as deep as the section has no drawing.
     g.tee = IsFlanged(in);
     if (g.tee && Dt >= D)
         return g;
@@ -54,25 +68,46 @@ SectionGeometry MakeSectionGeometry(const InputValues &in, const Detail *detail,
         g.dimensions.push_back({{Bt, 0}, {Bt, Dt}, "Dt = " + ValueText(Dt), true, 6});
     }
 
-    if (!detail || !detail->hasFaces)
+    if (!detail)
         return g;
+    // The stirrup around the web, inside the clear cover.
+    const double clear = detail->layout.clearCover / 10.0;
+    const double stirrup = detail->layout.stirrup / 10.0;
+    if (2 * (clear + stirrup) < Bw && 2 * (clear + stirrup) < D) {
+        g.hasStirrup = true;
+        g.stirrupOuter = {webLeft + clear, clear, webLeft + Bw - clear, D - clear};
+        g.stirrupInner = {webLeft + clear + stirrup, clear + stirrup,
+                          webLeft + Bw - clear - stirrup, D - clear - stirrup};
+    }
+    if (!detail->hasFaces)
+        return g;
+    g.hasTensionFace = true;
+    g.tensionFace = TensionFace(PassMoment::Positive, detail->location);
+    g.reversalTension = detail->reversalRan;
     const struct {
         const Face &face;
         FaceSide side;
-        double y;
         Point labelAt;
         LabelPlace place;
     } faces[] = {
-        {detail->bottom, FaceSide::Bottom, D - Cover, {webLeft + Bw / 2, D}, LabelPlace::Below},
-        {detail->top, FaceSide::Top, Cover, {g.width / 2, 0}, LabelPlace::Above},
+        {detail->bottom, FaceSide::Bottom, {webLeft + Bw / 2, D}, LabelPlace::Below},
+        {detail->top, FaceSide::Top, {g.width / 2, 0}, LabelPlace::Above},
     };
     for (const auto &f : faces) {
+        std::string mark;
+        if (f.side == g.tensionFace)
+            mark = Words(Phrase::TensionMark, language);
+        else if (g.reversalTension)
+            mark = Words(Phrase::ReversalTensionMark, language);
         if (f.face.hasBars) {
-            PlaceBars(g, f.face, f.side, webLeft, Bw, Cover, f.y);
-            g.labels.push_back({BarsName(f.face.bars), f.labelAt, f.place, false});
+            PlaceBars(g, f.face.bars, detail->layout, f.side, webLeft, Bw, D);
+            std::string text = BarsName(f.face.bars);
+            if (f.face.bars.Layers() > 1)
+                text += " " + LayersText(f.face.bars);
+            g.labels.push_back({text, f.labelAt, f.place, false, mark});
         } else {
             g.labels.push_back(
-                {std::string(Words(Phrase::NoBars, language)), f.labelAt, f.place, true});
+                {std::string(Words(Phrase::NoBars, language)), f.labelAt, f.place, true, mark});
         }
     }
     return g;

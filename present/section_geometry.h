@@ -1,9 +1,10 @@
 #pragma once
 
-// The drawing of a section as plain geometry, in cm: the outline, the bars
-// as circles at the cover from the faces, labels and dimension lines. What
-// is drawn is decided here; the report only maps it to the page, so tests
-// can check the drawing as data.
+// The drawing of a section as plain geometry, in cm: the outline, the
+// stirrup, the bars as circles where they are laid out (inside the clear
+// cover and the stirrup, in one layer or two), labels and dimension lines,
+// and which face is in tension. What is drawn is decided here; the report
+// only maps it to the page, so tests can check the drawing as data.
 //
 // Coordinates: x to the right from the left edge of the widest part (the
 // flange of a T), y down from the top face.
@@ -20,21 +21,28 @@ struct Point {
     double x = 0, y = 0;
 };
 
-enum class FaceSide { Bottom, Top };
-
 struct BarCircle {
     Point centre;
     double diameter = 0; // cm
     FaceSide face = FaceSide::Bottom;
+    int layer = 1; // 1 next to the face, 2 above it
+};
+
+// A rectangle: the stirrup's outer and inner edges.
+struct Box {
+    double left = 0, top = 0, right = 0, bottom = 0;
 };
 
 enum class LabelPlace { Above, Below };
 
 struct DrawingLabel {
-    std::string text; // "6Ø22", or a mark for a face without bars
+    std::string text; // "6Ø22", "6Ø22 (4+2)", or a mark for a face without bars
     Point at;         // the middle of the face it belongs to
     LabelPlace place = LabelPlace::Below;
     bool warning = false; // a face whose bars do not fit
+    // "çekme" beside the face the positive moment stretches, "ters momentte
+    // çekme" beside the one the reversal does; empty otherwise.
+    std::string mark;
 };
 
 // A dimension line between two points of the outline, drawn `offset` cm
@@ -51,6 +59,11 @@ struct SectionGeometry {
     bool tee = false;           // a flange is drawn
     std::vector<Point> outline; // closed polygon, corners in order
     double width = 0, height = 0;
+    bool hasStirrup = false;
+    Box stirrupOuter, stirrupInner; // the stirrup's thickness lies between them
+    bool hasTensionFace = false;
+    FaceSide tensionFace = FaceSide::Bottom; // the face the positive moment stretches
+    bool reversalTension = false;            // the other face is in tension under the reversal
     std::vector<BarCircle> bars;
     std::vector<DrawingLabel> labels;
     std::vector<Dimension> dimensions;

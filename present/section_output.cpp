@@ -1,5 +1,7 @@
 #include "present/section_output.h"
 
+#include <array>
+
 #include "present/json_writer.h"
 #include "present/numbers.h"
 #include "present/wording.h"
@@ -13,8 +15,9 @@ void Number(JsonWriter &w, double value) { w.Number(value); }
 void Key(JsonWriter &w, std::string_view key) { w.Key(key); }
 
 // The program's own texts are UTF-8 already; a beam's name from a file may
-// not be.
+// not be. Its names ("results", "t_flange") need no escape at all.
 void String(JsonWriter &w, std::string_view text) { w.String(text); }
+void Name(JsonWriter &w, std::string_view name) { w.Name(name); }
 void OutsideText(JsonWriter &w, std::string_view text) { w.String(ValidUtf8(text)); }
 
 void Source(JsonWriter &w, const SectionSource &source) {
@@ -27,7 +30,31 @@ void Source(JsonWriter &w, const SectionSource &source) {
         w.Null();
 }
 
+void ArrangementObject(JsonWriter &w, const BarArrangement &bars);
+
+// A bar arrangement's object depends on the arrangement alone, and the
+// beams of a building repeat a few dozen: each is written once and kept.
+// The program writes on one thread.
 void Arrangement(JsonWriter &w, const BarArrangement &bars) {
+    struct Kept {
+        BarArrangement bars;
+        std::string json;
+    };
+    static Kept kept[256];
+    Kept &slot =
+        kept[static_cast<unsigned>(bars.count * 131 + bars.diameter * 7 + bars.secondLayer) % 256];
+    if (slot.json.empty() || slot.bars.count != bars.count || slot.bars.diameter != bars.diameter ||
+        slot.bars.firstLayer != bars.firstLayer || slot.bars.secondLayer != bars.secondLayer ||
+        slot.bars.area != bars.area || slot.bars.centroid != bars.centroid) {
+        slot.bars = bars;
+        slot.json.clear();
+        JsonWriter own(slot.json);
+        ArrangementObject(own, bars);
+    }
+    w.Raw(slot.json);
+}
+
+void ArrangementObject(JsonWriter &w, const BarArrangement &bars) {
     w.StartObject();
     Key(w, "count");
     w.Integer(bars.count);
@@ -35,6 +62,71 @@ void Arrangement(JsonWriter &w, const BarArrangement &bars) {
     w.Integer(bars.diameter);
     Key(w, "area");
     Number(w, bars.area);
+    Key(w, "layers");
+    w.StartArray();
+    w.Integer(bars.firstLayer);
+    if (bars.secondLayer > 0)
+        w.Integer(bars.secondLayer);
+    w.EndArray();
+    Key(w, "centroid");
+    Number(w, bars.centroid);
+    w.EndObject();
+}
+
+// A number that a check has only with bars to check.
+void Checked(JsonWriter &w, std::string_view key, bool known, double value) {
+    Key(w, key);
+    if (known)
+        Number(w, value);
+    else
+        w.Null();
+}
+
+void CheckObject(JsonWriter &w, const PassCheck &c) {
+    w.StartObject();
+    Key(w, "moment");
+    Name(w, PassMomentName(c.moment));
+    Key(w, "tension_face");
+    Name(w, FaceName(c.tensionFace));
+    Key(w, "Md");
+    Number(w, c.M);
+    Key(w, "As");
+    Number(w, c.As);
+    Key(w, "As_prime");
+    Number(w, c.AsPrime);
+    Checked(w, "d", c.As > 0, c.d);
+    Checked(w, "d_prime", c.hasDPrime, c.dPrime);
+    Checked(w, "c", c.hasBars, c.c);
+    Checked(w, "c_limit", c.hasBars, c.cLimit);
+    Checked(w, "Mr", c.hasBars, c.Mr);
+    Checked(w, "utilisation", c.hasBars, c.utilisation);
+    Checked(w, "eps_s", c.hasBars, c.epsS);
+    Checked(w, "rho", c.hasBars, c.rho);
+    Checked(w, "rho_prime", c.hasBars, c.rhoPrime);
+    Key(w, "capacity_ok");
+    w.Bool(c.capacityOk);
+    Key(w, "rho_min_ok");
+    w.Bool(c.rhoMinOk);
+    Key(w, "rho_max_ok");
+    w.Bool(c.rhoMaxOk);
+    Key(w, "ductility_ok");
+    w.Bool(c.ductilityOk);
+    Key(w, "ok");
+    w.Bool(c.ok);
+    w.EndObject();
+}
+
+void LayoutObject(JsonWriter &w, const Detail &d) {
+    Key(w, "layout");
+    w.StartObject();
+    Key(w, "clear_cover");
+    w.Integer(d.layout.clearCover);
+    Key(w, "stirrup");
+    w.Integer(d.layout.stirrup);
+    Key(w, "aggregate");
+    w.Integer(d.layout.aggregate);
+    Key(w, "dts");
+    Name(w, SeismicClassName(d.dts));
     w.EndObject();
 }
 
@@ -64,16 +156,16 @@ void FaceObject(JsonWriter &w, const Face &face) {
 void Pass(JsonWriter &w, const PassRecord &pass, std::string_view moment) {
     w.StartObject();
     Key(w, "moment");
-    String(w, moment);
+    Name(w, moment);
     Key(w, "Md");
     Number(w, pass.Md);
     Key(w, "section");
-    String(w, SectionCaseName(pass.section));
+    Name(w, SectionCaseName(pass.section));
     Key(w, "reinforcement");
-    String(w, ReinforcementName(pass.reinforcement));
+    Name(w, ReinforcementName(pass.reinforcement));
     Key(w, "compression_steel");
     if (pass.reinforcement == Reinforcement::Doubly)
-        String(w, CompressionSteelName(pass.compressionYields));
+        Name(w, CompressionSteelName(pass.compressionYields));
     else
         w.Null();
     Key(w, "iterations");
@@ -99,15 +191,30 @@ void InputObject(JsonWriter &w, const SectionResult &result) {
     w.EndObject();
 }
 
+// The warnings' sentences as JSON strings, escaped once.
+const std::string &QuotedSentence(WarningCode code) {
+    static const auto sentences = [] {
+        std::array<std::string, static_cast<std::size_t>(kWarningCount)> quoted;
+        for (std::size_t i = 0; i < quoted.size(); ++i)
+            quoted[i] =
+                JsonWriter::Quote(WarningSentence(static_cast<WarningCode>(i), Language::English));
+        return quoted;
+    }();
+    return sentences[static_cast<std::size_t>(code)];
+}
+
 void WarningList(JsonWriter &w, const Warnings &warnings) {
     Key(w, "warnings");
     w.StartArray();
-    for (WarningCode code : warnings.List()) {
+    for (int i = 0; i < kWarningCount; ++i) {
+        const auto code = static_cast<WarningCode>(i);
+        if (!warnings.Has(code))
+            continue;
         w.StartObject();
         Key(w, "code");
-        String(w, WarningCodeName(code));
+        Name(w, WarningCodeName(code));
         Key(w, "text");
-        String(w, WarningSentence(code, Language::English));
+        w.QuotedString(QuotedSentence(code));
         w.EndObject();
     }
     w.EndArray();
@@ -173,8 +280,9 @@ void PassRow(std::string &out, const PassRecord &pass, const char *moment) {
            RightAligned(Fixed(pass.Asb, 2), 9) + "\n";
 }
 
-void FaceRow(std::string &out, const char *name, const Face &face, const Detail &d) {
-    std::string row = "  " + LeftAligned(name, 7) + RightAligned(Fixed(face.required, 2), 10) +
+void FaceRow(std::string &out, FaceSide side, const Face &face, const Detail &d) {
+    std::string row = "  " + LeftAligned(std::string(FaceName(side)), 7) +
+                      RightAligned(Fixed(face.required, 2), 10) +
                       RightAligned(face.inTension && d.hasAsMin ? Fixed(d.AsMin, 2) : "-", 9) +
                       RightAligned(Fixed(face.provide, 2), 9) +
                       RightAligned(Fixed(face.rho * 100, 2) + "%", 8) + "  ";
@@ -182,13 +290,37 @@ void FaceRow(std::string &out, const char *name, const Face &face, const Detail 
     row += face.hasBars ? BarsWithArea(face.bars)
                         : std::string(Words(Phrase::NoBars, Language::English));
     out += row + "\n";
-    if (face.alternativeCount > 0) {
-        std::string more(barsColumn, ' ');
-        more += "or " + BarsWithArea(face.alternatives[0]);
-        if (face.alternativeCount > 1)
-            more += ", " + BarsWithArea(face.alternatives[1]);
-        out += more + "\n";
+    // One alternative a line: bars in two layers make them too wide for two.
+    for (int i = 0; i < face.alternativeCount; ++i)
+        out += std::string(barsColumn, ' ') + "or " +
+               BarsWithArea(face.alternatives[static_cast<std::size_t>(i)]) + "\n";
+}
+
+// A pass's check: the verdict, the moment against what the bars resist,
+// the depths, the neutral axis against its ductility limit, and the ratios.
+void CheckLines(std::string &out, const PassCheck &c, const Detail &d) {
+    std::string head = "  check of the " + std::string(PassMomentName(c.moment)) + " pass, " +
+                       std::string(FaceName(c.tensionFace)) + " in tension: ";
+    if (!c.hasBars) {
+        out +=
+            head + std::string(Words(Phrase::Fails, Language::English)) + " (no bars to check)\n";
+        return;
     }
+    std::string why;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(Limit::Count); ++i)
+        if (!Holds(c, static_cast<Limit>(i)))
+            why += (why.empty() ? "" : ", ") +
+                   std::string(LimitText(static_cast<Limit>(i), Language::English));
+    const std::string verdict(Words(c.ok ? Phrase::Holds : Phrase::Fails, Language::English));
+    Wrapped(out, head + verdict + (c.ok ? "" : " (" + why + ")"), "", "      ");
+    out += "    M " + Fixed(c.M, 2) + ", Mr " + Fixed(c.Mr, 2) + " t\u00B7cm, M/Mr " +
+           Fixed(c.utilisation, 2) + "; d " + Fixed(c.d, 2) +
+           (c.hasDPrime ? ", d' " + Fixed(c.dPrime, 2) : std::string()) + ", c " + Fixed(c.c, 2) +
+           " cm\n";
+    out += "    c/d " + Fixed(c.c / c.d, 3) + (c.ductilityOk ? " <= " : " > ") +
+           Fixed(c.cLimit / c.d, 3) + "; rho " + Fixed(c.rho * 100, 2) + "% (" +
+           (d.hasRhoMin ? "min " + Fixed(d.rhoMin * 100, 2) + "%, " : std::string()) +
+           "max 2%), rho' " + Fixed(c.rhoPrime * 100, 2) + "%\n";
 }
 
 } // namespace
@@ -245,13 +377,15 @@ void WriteJson(std::string &out, const SectionResult &result, const SectionSourc
     w.StartObject();
     Source(w, source);
     Key(w, "status");
-    String(w, StatusName(result.status));
+    Name(w, StatusName(result.status));
     Key(w, "message");
     if (result.status == SectionStatus::Results)
         w.Null();
     else
         String(w, Message(result));
     InputObject(w, result);
+    Key(w, "location");
+    Name(w, LocationName(result.location));
     if (result.status == SectionStatus::Results && result.hasDetail) {
         const Detail &d = result.detail;
         Key(w, "Ast");
@@ -259,9 +393,9 @@ void WriteJson(std::string &out, const SectionResult &result, const SectionSourc
         Key(w, "Asb");
         Number(w, result.Asb);
         Key(w, "Ast_text");
-        String(w, ResultText(result.Ast));
+        Name(w, ResultText(result.Ast));
         Key(w, "Asb_text");
-        String(w, ResultText(result.Asb));
+        Name(w, ResultText(result.Asb));
         Key(w, "K1");
         Number(w, d.K1);
         Key(w, "RhoB");
@@ -295,6 +429,7 @@ void WriteJson(std::string &out, const SectionResult &result, const SectionSourc
             Number(w, d.AsMin);
         else
             w.Null();
+        LayoutObject(w, d);
         Key(w, "faces");
         if (d.hasFaces) {
             w.StartObject();
@@ -303,6 +438,26 @@ void WriteJson(std::string &out, const SectionResult &result, const SectionSourc
             Key(w, "top");
             FaceObject(w, d.top);
             w.EndObject();
+        } else {
+            w.Null();
+        }
+        Key(w, "support_ratio");
+        if (d.hasSupportRatio) {
+            w.StartObject();
+            Key(w, "limit");
+            Number(w, d.supportLimit);
+            Key(w, "bottom_over_top");
+            Number(w, d.bottomOverTop);
+            w.EndObject();
+        } else {
+            w.Null();
+        }
+        Key(w, "checks");
+        if (d.hasFaces) {
+            w.StartArray();
+            for (int i = 0; i < d.checkCount; ++i)
+                CheckObject(w, d.checks[static_cast<std::size_t>(i)]);
+            w.EndArray();
         } else {
             w.Null();
         }
@@ -331,6 +486,11 @@ void WriteDetailText(std::string &out, const SectionResult &result, const Sectio
                " cm2\n";
     if (result.inputsRead)
         InputLines(out, result.inputs);
+    if (result.hasDetail)
+        out += "  " + std::string(LocationName(result.location)) +
+               ": the positive moment puts the " +
+               std::string(FaceName(TensionFace(PassMoment::Positive, result.location))) +
+               " in tension\n";
     if (result.status == SectionStatus::Results && result.hasDetail) {
         const Detail &d = result.detail;
         out += "  Mu1..Mu5 " + Fixed(d.Mu[0], 2) + "  " + Fixed(d.Mu[1], 2) + "  " +
@@ -348,12 +508,23 @@ void WriteDetailText(std::string &out, const SectionResult &result, const Sectio
         PassRow(out, d.positive, "positive");
         if (d.reversalRan)
             PassRow(out, d.reversal, "reversal");
+        out += "  bars as built: clear cover " + std::to_string(d.layout.clearCover) +
+               " mm, stirrup \u00D8" + std::to_string(d.layout.stirrup) + ", aggregate " +
+               std::to_string(d.layout.aggregate) + " mm; DTS " +
+               std::string(SeismicClassName(d.dts)) + "\n";
         if (d.hasFaces) {
             out += "  " + LeftAligned("face", 7) + RightAligned("required", 10) +
                    RightAligned("minimum", 9) + RightAligned("provide", 9) +
                    RightAligned("ratio", 8) + "  bars\n";
-            FaceRow(out, "bottom", d.bottom, d);
-            FaceRow(out, "top", d.top, d);
+            FaceRow(out, FaceSide::Bottom, d.bottom, d);
+            FaceRow(out, FaceSide::Top, d.top, d);
+            if (d.hasSupportRatio)
+                out += "  support: bottom bars " + Fixed(d.bottomOverTop, 2) +
+                       " of the top's, at least " + Fixed(d.supportLimit, 2) + "\n";
+            for (int i = 0; i < d.checkCount; ++i)
+                CheckLines(out, d.checks[static_cast<std::size_t>(i)], d);
+        } else if (d.Md < 0) {
+            out += "  no steel per face: the governing moment Md is negative\n";
         } else {
             out += "  no steel per face: the steel is negative, or Bw or Deff is not positive\n";
         }

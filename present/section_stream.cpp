@@ -10,6 +10,9 @@ namespace kesit {
 
 namespace {
 
+// The table's columns with --detail, after the four of every answer.
+constexpr int kDetailColumns = 7;
+
 bool WantsDetail(const RunOptions &options) {
     return options.detail || options.format == OutputFormat::Json;
 }
@@ -29,8 +32,8 @@ class TableWriter {
         for (const char *column : {"Ast (cm2)", "Asb (cm2)", "status", "message"})
             Field(column);
         if (options_.detail)
-            for (const char *column :
-                 {"bottom (cm2)", "top (cm2)", "bottom bars", "top bars", "warnings"})
+            for (const char *column : {"bottom (cm2)", "top (cm2)", "bottom bars", "top bars",
+                                       "utilisation", "check", "warnings"})
                 Field(column);
         Finish();
     }
@@ -55,7 +58,7 @@ class TableWriter {
             Field("error");
             Field(record.error);
             if (options_.detail)
-                for (int i = 0; i < 5; ++i)
+                for (int i = 0; i < kDetailColumns; ++i)
                     Field("");
             Finish();
             return;
@@ -74,6 +77,17 @@ class TableWriter {
             Field(faces ? Number(d.top.provide) : "");
             Field(faces ? Bars(d.bottom) : "");
             Field(faces ? Bars(d.top) : "");
+            // The largest M/Mr, and what the checks of all passes fail.
+            double utilisation = 0;
+            const bool checked = faces && LargestUtilisation(d, utilisation);
+            std::string failed;
+            for (int i = 0; faces && i < d.checkCount; ++i) {
+                const std::string limits = FailedLimits(d.checks[static_cast<std::size_t>(i)], " ");
+                if (!limits.empty())
+                    failed += (failed.empty() ? "" : " ") + limits;
+            }
+            Field(checked ? Number(utilisation) : "");
+            Field(faces && d.checkCount > 0 ? (failed.empty() ? "ok" : failed) : "");
             std::string codes;
             for (WarningCode code : result->warnings.List())
                 codes += (codes.empty() ? "" : " ") + std::string(WarningCodeName(code));
@@ -113,7 +127,13 @@ class TableWriter {
         return text;
     }
 
-    static std::string Bars(const Face &face) { return face.hasBars ? BarsName(face.bars) : ""; }
+    // "6Ø22", or "6Ø22 (4+2)" in two layers.
+    static std::string Bars(const Face &face) {
+        if (!face.hasBars)
+            return "";
+        return face.bars.Layers() > 1 ? BarsName(face.bars) + " " + LayersText(face.bars)
+                                      : BarsName(face.bars);
+    }
 
     // The decimal mark of the input's numbers: a comma when the first row
     // with results writes its numbers with decimal commas, a period when
@@ -150,17 +170,27 @@ std::string CalculateSection(const std::string_view (&fields)[kFieldCount]) {
 }
 
 std::string AnswerFields(const std::string_view (&fields)[kFieldCount], const SectionSource &source,
-                         const RunOptions &options, const FieldConversions *conversions) {
-    const SectionResult result = EvaluateSection(
-        fields, {FieldReading::Typed, conversions, WantsDetail(options) ? &options.bars : nullptr});
+                         const RunOptions &options, const FieldConversions *conversions,
+                         const Location *location) {
     std::string text;
-    if (options.format == OutputFormat::Json)
-        WriteJson(text, result, source);
-    else if (options.detail)
-        WriteDetailText(text, result, source);
-    else
-        WritePlain(text, result);
+    AppendAnswer(text, fields, source, options, conversions, location);
     return text;
+}
+
+void AppendAnswer(std::string &out, const std::string_view (&fields)[kFieldCount],
+                  const SectionSource &source, const RunOptions &options,
+                  const FieldConversions *conversions, const Location *location) {
+    EvaluationOptions evaluation =
+        EvaluationFor(options, WantsDetail(options), conversions, nullptr);
+    if (location)
+        evaluation.location = *location;
+    const SectionResult result = EvaluateSection(fields, evaluation);
+    if (options.format == OutputFormat::Json)
+        WriteJson(out, result, source);
+    else if (options.detail)
+        WriteDetailText(out, result, source);
+    else
+        WritePlain(out, result);
 }
 
 LineResult HandleInputLine(std::string_view line, std::uint64_t lineNumber,
@@ -216,8 +246,8 @@ int ProcessInput(std::FILE *in, std::FILE *out, std::FILE *messages, const RunOp
                 continue;
             }
             const SectionResult result =
-                EvaluateSection(record.values, {FieldReading::Typed, reader.Conversions(),
-                                                options.detail ? &options.bars : nullptr});
+                EvaluateSection(record.values, EvaluationFor(options, options.detail,
+                                                             reader.Conversions(), &record));
             table.Row(record, &result);
             continue;
         }
@@ -229,7 +259,8 @@ int ProcessInput(std::FILE *in, std::FILE *out, std::FILE *messages, const RunOp
             else
                 text = record.error;
         } else {
-            text = AnswerFields(record.values, source, options, reader.Conversions());
+            AppendAnswer(text, record.values, source, options, reader.Conversions(),
+                         record.hasLocation ? &record.location : nullptr);
         }
         // Blocks for a person are set apart by a blank line.
         if (options.detail && format == OutputFormat::Plain && !firstBlock)

@@ -24,8 +24,14 @@ std::string CalculateSection(const std::string_view (&fields)[kFieldCount]);
 
 // The answer for one section in the chosen output (plain, JSON or detail
 // block), from its eleven field texts.
+// `location` is the row's, or null for the options'.
 std::string AnswerFields(const std::string_view (&fields)[kFieldCount], const SectionSource &source,
-                         const RunOptions &options, const FieldConversions *conversions = nullptr);
+                         const RunOptions &options, const FieldConversions *conversions = nullptr,
+                         const Location *location = nullptr);
+// The same, appended to `out`.
+void AppendAnswer(std::string &out, const std::string_view (&fields)[kFieldCount],
+                  const SectionSource &source, const RunOptions &options,
+                  const FieldConversions *conversions, const Location *location);
 
 enum class LineStatus {
     Skipped,   // blank or a comment: no output

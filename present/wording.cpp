@@ -19,10 +19,26 @@ template <typename Table, typename Index> auto At(const Table &table, Index inde
 }
 
 constexpr std::string_view kWarningCodeNames[] = {
-    "negative_input",    "negative_moment", "no_moment",
-    "cover_too_large",   "flange_ignored",  "flange_deeper_than_section",
-    "k1_beyond_table",   "negative_steel",  "steel_exceeds_concrete",
-    "ratio_above_limit", "bars_do_not_fit",
+    "negative_input",
+    "negative_moment",
+    "no_moment",
+    "cover_too_large",
+    "flange_ignored",
+    "flange_deeper_than_section",
+    "flange_in_tension",
+    "k1_beyond_table",
+    "section_limits",
+    "web_bars_required",
+    "diameter_below_minimum",
+    "negative_design_moment",
+    "negative_steel",
+    "steel_exceeds_concrete",
+    "bars_do_not_fit",
+    "effective_depth_overstated",
+    "capacity_below_moment",
+    "ratio_below_minimum",
+    "ratio_above_limit",
+    "ductility_limit_exceeded",
 };
 static_assert(std::size(kWarningCodeNames) == kWarnings, "a name for every warning");
 
@@ -30,8 +46,9 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
     {{
         "A strength, the cover or a dimension is negative. The method computes it through as "
         "entered; check the input.",
-        "A moment is negative. Enter Mg and Mq as they act at the section and Me and Mw as "
-        "magnitudes: the combinations apply Me and Mw both ways.",
+        "A moment is negative. At a span enter Mg and Mq as they act (positive when the bottom "
+        "is in tension); at a support enter the magnitudes of the hogging moment. Me and Mw are "
+        "magnitudes everywhere: the combinations apply them both ways.",
         "All four moments are 0, so there is nothing to design; this is why such a run ends in "
         "\"Invalid floating point operation\". Enter the moments.",
         "The cover is half the depth or more, which leaves no room for the steel. Check the "
@@ -39,22 +56,47 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "Bt or Dt is given, but not a flange wider than the web with a thickness, so the section "
         "was designed as a rectangle. For a T section give Bt > Bw and Dt > 0.",
         "The flange is as deep as the section or deeper (Dt >= D). Check Dt and D.",
+        "At a support the flange lies on the tension side and takes no compression: the section "
+        "was designed and checked as the web's rectangle, Bw x D.",
         "Fcd is above 330 kg/cm2, beyond the K1 table; K1 = 0.70 was assumed. Check the "
         "stress-block factor for this concrete.",
+        "The section is outside the dimensions TBDY 2018 7.4.1.1 sets for beams: Bw at least 25 "
+        "cm, D at least 30 cm and at most 3.5 Bw, and with a slab D at least 3 times its "
+        "thickness.",
+        "D is more than 60 cm: bars along both sides of the web are required. They are not "
+        "designed here.",
+        "A bar diameter below 12 mm is among those to choose from; the longitudinal bars of a "
+        "beam are at least 12 mm (TBDY 2018 7.4.2.4).",
+        "The governing moment Md is negative, so no face is in tension under it and nothing was "
+        "checked. At a span this is hogging: enter the section as a support, with Mg and Mq as "
+        "the magnitudes of the hogging moment. At a support the magnitudes were entered with the "
+        "wrong sign.",
         "The calculation gave negative steel, which no section can have. Check the signs of the "
         "moments and the dimensions.",
         "The steel required exceeds the gross concrete area: the section is far too small for "
         "the moment. Enlarge the section.",
-        "The tension steel ratio of a face is above 2 % (TBDY 2018 7.4.2.4). Enlarge the section "
-        "or use stronger materials.",
-        "No arrangement of the chosen bar diameters fits in one layer across the web. Use a "
-        "wider web, two layers or other diameters.",
+        "No arrangement of the chosen bar diameters fits across the web, in one layer or two, "
+        "with the clear cover, the stirrups and the clear spacing. Use a wider web or other "
+        "diameters.",
+        "The bars' centroid lies farther from the face than the cover entered: the effective "
+        "depth the design assumed is larger than the bars allow. The checks use the real depth; "
+        "enter the cover to the bars' centroid.",
+        "The bars chosen resist less than the design moment (Mr < M). Enlarge the section or "
+        "the steel.",
+        "The tension steel ratio of the bars chosen, at their real depth, is below the minimum "
+        "(TS500). Add steel.",
+        "The tension steel ratio of the bars chosen is above 2 % (TBDY 2018 7.4.2.2, written for "
+        "supports and applied at spans too). Enlarge the section or use stronger materials.",
+        "The neutral axis lies deeper than the ductility limit c <= 0.85 * 6 d / (6 + fyd) "
+        "(TS500's rho - rho' <= 0.85 rhob for any shape): the concrete would fail before the "
+        "steel yields. Add compression steel or enlarge the section.",
     }},
     {{
         "Bir dayanım, pas payı ya da boyut negatif. Yöntem girildiği gibi hesaplar; girdiyi "
         "denetleyin.",
-        "Bir moment negatif. Mg ve Mq kesitte etkidikleri gibi, Me ve Mw büyüklük olarak girilir: "
-        "birleşimler Me ve Mw'yi iki yönde uygular.",
+        "Bir moment negatif. Açıklıkta Mg ve Mq etkidikleri gibi girilir (alt yüz çekmedeyse "
+        "pozitif); mesnette mesnet momentinin büyüklüğü girilir. Me ve Mw her yerde büyüklüktür: "
+        "birleşimler onları iki yönde uygular.",
         "Dört moment de 0: tasarlanacak bir şey yok; böyle bir hesabın \"Invalid floating point "
         "operation\" ile bitmesi bundandır. Momentleri girin.",
         "Pas payı yüksekliğin yarısı ya da daha fazla; donatıya yer kalmıyor. Pas payını ve D'yi "
@@ -62,16 +104,38 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "Bt ya da Dt verilmiş, ama gövdeden geniş ve kalınlığı olan bir tabla yok; kesit "
         "dikdörtgen olarak tasarlandı. T kesit için Bt > Bw ve Dt > 0 verin.",
         "Tabla kesit kadar ya da daha derin (Dt ≥ D). Dt ve D'yi denetleyin.",
+        "Mesnette tabla çekme tarafındadır ve basınç almaz: kesit gövde dikdörtgeni (Bw × D) "
+        "olarak tasarlandı ve denetlendi.",
         "Fcd 330 kg/cm²'nin üstünde, K1 tablosunun dışında; K1 = 0.70 alındı. Bu beton için "
         "gerilme bloğu katsayısını denetleyin.",
+        "Kesit, TBDY 2018 7.4.1.1'in kirişler için verdiği boyutların dışında: Bw en az 25 cm, D "
+        "en az 30 cm ve en çok 3.5 Bw, döşemeli kirişte D döşeme kalınlığının en az 3 katı.",
+        "D 60 cm'den büyük: gövdenin iki yanında gövde donatısı gerekir. Burada "
+        "tasarlanmadı.",
+        "Seçilebilen çaplar arasında 12 mm'den küçük bir çap var; kiriş boyuna donatısı en az 12 "
+        "mm'dir (TBDY 2018 7.4.2.4).",
+        "Hesap momenti Md negatif: bu moment altında çekmede yüz yok, denetim yapılmadı. "
+        "Açıklıkta bu mesnet momentidir: kesiti mesnet olarak, Mg ve Mq'yu mesnet momentinin "
+        "büyüklüğü olarak girin. Mesnette büyüklükler yanlış işaretle girilmiş.",
         "Hesap negatif donatı verdi; hiçbir kesitte olamaz. Momentlerin işaretlerini ve boyutları "
         "denetleyin.",
         "Gereken donatı kesitin brüt beton alanını aşıyor: kesit bu moment için çok küçük. "
         "Kesiti büyütün.",
-        "Bir yüzün çekme donatısı oranı %2'nin üstünde (TBDY 2018 7.4.2.4). Kesiti büyütün ya da "
-        "daha yüksek dayanımlı malzeme kullanın.",
-        "Seçilebilen çaplardan hiçbir düzen gövde genişliğine tek sıra sığmıyor. Gövdeyi "
-        "genişletin, iki sıra ya da başka çaplar kullanın.",
+        "Seçilebilen çaplardan hiçbir düzen, pas payı, etriye ve net aralıkla gövdeye bir ya da "
+        "iki sıra sığmıyor. Gövdeyi genişletin ya da başka çaplar kullanın.",
+        "Çubukların ağırlık merkezi yüzden girilen pas payından daha uzakta: tasarımın "
+        "varsaydığı faydalı yükseklik çubukların izin verdiğinden büyük. Denetimler gerçek "
+        "yüksekliği kullanır; pas payını çubukların ağırlık merkezine göre girin.",
+        "Seçilen çubukların taşıdığı moment hesap momentinden küçük (Mr < M). Kesiti ya da "
+        "donatıyı büyütün.",
+        "Seçilen çubukların gerçek yükseklikle çekme donatısı oranı en küçük orandan (TS500) "
+        "küçük. Donatıyı artırın.",
+        "Seçilen çubukların çekme donatısı oranı %2'nin üstünde (TBDY 2018 7.4.2.2; mesnetler "
+        "için yazılmış, açıklıkta da uygulandı). Kesiti büyütün ya da daha yüksek dayanımlı "
+        "malzeme kullanın.",
+        "Tarafsız eksen süneklik sınırından derinde, c > 0.85 · 6 d / (6 + fyd) (TS500'ün "
+        "ρ − ρ′ ≤ 0.85 ρb koşulu her kesit biçimi için): beton, çelik akmadan kırılır. Basınç "
+        "donatısı ekleyin ya da kesiti büyütün.",
     }},
 }};
 
@@ -100,6 +164,11 @@ constexpr std::array<std::array<std::string_view, kPhrases>, kLanguages> kPhrase
         "data error",
         "fault",
         "fits",
+        "ok",
+        "fails",
+        "not checked",
+        "tension",
+        "tension under the reversal",
     }},
     {{
         "donatı sığmıyor",
@@ -109,6 +178,11 @@ constexpr std::array<std::array<std::string_view, kPhrases>, kLanguages> kPhrase
         "veri hatası",
         "hesap hatası",
         "uygun",
+        "UYGUN",
+        "YETERSİZ",
+        "denetim yok",
+        "çekme",
+        "ters momentte çekme",
     }},
 }};
 
@@ -126,7 +200,78 @@ constexpr std::array<std::array<std::string_view, kFieldCount>, kLanguages> kFie
       "hareketli yük momenti", "deprem momenti", "rüzgâr momenti"}},
 }};
 
+constexpr std::size_t kLimits = static_cast<std::size_t>(Limit::Count);
+constexpr std::string_view kLimitNames[] = {"capacity", "rho_min", "rho_max", "ductility"};
+static_assert(std::size(kLimitNames) == kLimits, "a name for every limit");
+constexpr std::array<std::array<std::string_view, kLimits>, kLanguages> kLimitTexts = {{
+    {{"Mr < M", "rho < rho min", "rho > 2 %", "c > c limit"}},
+    {{"Mr < M", "ρ < ρmin", "ρ > %2", "c > c sınır"}},
+}};
+
+constexpr std::array<std::array<std::string_view, 2>, kLanguages> kLocationTexts = {{
+    {{"span", "support"}},
+    {{"Açıklık", "Mesnet"}},
+}};
+constexpr std::array<std::array<std::string_view, 2>, kLanguages> kFaceTexts = {{
+    {{"bottom", "top"}},
+    {{"alt", "üst"}},
+}};
+
 } // namespace
+
+std::string_view LocationName(Location location) {
+    return location == Location::Support ? "support" : "span";
+}
+
+std::string_view FaceName(FaceSide face) { return face == FaceSide::Top ? "top" : "bottom"; }
+
+std::string_view PassMomentName(PassMoment moment) {
+    return moment == PassMoment::Reversal ? "reversal" : "positive";
+}
+
+std::string_view SeismicClassName(SeismicClass dts) {
+    constexpr std::string_view kNames[] = {"1", "1a", "2", "2a", "3", "3a", "4", "4a"};
+    return At(kNames, dts);
+}
+
+std::string_view LimitName(Limit limit) { return At(kLimitNames, limit); }
+
+bool Holds(const PassCheck &check, Limit limit) {
+    switch (limit) {
+    case Limit::Capacity:
+        return check.capacityOk;
+    case Limit::RhoMin:
+        return check.rhoMinOk;
+    case Limit::RhoMax:
+        return check.rhoMaxOk;
+    case Limit::Ductility:
+    case Limit::Count:
+        break;
+    }
+    return check.ductilityOk;
+}
+
+std::string FailedLimits(const PassCheck &check, std::string_view separator) {
+    if (!check.hasBars)
+        return "no_bars";
+    std::string text;
+    for (std::size_t i = 0; i < kLimits; ++i)
+        if (!Holds(check, static_cast<Limit>(i)))
+            text += (text.empty() ? "" : std::string(separator)) + std::string(kLimitNames[i]);
+    return text;
+}
+
+std::string_view LocationText(Location location, Language language) {
+    return At(kLocationTexts, language)[location == Location::Support ? 1 : 0];
+}
+
+std::string_view FaceText(FaceSide face, Language language) {
+    return At(kFaceTexts, language)[face == FaceSide::Top ? 1 : 0];
+}
+
+std::string_view LimitText(Limit limit, Language language) {
+    return At(At(kLimitTexts, language), limit);
+}
 
 std::string_view WarningCodeName(WarningCode code) { return At(kWarningCodeNames, code); }
 
@@ -176,8 +321,17 @@ std::string BarsName(const BarArrangement &bars) {
     return std::to_string(bars.count) + "\u00D8" + std::to_string(bars.diameter);
 }
 
+std::string LayersText(const BarArrangement &bars) {
+    if (bars.Layers() == 1)
+        return {};
+    return "(" + std::to_string(bars.firstLayer) + "+" + std::to_string(bars.secondLayer) + ")";
+}
+
 std::string BarsWithArea(const BarArrangement &bars) {
-    return BarsName(bars) + " = " + Fixed(bars.area, 2);
+    std::string text = BarsName(bars) + " = " + Fixed(bars.area, 2);
+    if (bars.Layers() > 1)
+        text += " " + LayersText(bars);
+    return text;
 }
 
 std::string_view Words(Phrase phrase, Language language) {

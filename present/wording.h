@@ -23,6 +23,18 @@ std::string_view SectionCaseName(SectionCase section);
 std::string_view StatusName(SectionStatus status);
 std::string_view ReinforcementName(Reinforcement reinforcement); // "singly", "doubly"
 std::string_view CompressionSteelName(bool yields);              // "yields", "below_yield"
+std::string_view LocationName(Location location);                // "span", "support"
+std::string_view FaceName(FaceSide face);                        // "bottom", "top"
+std::string_view PassMomentName(PassMoment moment);              // "positive", "reversal"
+std::string_view SeismicClassName(SeismicClass dts);             // "1", "3a"
+
+// The limits a pass's check holds its bars to.
+enum class Limit { Capacity, RhoMin, RhoMax, Ductility, Count };
+std::string_view LimitName(Limit limit); // "capacity", "rho_min", "rho_max", "ductility"
+bool Holds(const PassCheck &check, Limit limit);
+// The names of the limits a check fails, separated by `separator`; "no_bars"
+// for a tension face without bars; empty when it holds.
+std::string FailedLimits(const PassCheck &check, std::string_view separator);
 
 // The program's own message for an answer that is not a result: "Datada
 // Hata Var", or the fault's message with its period, as the window shows
@@ -33,6 +45,11 @@ std::string FaultMessage(FaultKind fault);
 // What is wrong and what to do, in a sentence.
 std::string_view WarningSentence(WarningCode code, Language language);
 
+// "span" / "Açıklık", "bottom" / "alt", and what a failed limit means.
+std::string_view LocationText(Location location, Language language);
+std::string_view FaceText(FaceSide face, Language language);
+std::string_view LimitText(Limit limit, Language language);
+
 // The section case of a pass: "rectangle" in English (as the detail's
 // table writes it), "dikdörtgen kesit" in Turkish.
 std::string_view SectionCaseText(SectionCase section, Language language);
@@ -42,19 +59,27 @@ std::string_view ReinforcementText(const PassRecord &pass, Language language);
 
 // "6Ø22": the count and the diameter, as drawings and tables write bars.
 std::string BarsName(const BarArrangement &bars);
-// "6Ø22 = 22.81": with the area in cm2, two decimals.
+// "6Ø22 = 22.81": with the area in cm2, two decimals; bars in two layers
+// show how many lie in each, the face's first: "6Ø22 = 22.81 (4+2)".
 std::string BarsWithArea(const BarArrangement &bars);
+// "(4+2)" for two layers, empty for one.
+std::string LayersText(const BarArrangement &bars);
 
 // Phrases the front ends share.
 enum class Phrase {
-    NoBars,         // a face whose bars fit no layer, in a sentence or a label
-    NoBarsCell,     // the same, in a table's cell
-    NoWarnings,     // a section without warnings
-    Unreadable,     // a row that could not be read
-    DataErrorShort, // status of a data error in a summary
-    FaultShort,     // status of a fault in a summary
-    Fits,           // status of a result without warnings
-    Count           // not a phrase: the size of each table
+    NoBars,              // a face whose bars fit no layer, in a sentence or a label
+    NoBarsCell,          // the same, in a table's cell
+    NoWarnings,          // a section without warnings
+    Unreadable,          // a row that could not be read
+    DataErrorShort,      // status of a data error in a summary
+    FaultShort,          // status of a fault in a summary
+    Fits,                // status of a result without warnings
+    Holds,               // the verdict of a check that holds
+    Fails,               // the verdict of a check that does not
+    NotChecked,          // a result whose bars could not be checked (no faces)
+    TensionMark,         // beside a drawn face: the positive moment stretches it
+    ReversalTensionMark, // beside a drawn face: the reversal stretches it
+    Count                // not a phrase: the size of each table
 };
 std::string_view Words(Phrase phrase, Language language);
 

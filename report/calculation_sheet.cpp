@@ -1,5 +1,6 @@
 #include "report/calculation_sheet.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
@@ -28,9 +29,12 @@ constexpr double kPageHeight = 842;
 constexpr double kMargin = 40;
 constexpr double kContentWidth = kPageWidth - 2 * kMargin;
 constexpr double kFooterTop = kPageHeight - 28;
-constexpr int kSummaryRowsFirstPage = 44;
-constexpr int kSummaryRowsPerPage = 48;
+// Text goes no lower than this: a line that would is carried to a new page.
+constexpr double kBodyBottom = kFooterTop - 8;
 constexpr double kRowHeight = 14;
+// The drawing's box beside the inputs.
+constexpr double kDrawingLeft = 300;
+constexpr double kDrawingHeight = 330;
 
 const QColor kInk(0, 0, 0);
 const QColor kMuted(90, 90, 90);
@@ -40,6 +44,9 @@ const QColor kFail(255, 200, 200);
 const QColor kPass(0, 120, 0);
 const QColor kFailInk(190, 0, 0);
 const QColor kConcrete(225, 225, 225);
+const QColor kTension(200, 0, 0);
+
+const Language kSheetLanguage = Language::Turkish;
 
 QFont SheetFont(double points, bool bold = false) {
     QFont font(QStringLiteral("Arial")); // Liberation Sans through fontconfig
@@ -66,7 +73,7 @@ QString Value(double value) { return Q(ValueText(value)); }
 // leading spaces.
 QString Shown(double value) { return Q(ResultText(value)); }
 
-const Language kSheetLanguage = Language::Turkish;
+QString Words(Phrase phrase) { return Q(kesit::Words(phrase, kSheetLanguage)); }
 
 QString Label(const SheetSection &s) {
     QString text = s.hasId ? QString::fromStdString(s.id) : QString();
@@ -76,11 +83,28 @@ QString Label(const SheetSection &s) {
     return text.isEmpty() ? QStringLiteral("Kesit") : text;
 }
 
-QString BarsText(const BarArrangement &bars) { return Q(BarsName(bars)); }
+QString BarsText(const BarArrangement &bars) {
+    QString text = Q(BarsName(bars));
+    if (bars.Layers() > 1)
+        text += QLatin1Char(' ') + Q(LayersText(bars));
+    return text;
+}
 
 QString CaseText(const PassRecord &pass) {
     return Q(SectionCaseText(pass.section, kSheetLanguage)) + QStringLiteral(", ") +
            Q(ReinforcementText(pass, kSheetLanguage));
+}
+
+// The limits a check fails, as the sheet names them.
+QString FailedText(const PassCheck &c) {
+    if (!c.hasBars)
+        return Words(Phrase::NoBarsCell);
+    QString text;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(Limit::Count); ++i)
+        if (!Holds(c, static_cast<Limit>(i)))
+            text += (text.isEmpty() ? QString() : QStringLiteral(", ")) +
+                    Q(LimitText(static_cast<Limit>(i), kSheetLanguage));
+    return text;
 }
 
 // Whether a section's row in the summary must stand out, and why.
@@ -88,31 +112,60 @@ QString StatusText(const SheetSection &s, QColor &background) {
     background = Qt::transparent;
     if (s.malformed) {
         background = kFail;
-        return Q(Words(Phrase::Unreadable, kSheetLanguage));
+        return Words(Phrase::Unreadable);
     }
     switch (s.result.status) {
     case SectionStatus::DataError:
         background = kFail;
-        return Q(Words(Phrase::DataErrorShort, kSheetLanguage));
+        return Words(Phrase::DataErrorShort);
     case SectionStatus::Fault:
         background = kFail;
-        return Q(Words(Phrase::FaultShort, kSheetLanguage));
+        return Words(Phrase::FaultShort);
     case SectionStatus::Results:
         break;
     }
+    const Detail &d = s.result.detail;
+    if (!d.hasFaces) {
+        background = kFail;
+        return Words(Phrase::NotChecked);
+    }
+    if (!ChecksHold(d)) {
+        background = kFail;
+        return Words(Phrase::Fails);
+    }
     const std::size_t count = s.result.warnings.List().size();
     if (count == 0)
-        return Q(Words(Phrase::Fits, kSheetLanguage));
+        return Words(Phrase::Fits);
     background = kWarn;
     return QStringLiteral("%1 uyarı").arg(count);
 }
 
+// A device that takes every byte and keeps none: the sheet is laid out
+// once on it to count its pages.
+class Discard : public QIODevice {
+  protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 length) override { return length; }
+};
+
+void SetUpWriter(QPdfWriter &writer) {
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(72); // one unit is one point
+    writer.setTitle(QStringLiteral("Kesit donatı hesabı"));
+    writer.setCreator(QStringLiteral("Kesit " KESIT_VERSION));
+}
+
 class Sheet {
   public:
-    Sheet(QPdfWriter &writer, int pageCount, const SheetOptions &options)
-        : writer_(writer), painter_(&writer), pageCount_(pageCount), options_(options) {}
+    // With `measuring`, nothing is drawn that does not move the text: the
+    // pages are only counted.
+    Sheet(QPdfWriter &writer, int pageCount, const SheetOptions &options, bool measuring)
+        : writer_(writer), painter_(&writer), pageCount_(pageCount), options_(options),
+          measuring_(measuring) {}
 
     bool Ok() const { return painter_.isActive(); }
+    int Pages() const { return page_; }
 
     void Summary(const std::vector<SheetSection> &sections);
     void SectionPage(const SheetSection &s);
@@ -130,16 +183,29 @@ class Sheet {
         ++page_;
         y_ = kMargin;
     }
+    // Makes room for `height` points of text: a new page, headed as a
+    // continuation, when the rest of this one is too short.
+    void Room(double height) {
+        if (y_ + height <= kBodyBottom)
+            return;
+        NewPage();
+        Title(continuation_ + QStringLiteral(" (devam)"));
+    }
     void Footer();
     void Title(const QString &text, const QString &subtitle = {});
     // Text at (x, y_) in the given font; returns its width.
     double Text(double x, const QString &text, const QFont &font, const QColor &ink = kInk);
-    void Heading(const QString &text);
+    // Text ending at `right`, on the line's baseline.
+    void TextRight(double right, const QString &text, const QFont &font, const QColor &ink = kInk);
+    void Heading(const QString &text, double following = kRowHeight);
+    void Rule(double weight = 0.5);
     double Paragraph(double x, double width, const QString &text, const QFont &font,
                      const QColor &ink = kInk);
     void Inputs(const SheetSection &s, double width);
     void Combinations(const Detail &d, double width);
+    void Layout(const Detail &d);
     void Faces(const Detail &d);
+    void Checks(const Detail &d);
     void Drawing(const InputValues &in, const Detail *d, const QRectF &box);
     void Warnings(const kesit::Warnings &warnings);
 
@@ -149,6 +215,8 @@ class Sheet {
     int page_ = 0;
     double y_ = kMargin; // the baseline of the next line
     SheetOptions options_;
+    bool measuring_;
+    QString continuation_; // the heading of a page the current one runs over to
 };
 
 void Sheet::Footer() {
@@ -173,6 +241,10 @@ double Sheet::Text(double x, const QString &text, const QFont &font, const QColo
     return QFontMetricsF(font, &writer_).horizontalAdvance(text);
 }
 
+void Sheet::TextRight(double right, const QString &text, const QFont &font, const QColor &ink) {
+    Text(right - QFontMetricsF(font, &writer_).horizontalAdvance(text), text, font, ink);
+}
+
 void Sheet::Title(const QString &text, const QString &subtitle) {
     y_ += 12;
     Text(kMargin, text, SheetFont(14, true));
@@ -181,24 +253,31 @@ void Sheet::Title(const QString &text, const QString &subtitle) {
         Text(kMargin, subtitle, SheetFont(8.5), kMuted);
     }
     y_ += 8;
-    painter_.setPen(QPen(kInk, 0.8));
-    painter_.drawLine(QPointF(kMargin, y_), QPointF(kPageWidth - kMargin, y_));
+    Rule(0.8);
     y_ += 14;
 }
 
-void Sheet::Heading(const QString &text) {
+void Sheet::Heading(const QString &text, double following) {
+    // A heading is never the last line of its page.
+    Room(19 + following);
     y_ += 6;
     Text(kMargin, text, SheetFont(10, true));
     y_ += 13;
+}
+
+void Sheet::Rule(double weight) {
+    painter_.setPen(QPen(weight > 0.6 ? kInk : kRule, weight));
+    painter_.drawLine(QPointF(kMargin, y_), QPointF(kPageWidth - kMargin, y_));
 }
 
 double Sheet::Paragraph(double x, double width, const QString &text, const QFont &font,
                         const QColor &ink) {
     painter_.setFont(font);
     painter_.setPen(ink);
-    const QRectF area(x, y_ - QFontMetricsF(font, &writer_).ascent(), width, 1000);
-    const QRectF used = painter_.boundingRect(area, Qt::TextWordWrap, text);
-    painter_.drawText(area, Qt::TextWordWrap, text);
+    const double ascent = QFontMetricsF(font, &writer_).ascent();
+    const QRectF used = painter_.boundingRect(QRectF(x, 0, width, 1000), Qt::TextWordWrap, text);
+    Room(used.height());
+    painter_.drawText(QRectF(x, y_ - ascent, width, used.height() + 2), Qt::TextWordWrap, text);
     y_ += used.height();
     return used.height();
 }
@@ -212,8 +291,7 @@ void Sheet::Inputs(const SheetSection &s, double width) {
         const FieldDescription &field = kFields[i];
         Text(kMargin, Q(FieldSymbol(i, kSheetLanguage)), bold);
         Text(kMargin + 48, Q(FieldMeaning(i, kSheetLanguage)), font, kMuted);
-        painter_.drawText(QRectF(kMargin + 150, y_ - 10, width - 190, 12),
-                          Qt::AlignRight | Qt::AlignBottom, Value(in.*field.value));
+        TextRight(kMargin + width - 40, Value(in.*field.value), font);
         Text(kMargin + width - 36, Q(UnitSymbol(field.quantity)), font);
         y_ += 12;
     }
@@ -228,8 +306,7 @@ void Sheet::Combinations(const Detail &d, double width) {
         QStringLiteral("Mu5 = 0.9 Mg − Me")};
     const auto valueRow = [&](const QString &label, double value, bool bold = false) {
         Text(kMargin, label, SheetFont(9, bold));
-        painter_.drawText(QRectF(kMargin + 150, y_ - 10, width - 190, 12),
-                          Qt::AlignRight | Qt::AlignBottom, Fixed(value));
+        TextRight(kMargin + width - 40, Fixed(value), SheetFont(9, bold));
         Text(kMargin + width - 36, QStringLiteral("t·cm"), font);
         y_ += 12;
     };
@@ -247,94 +324,158 @@ void Sheet::Combinations(const Detail &d, double width) {
     y_ += 12;
 }
 
+// What the bars' places rest on, said as the assumptions they are.
+void Sheet::Layout(const Detail &d) {
+    Heading(QStringLiteral("Donatı yerleşimi (varsayımlar)"));
+    Paragraph(kMargin, kContentWidth,
+              QStringLiteral("Net beton örtüsü %1 mm (etriyeye), etriye Ø%2, en büyük agrega "
+                             "%3 mm; deprem tasarım sınıfı DTS %4. Çubuklar etriyenin içinde, "
+                             "net aralık en az çap, 25 mm ve agreganın 4/3'ü; sığmayan çubuklar "
+                             "ikinci sıraya (çap + en az çap ve 25 mm yukarı). Girilen pas payı "
+                             "tasarımda d = D − pas payı için kullanıldı; denetimler çubukların "
+                             "gerçek yerini kullanır.")
+                  .arg(d.layout.clearCover)
+                  .arg(d.layout.stirrup)
+                  .arg(d.layout.aggregate)
+                  .arg(Q(SeismicClassName(d.dts))),
+              SheetFont(8.5));
+}
+
 void Sheet::Faces(const Detail &d) {
-    Heading(QStringLiteral("Yüzlere göre donatı ve denetimler"));
+    Heading(QStringLiteral("Yüzlere göre donatı"), 30);
     const QFont font = SheetFont(8.5);
     const QFont bold = SheetFont(8.5, true);
-    if (!d.hasFaces) {
-        Paragraph(kMargin, kContentWidth,
-                  QStringLiteral("Donatı negatif, ya da Bw veya d pozitif değil: yüzlere göre "
-                                 "donatı ve çubuk seçimi yapılamadı."),
-                  font, kFailInk);
-        return;
-    }
-    const double columns[] = {kMargin,       kMargin + 30,  kMargin + 84,
-                              kMargin + 136, kMargin + 192, kMargin + 234,
-                              kMargin + 330, kMargin + 378, kMargin + 446};
-    const QString heads[] = {
-        QStringLiteral("Yüz"),     QStringLiteral("Gereken"), QStringLiteral("As,min"),
-        QStringLiteral("Konacak"), QStringLiteral("ρ"),       QStringLiteral("Sınırlar"),
-        QStringLiteral("Denetim"), QStringLiteral("Donatı"),  QStringLiteral("Seçenekler")};
-    for (int i = 0; i < 9; ++i) {
-        painter_.setFont(bold);
-        painter_.setPen(kInk);
-        painter_.drawText(QPointF(columns[i], y_), heads[i]);
-    }
+    const double columns[] = {kMargin,       kMargin + 32,  kMargin + 88,  kMargin + 142,
+                              kMargin + 200, kMargin + 282, kMargin + 334, kMargin + 376};
+    const QString heads[] = {QStringLiteral("Yüz"),      QStringLiteral("Gereken"),
+                             QStringLiteral("As,min"),   QStringLiteral("Konacak"),
+                             QStringLiteral("Donatı"),   QStringLiteral("Alan"),
+                             QStringLiteral("Ağ. mrk."), QStringLiteral("Seçenekler")};
+    for (int i = 0; i < 8; ++i)
+        Text(columns[i], heads[i], bold);
     y_ += 3;
-    painter_.setPen(QPen(kRule, 0.5));
-    painter_.drawLine(QPointF(kMargin, y_), QPointF(kPageWidth - kMargin, y_));
+    Rule();
     y_ += 11;
-    const struct {
-        QString name;
-        const Face &face;
-    } faces[] = {{QStringLiteral("Alt"), d.bottom}, {QStringLiteral("Üst"), d.top}};
-    for (const auto &row : faces) {
-        const Face &f = row.face;
+    // The face in tension under the positive moment first: at a support the
+    // top.
+    const FaceSide first = TensionFace(PassMoment::Positive, d.location);
+    for (FaceSide side : {first, first == FaceSide::Bottom ? FaceSide::Top : FaceSide::Bottom}) {
+        const Face &f = d.FaceOn(side);
+        Room(13);
         painter_.setFont(font);
         painter_.setPen(kInk);
-        painter_.drawText(QPointF(columns[0], y_), row.name);
+        QString name = Q(FaceText(side, kSheetLanguage));
+        name[0] = name[0].toUpper();
+        painter_.drawText(QPointF(columns[0], y_), name);
         painter_.drawText(QPointF(columns[1], y_), Fixed(f.required) + QStringLiteral(" cm²"));
         painter_.drawText(QPointF(columns[2], y_), f.inTension && d.hasAsMin
                                                        ? Fixed(d.AsMin) + QStringLiteral(" cm²")
                                                        : QStringLiteral("—"));
         painter_.drawText(QPointF(columns[3], y_), Fixed(f.provide) + QStringLiteral(" cm²"));
-        painter_.drawText(QPointF(columns[4], y_), Fixed(f.rho * 100) + QStringLiteral(" %"));
-        if (f.inTension) {
-            painter_.drawText(QPointF(columns[5], y_),
-                              d.hasRhoMin
-                                  ? QStringLiteral("%1 % ≤ ρ ≤ 2 %").arg(Fixed(d.rhoMin * 100, 3))
-                                  : QStringLiteral("ρ ≤ 2 %"));
-            const bool pass = f.rho <= kMaxTensionRatio;
-            painter_.setFont(bold);
-            painter_.setPen(pass ? kPass : kFailInk);
-            painter_.drawText(QPointF(columns[6], y_),
-                              pass ? QStringLiteral("UYGUN") : QStringLiteral("AŞIYOR"));
-        } else {
-            painter_.drawText(QPointF(columns[5], y_), QStringLiteral("basınç yüzü"));
-            painter_.drawText(QPointF(columns[6], y_), QStringLiteral("—"));
-        }
         painter_.setFont(f.hasBars ? bold : font);
         painter_.setPen(f.hasBars ? kInk : kFailInk);
-        painter_.drawText(QPointF(columns[7], y_),
-                          f.hasBars ? Q(BarsWithArea(f.bars))
-                                    : Q(Words(Phrase::NoBarsCell, kSheetLanguage)));
+        painter_.drawText(QPointF(columns[4], y_),
+                          f.hasBars ? BarsText(f.bars) : Words(Phrase::NoBarsCell));
+        painter_.setFont(font);
+        painter_.setPen(kInk);
+        if (f.hasBars) {
+            painter_.drawText(QPointF(columns[5], y_), Fixed(f.bars.area) + QStringLiteral(" cm²"));
+            painter_.drawText(QPointF(columns[6], y_),
+                              Fixed(f.bars.centroid) + QStringLiteral(" cm"));
+        }
         QString alternatives;
         for (int i = 0; i < f.alternativeCount; ++i)
             alternatives += (i ? QStringLiteral(", ") : QString()) +
                             BarsText(f.alternatives[static_cast<std::size_t>(i)]);
-        painter_.setFont(font);
-        painter_.setPen(kInk);
-        painter_.drawText(QPointF(columns[8], y_),
+        painter_.drawText(QPointF(columns[7], y_),
                           alternatives.isEmpty() ? QStringLiteral("—") : alternatives);
         y_ += 13;
     }
-    const QFont note = SheetFont(7.5);
+    if (d.hasSupportRatio) {
+        Paragraph(kMargin, kContentWidth,
+                  QStringLiteral("Mesnette alt donatı üst donatının %1'i: en az %2 (TBDY 2018 "
+                                 "7.4.2.3).")
+                      .arg(Fixed(d.bottomOverTop), Fixed(d.supportLimit)),
+                  font);
+    }
+}
+
+// The check of the bars chosen, per pass: UYGUN only where every limit of
+// that pass holds.
+void Sheet::Checks(const Detail &d) {
+    Heading(QStringLiteral("Kontrol: seçilen çubuklarla"), 30);
+    const QFont font = SheetFont(8.5);
+    const QFont bold = SheetFont(8.5, true);
+    const double columns[] = {kMargin,       kMargin + 44,  kMargin + 86,  kMargin + 138,
+                              kMargin + 190, kMargin + 222, kMargin + 262, kMargin + 336,
+                              kMargin + 374, kMargin + 410};
+    const QString heads[] = {QStringLiteral("Geçiş"),       QStringLiteral("Çekme"),
+                             QStringLiteral("M"),           QStringLiteral("Mr"),
+                             QStringLiteral("M/Mr"),        QStringLiteral("d (cm)"),
+                             QStringLiteral("c/d ≤ sınır"), QStringLiteral("ρ"),
+                             QStringLiteral("ρ′"),          QStringLiteral("Sonuç")};
+    for (int i = 0; i < 10; ++i)
+        Text(columns[i], heads[i], bold);
+    y_ += 3;
+    Rule();
+    y_ += 11;
+    for (int i = 0; i < d.checkCount; ++i) {
+        const PassCheck &c = d.checks[static_cast<std::size_t>(i)];
+        Room(13);
+        painter_.setFont(font);
+        painter_.setPen(kInk);
+        painter_.drawText(QPointF(columns[0], y_), c.moment == PassMoment::Positive
+                                                       ? QStringLiteral("pozitif")
+                                                       : QStringLiteral("ters"));
+        painter_.drawText(QPointF(columns[1], y_), Q(FaceText(c.tensionFace, kSheetLanguage)));
+        painter_.drawText(QPointF(columns[2], y_), Fixed(c.M));
+        if (c.hasBars) {
+            painter_.drawText(QPointF(columns[3], y_), Fixed(c.Mr));
+            painter_.drawText(QPointF(columns[4], y_), Fixed(c.utilisation));
+            painter_.drawText(QPointF(columns[5], y_), Fixed(c.d));
+            painter_.drawText(QPointF(columns[6], y_),
+                              QStringLiteral("%1 %2 %3")
+                                  .arg(Fixed(c.c / c.d, 3),
+                                       c.ductilityOk ? QStringLiteral("≤") : QStringLiteral(">"),
+                                       Fixed(c.cLimit / c.d, 3)));
+            painter_.drawText(QPointF(columns[7], y_), Fixed(c.rho * 100) + QStringLiteral(" %"));
+            painter_.drawText(QPointF(columns[8], y_),
+                              Fixed(c.rhoPrime * 100) + QStringLiteral(" %"));
+        } else {
+            painter_.drawText(QPointF(columns[3], y_), QStringLiteral("—"));
+        }
+        painter_.setFont(bold);
+        painter_.setPen(c.ok ? kPass : kFailInk);
+        painter_.drawText(QPointF(columns[9], y_),
+                          c.ok ? Words(Phrase::Holds)
+                               : Words(Phrase::Fails) + QStringLiteral(": ") + FailedText(c));
+        y_ += 13;
+    }
     Paragraph(kMargin, kContentWidth,
-              QStringLiteral("As,min: TS500 Denk. 7.3, ρmin = 0.8 fctd / fyd, fctd = 0.35 √fck "
-                             "/ 1.5, fck = 1.5 fcd (MPa). Oran sınırı: TBDY 2018 7.4.2.4. "
-                             "Çubuklar tek sırada, net aralık en az 25 mm ve çap; en küçük çap "
-                             "12 mm, her yüzde en az iki çubuk (TBDY 2018 7.4.2.2)."),
-              note, kMuted);
+              QStringLiteral("Tarafsız eksen kuvvet dengesinden (çelik gerilmesi 6 × birim "
+                             "şekil değiştirme oranı t/cm², ±fyd ile sınırlı); Mr çekme "
+                             "donatısına göre. Sınırlar: Mr ≥ M; ρ ≥ ρmin = %1 % (TS500 Denk. "
+                             "7.3, gerçek d ile); ρ ≤ %2 (TBDY 2018 7.4.2.2, mesnetler için "
+                             "yazılmış, açıklıkta da uygulandı); c ≤ 0.85 · 6 d / (6 + fyd) "
+                             "(TS500'ün ρ − ρ′ ≤ 0.85 ρb koşulu her kesit biçimi için). En küçük "
+                             "çap 12 mm, her yüzde en az iki çubuk (TBDY 2018 7.4.2.4).")
+                  // Turkish writes the percent sign first: "%2" is two per cent.
+                  .arg(d.hasRhoMin ? Fixed(d.rhoMin * 100, 3) : QStringLiteral("—"),
+                       QStringLiteral("%2")),
+              SheetFont(7.5), kMuted);
 }
 
 void Sheet::Drawing(const InputValues &in, const Detail *d, const QRectF &box) {
+    if (measuring_)
+        return; // a box of its own size: it moves no text
     const SectionGeometry g = MakeSectionGeometry(in, d, kSheetLanguage);
     painter_.setPen(QPen(kRule, 0.5));
     painter_.setBrush(Qt::NoBrush);
     painter_.drawRect(box);
     painter_.setFont(SheetFont(8, true));
     painter_.setPen(kInk);
-    painter_.drawText(QPointF(box.left() + 6, box.top() + 12), QStringLiteral("Kesit (ölçekli)"));
+    // At the box's foot: the labels above the section may be wide.
+    painter_.drawText(QPointF(box.left() + 6, box.bottom() - 6), QStringLiteral("Kesit (ölçekli)"));
     if (!g.drawable) {
         painter_.setFont(SheetFont(8.5));
         painter_.setPen(kMuted);
@@ -357,6 +498,39 @@ void Sheet::Drawing(const InputValues &in, const Detail *d, const QRectF &box) {
     painter_.setPen(QPen(kInk, 1));
     painter_.setBrush(kConcrete);
     painter_.drawPolygon(outline);
+
+    if (g.hasStirrup) {
+        // The stirrup as the band between its outer and inner edges.
+        const auto rect = [&](const Box &b) {
+            return QRectF(map({b.left, b.top}), map({b.right, b.bottom}));
+        };
+        QPainterPath band;
+        band.addRect(rect(g.stirrupOuter));
+        band.addRect(rect(g.stirrupInner));
+        painter_.setPen(QPen(kMuted, 0.3));
+        painter_.setBrush(kMuted);
+        painter_.drawPath(band);
+    }
+
+    // The faces in tension marked along them: the positive moment's solid,
+    // the reversal's dashed.
+    const auto markFace = [&](bool bottom, Qt::PenStyle style) {
+        double left = 0, right = g.width;
+        if (bottom && g.tee) {
+            left = g.outline[5].x;
+            right = g.outline[4].x;
+        }
+        QPen pen(kTension, 2.5);
+        pen.setStyle(style);
+        painter_.setPen(pen);
+        painter_.drawLine(map({left, bottom ? g.height : 0}), map({right, bottom ? g.height : 0}));
+    };
+    if (g.hasTensionFace) {
+        const bool bottom = g.tensionFace == FaceSide::Bottom;
+        markFace(bottom, Qt::SolidLine);
+        if (g.reversalTension)
+            markFace(!bottom, Qt::DashLine);
+    }
 
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(kInk);
@@ -407,8 +581,19 @@ void Sheet::Drawing(const InputValues &in, const Detail *d, const QRectF &box) {
         // Beyond the dimension lines along the faces (Bw below, Bt above).
         const double gap = DimensionGap(6 * scale);
         const double y = label.place == LabelPlace::Below ? at.y() + gap + 22 : at.y() - gap - 20;
-        painter_.drawText(QRectF(at.x() - 70, y - 6, 140, 12), Qt::AlignCenter,
-                          QString::fromStdString(label.text));
+        const QString text = QString::fromStdString(label.text);
+        if (label.mark.empty()) {
+            painter_.drawText(QRectF(at.x() - 70, y - 6, 140, 12), Qt::AlignCenter, text);
+            continue;
+        }
+        // The face in tension: its bars, then the mark in the tension colour.
+        const QString mark = QStringLiteral(" · ") + QString::fromStdString(label.mark);
+        const QFontMetricsF metrics(labelFont, &writer_);
+        const double width = metrics.horizontalAdvance(text) + metrics.horizontalAdvance(mark);
+        const double left = at.x() - width / 2;
+        painter_.drawText(QPointF(left, y + 4), text);
+        painter_.setPen(kTension);
+        painter_.drawText(QPointF(left + metrics.horizontalAdvance(text), y + 4), mark);
     }
 }
 
@@ -416,101 +601,109 @@ void Sheet::Warnings(const kesit::Warnings &warnings) {
     Heading(QStringLiteral("Uyarılar"));
     const QFont font = SheetFont(8.5);
     if (warnings.Empty()) {
-        Text(kMargin, Q(Words(Phrase::NoWarnings, kSheetLanguage)), font, kMuted);
+        Text(kMargin, Words(Phrase::NoWarnings), font, kMuted);
         y_ += 12;
         return;
     }
     for (WarningCode code : warnings.List()) {
+        const QString sentence = Q(WarningSentence(code, kSheetLanguage));
+        painter_.setFont(font);
+        Room(painter_
+                 .boundingRect(QRectF(0, 0, kContentWidth - 10, 1000), Qt::TextWordWrap, sentence)
+                 .height());
         Text(kMargin, QStringLiteral("•"), font, kFailInk);
-        Paragraph(kMargin + 10, kContentWidth - 10, Q(WarningSentence(code, kSheetLanguage)), font);
+        Paragraph(kMargin + 10, kContentWidth - 10, sentence, font);
         y_ += 3;
     }
 }
 
 void Sheet::Summary(const std::vector<SheetSection> &sections) {
-    std::size_t next = 0;
-    bool first = true;
-    while (next < sections.size()) {
-        NewPage();
-        if (first)
-            Title(QStringLiteral("Kiriş kesitleri: özet"),
-                  QStringLiteral("%1 kesit; her biri kendi sayfasında.")
-                      .arg(std::count_if(sections.begin(), sections.end(),
-                                         [](const SheetSection &s) { return !s.malformed; })));
-        const int rows = first ? kSummaryRowsFirstPage : kSummaryRowsPerPage;
-        first = false;
-        const double columns[] = {kMargin,       kMargin + 112, kMargin + 196, kMargin + 256,
-                                  kMargin + 306, kMargin + 356, kMargin + 404, kMargin + 452};
-        const QString heads[] = {QStringLiteral("Kiriş"),     QStringLiteral("Kesit (cm)"),
-                                 QStringLiteral("Md (t·cm)"), QStringLiteral("Ast (cm²)"),
-                                 QStringLiteral("Asb (cm²)"), QStringLiteral("Alt"),
-                                 QStringLiteral("Üst"),       QStringLiteral("Durum")};
-        for (int i = 0; i < 8; ++i)
-            Text(columns[i], heads[i], SheetFont(8.5, true));
+    NewPage();
+    continuation_ = QStringLiteral("Kiriş kesitleri: özet");
+    Title(continuation_,
+          QStringLiteral("%1 kesit; her biri kendi sayfasında.")
+              .arg(std::count_if(sections.begin(), sections.end(),
+                                 [](const SheetSection &s) { return !s.malformed; })));
+    const double columns[] = {kMargin,       kMargin + 84,  kMargin + 128, kMargin + 202,
+                              kMargin + 250, kMargin + 288, kMargin + 326, kMargin + 382,
+                              kMargin + 438, kMargin + 468};
+    const QString heads[] = {QStringLiteral("Kiriş"),      QStringLiteral("Yer"),
+                             QStringLiteral("Kesit (cm)"), QStringLiteral("Md (t·cm)"),
+                             QStringLiteral("Ast"),        QStringLiteral("Asb"),
+                             QStringLiteral("Üst"),        QStringLiteral("Alt"),
+                             QStringLiteral("M/Mr"),       QStringLiteral("Durum")};
+    const auto head = [&] {
+        for (int i = 0; i < 10; ++i)
+            Text(columns[i], heads[i], SheetFont(8, true));
         y_ += 4;
-        painter_.setPen(QPen(kInk, 0.6));
-        painter_.drawLine(QPointF(kMargin, y_), QPointF(kPageWidth - kMargin, y_));
+        Rule(0.6);
         y_ += kRowHeight - 2;
-        const QFont font = SheetFont(8.5);
-        for (int r = 0; r < rows && next < sections.size(); ++r, ++next) {
-            const SheetSection &s = sections[next];
-            QColor background;
-            const QString status = StatusText(s, background);
-            if (background != Qt::transparent) {
-                painter_.setPen(Qt::NoPen);
-                painter_.setBrush(background);
-                painter_.drawRect(QRectF(kMargin - 2, y_ - 10, kContentWidth + 4, kRowHeight - 1));
-                painter_.setBrush(Qt::NoBrush);
-            }
-            // A cell may span to the start of column `until` (a message).
-            const auto cell = [&](int column, const QString &text, int until = -1) {
-                if (until < 0)
-                    until = column + 1;
-                const double right = until < 8 ? columns[until] - 4 : kPageWidth - kMargin;
-                const QFontMetricsF metrics(font, &writer_);
-                painter_.setFont(font);
-                painter_.setPen(kInk);
-                painter_.drawText(
-                    QPointF(columns[column], y_),
-                    metrics.elidedText(text, Qt::ElideRight, right - columns[column]));
-            };
-            cell(0, Label(s));
-            const InputValues &in = s.result.inputs;
-            if (!s.malformed && s.result.inputsRead) {
-                const bool tee = IsFlanged(in);
-                cell(1, tee ? QStringLiteral("T %1×%2, %3×%4")
-                                  .arg(Value(in.Bw), Value(in.D), Value(in.Bt), Value(in.Dt))
-                            : QStringLiteral("%1×%2").arg(Value(in.Bw), Value(in.D)));
-            }
-            if (s.malformed) {
-                cell(2, QString::fromStdString(s.error), 7);
-            } else if (s.result.status == SectionStatus::Results) {
-                const Detail &d = s.result.detail;
-                cell(2, Fixed(d.Md));
-                cell(3, Shown(s.result.Ast));
-                cell(4, Shown(s.result.Asb));
-                if (d.hasFaces) {
-                    cell(5, d.bottom.hasBars ? BarsText(d.bottom.bars)
-                                             : Q(Words(Phrase::NoBarsCell, kSheetLanguage)));
-                    cell(6, d.top.hasBars ? BarsText(d.top.bars)
-                                          : Q(Words(Phrase::NoBarsCell, kSheetLanguage)));
-                }
-            } else {
-                cell(2, QString::fromStdString(Message(s.result)), 7);
-            }
-            cell(7, status);
-            y_ += kRowHeight;
+    };
+    head();
+    const QFont font = SheetFont(8);
+    for (const SheetSection &s : sections) {
+        if (y_ + kRowHeight > kBodyBottom) {
+            Room(kRowHeight + 100);
+            head();
         }
+        QColor background;
+        const QString status = StatusText(s, background);
+        if (background != Qt::transparent) {
+            painter_.setPen(Qt::NoPen);
+            painter_.setBrush(background);
+            painter_.drawRect(QRectF(kMargin - 2, y_ - 10, kContentWidth + 4, kRowHeight - 1));
+            painter_.setBrush(Qt::NoBrush);
+        }
+        // A cell may span to the start of column `until` (a message).
+        const auto cell = [&](int column, const QString &text, int until = -1) {
+            if (until < 0)
+                until = column + 1;
+            const double right = until < 10 ? columns[until] - 4 : kPageWidth - kMargin;
+            const QFontMetricsF metrics(font, &writer_);
+            painter_.setFont(font);
+            painter_.setPen(kInk);
+            painter_.drawText(QPointF(columns[column], y_),
+                              metrics.elidedText(text, Qt::ElideRight, right - columns[column]));
+        };
+        cell(0, Label(s));
+        const InputValues &in = s.result.inputs;
+        if (!s.malformed && s.result.inputsRead) {
+            cell(1, Q(LocationText(s.result.location, kSheetLanguage)));
+            cell(2, IsFlanged(in) ? QStringLiteral("T %1×%2, %3×%4")
+                                        .arg(Value(in.Bw), Value(in.D), Value(in.Bt), Value(in.Dt))
+                                  : QStringLiteral("%1×%2").arg(Value(in.Bw), Value(in.D)));
+        }
+        if (s.malformed) {
+            cell(3, QString::fromStdString(s.error), 9);
+        } else if (s.result.status == SectionStatus::Results) {
+            const Detail &d = s.result.detail;
+            cell(3, Fixed(d.Md));
+            cell(4, Shown(s.result.Ast));
+            cell(5, Shown(s.result.Asb));
+            if (d.hasFaces) {
+                cell(6, d.top.hasBars ? BarsText(d.top.bars) : Words(Phrase::NoBarsCell));
+                cell(7, d.bottom.hasBars ? BarsText(d.bottom.bars) : Words(Phrase::NoBarsCell));
+                double largest = 0;
+                if (LargestUtilisation(d, largest))
+                    cell(8, Fixed(largest));
+            }
+        } else {
+            cell(3, QString::fromStdString(Message(s.result)), 9);
+        }
+        cell(9, status);
+        y_ += kRowHeight;
     }
 }
 
 void Sheet::SectionPage(const SheetSection &s) {
     NewPage();
     const SectionResult &r = s.result;
-    Title(QStringLiteral("Kiriş kesiti donatı hesabı: %1").arg(Label(s)),
+    const QString location = Q(LocationText(r.location, kSheetLanguage));
+    continuation_ = QStringLiteral("%1 — %2").arg(Label(s), location);
+    Title(QStringLiteral("Kiriş kesiti donatı hesabı: %1 — %2").arg(Label(s), location),
           QStringLiteral("Eşdeğer dikdörtgen gerilme bloğu; birimler kg/cm², cm, cm², t·cm."));
     const double top = y_;
-    const double left = 300;
+    const double left = kDrawingLeft;
     if (r.inputsRead) {
         Inputs(s, left - 12);
     }
@@ -530,8 +723,8 @@ void Sheet::SectionPage(const SheetSection &s) {
     const double textBottom = y_;
     if (r.inputsRead)
         Drawing(r.inputs, results ? &r.detail : nullptr,
-                QRectF(kMargin + left, top - 4, kContentWidth - left, 330));
-    y_ = std::max(textBottom, top + 330) + 6;
+                QRectF(kMargin + left, top - 4, kContentWidth - left, kDrawingHeight));
+    y_ = std::max(textBottom, top + kDrawingHeight) + 6;
     if (results) {
         const Detail &d = r.detail;
         Heading(QStringLiteral("Tasarım geçişleri"));
@@ -549,14 +742,50 @@ void Sheet::SectionPage(const SheetSection &s) {
         if (d.reversalRan)
             passLine(d.reversal, QStringLiteral("Ters moment (gövde dikdörtgen olarak)"));
         y_ += 6;
+        Room(16);
         Text(kMargin, QStringLiteral("Program sonucu:"), SheetFont(11, true));
         Text(kMargin + 110,
              QStringLiteral("Ast = %1 cm²      Asb = %2 cm²").arg(Shown(r.Ast), Shown(r.Asb)),
              SheetFont(11, true));
         y_ += 10;
-        Faces(d);
+        Layout(d);
+        if (d.hasFaces) {
+            Faces(d);
+            Checks(d);
+        } else {
+            Heading(QStringLiteral("Kontrol"));
+            Paragraph(kMargin, kContentWidth,
+                      d.Md < 0 ? QStringLiteral("Hesap momenti Md negatif: bu moment altında "
+                                                "çekmede yüz yok; donatı seçimi ve denetim "
+                                                "yapılmadı (uyarılara bakın).")
+                               : QStringLiteral("Donatı negatif, ya da Bw veya d pozitif değil: "
+                                                "yüzlere göre donatı, çubuk seçimi ve denetim "
+                                                "yapılamadı."),
+                      SheetFont(9, true), kFailInk);
+        }
     }
     Warnings(r.warnings);
+}
+
+// Lays the sheet out on `writer`: the summary (when there is one), then a
+// page or more per section.
+int LayOut(QPdfWriter &writer, const std::vector<SheetSection> &sections,
+           const SheetOptions &options, int pageCount, bool measuring) {
+    Sheet sheet(writer, pageCount, options, measuring);
+    if (!sheet.Ok())
+        return 0;
+    const bool readable = std::any_of(sections.begin(), sections.end(),
+                                      [](const SheetSection &s) { return !s.malformed; });
+    // A summary when there is more than one section, or when no section
+    // could be read (it lists the lines that could not).
+    if (sections.size() > 1 || !readable)
+        sheet.Summary(sections);
+    for (const SheetSection &s : sections)
+        if (!s.malformed)
+            sheet.SectionPage(s);
+    const int pages = sheet.Pages();
+    sheet.End();
+    return pages;
 }
 
 } // namespace
@@ -570,8 +799,19 @@ QDate SheetDate() {
     return QDate::currentDate();
 }
 
+int CountSheetPages(const std::vector<SheetSection> &sections, const SheetOptions &options) {
+    Discard nowhere;
+    nowhere.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&nowhere);
+    SetUpWriter(writer);
+    return LayOut(writer, sections, options, 0, true);
+}
+
 bool WriteCalculationSheet(const QString &path, const std::vector<SheetSection> &sections,
                            const SheetOptions &options, QString *error) {
+    // Every footer says how many pages there are: the sheet is laid out
+    // once to count them, then written.
+    const int pageCount = CountSheetPages(sections, options);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
@@ -579,37 +819,12 @@ bool WriteCalculationSheet(const QString &path, const std::vector<SheetSection> 
         return false;
     }
     QPdfWriter writer(&file);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(72); // one unit is one point
-    writer.setTitle(QStringLiteral("Kesit donatı hesabı"));
-    writer.setCreator(QStringLiteral("Kesit " KESIT_VERSION));
-
-    const std::size_t pages = static_cast<std::size_t>(std::count_if(
-        sections.begin(), sections.end(), [](const SheetSection &s) { return !s.malformed; }));
-    std::size_t summaryPages = 0;
-    // A summary when there is more than one section, or when no section
-    // could be read (it lists the lines that could not).
-    if (sections.size() > 1 || pages == 0) {
-        summaryPages = 1;
-        if (sections.size() > static_cast<std::size_t>(kSummaryRowsFirstPage))
-            summaryPages += (sections.size() - kSummaryRowsFirstPage + kSummaryRowsPerPage - 1) /
-                            kSummaryRowsPerPage;
-    }
-    const int pageCount = static_cast<int>(std::max<std::size_t>(1, summaryPages + pages));
-
-    Sheet sheet(writer, pageCount, options);
-    if (!sheet.Ok()) {
+    SetUpWriter(writer);
+    if (LayOut(writer, sections, options, pageCount, false) == 0) {
         if (error)
             *error = QStringLiteral("cannot start the PDF %1").arg(path);
         return false;
     }
-    if (summaryPages > 0)
-        sheet.Summary(sections);
-    for (const SheetSection &s : sections)
-        if (!s.malformed)
-            sheet.SectionPage(s);
-    sheet.End();
     file.close();
     if (file.error() != QFileDevice::NoError) {
         if (error)

@@ -31,6 +31,9 @@ struct SheetOptions {
     QDate date = QDate::currentDate();
 };
 
+// How many pages the sheet of `sections` has.
+int CountSheetPages(const std::vector<SheetSection> &sections, const SheetOptions &options);
+
 // Writes the sheet of `sections` to `path`. False with `error` when the
 // file cannot be written.
 bool WriteCalculationSheet(const QString &path, const std::vector<SheetSection> &sections,

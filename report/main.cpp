@@ -37,8 +37,10 @@ const char kExitStatus[] =
     "written; 2 on wrong usage or a header that cannot be used.\n";
 
 const std::vector<kesit::Option> kOptions = {
-    kesit::Option::SheetOutput, kesit::Option::Diameters, kesit::Option::Delimiter,
-    kesit::Option::Help,        kesit::Option::Version,
+    kesit::Option::SheetOutput,  kesit::Option::Location,  kesit::Option::Diameters,
+    kesit::Option::ClearCover,   kesit::Option::Stirrup,   kesit::Option::Aggregate,
+    kesit::Option::SeismicClass, kesit::Option::Delimiter, kesit::Option::Help,
+    kesit::Option::Version,
 };
 
 int Usage(const std::string &problem) {
@@ -67,7 +69,7 @@ int main(int argc, char **argv) {
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
         const std::string &output = line.output;
-        const kesit::BarOptions &bars = line.run.bars;
+        const kesit::RunOptions &run = line.run;
         if (output.empty())
             return Usage("the PDF to write is missing (-o FILE.pdf)");
         const std::size_t numbers = line.operands.size();
@@ -96,7 +98,7 @@ int main(int argc, char **argv) {
                 status = 1;
             } else {
                 section.result = kesit::EvaluateSection(
-                    record.values, {kesit::FieldReading::Typed, conversions, &bars});
+                    record.values, kesit::EvaluationFor(run, true, conversions, &record));
             }
             sections.push_back(std::move(section));
         };

@@ -59,12 +59,24 @@ check "json malformed line" '{"line":2,"id":null,"status":"error","message":"err
     "$(printf '%s\n' "$out" | tail -n 1)"
 check "json exit status with a malformed line" 1 $status
 out=$("$calc" --detail 130 3650 3 30 60 0 0 1500 800 0 0)
-case $out in "line 1: Ast 20.18, Asb 0.00 cm2"*"bottom"*"6Ø22 = 22.81"*"warnings: none") ;;
-    *) check "--detail block" "line 1: Ast 20.18, ... 6Ø22 = 22.81 ... warnings: none" "$out" ;; esac
+case $out in "line 1: Ast 20.18, Asb 0.00 cm2"*"span: the positive moment puts the bottom in tension"*"bottom"*"3Ø32 = 24.13"*"check of the positive pass, bottom in tension: ok"*"Mr 3859.48"*"effective_depth_overstated"*) ;;
+    *) check "--detail block" "line 1: Ast 20.18, ... 3Ø32 = 24.13 ... ok ... Mr 3859.48 ..." "$out" ;; esac
 check "--detail at most 80 columns" "" "$(printf '%s\n' "$out" | awk 'length($0) > 80')"
 case $("$calc" --detail --diameters 16,20 130 3650 3 30 60 0 0 1500 800 0 0) in
     *"top "*"2Ø16 = 4.02"*) ;; *) check "--diameters" "top ... 2Ø16 = 4.02" "(other)" ;; esac
-for bad in "--format xml" "--diameters 1.2" "--diameters 12,,16" "--no-such-option" "--format"; do
+# A support entered as magnitudes: the top is in tension, the bottom keeps
+# half of the top's bars; the same hogging entered with its sign has no
+# verdict.
+out=$("$calc" --detail --location support 170 3724 4 25 50 0 0 1000 500 0 0)
+case $out in *"support: the positive moment puts the top in tension"*"top "*"2Ø32 = 16.08"*"support: bottom bars 0.50 of the top's, at least 0.50"*"top in tension: ok"*) ;;
+    *) check "--location support" "support ... top 2Ø32 ... bottom bars 0.50 ... ok" "$out" ;; esac
+check "--location support at most 80 columns" "" "$(printf '%s\n' "$out" | awk 'length($0) > 80')"
+out=$("$calc" --format json --location support 170 3724 4 25 50 0 0 -1000 -500 0 0)
+case $out in *'"location":"support"'*'"faces":null'*'"checks":null'*'"code":"negative_design_moment"'*) ;;
+    *) check "negative hogging at a support" '... "faces":null ... "checks":null ... negative_design_moment' "$out" ;; esac
+for bad in "--format xml" "--diameters 1.2" "--diameters 12,,16" "--no-such-option" "--format" \
+    "--location middle" "--clear-cover -5" "--clear-cover x" "--stirrup 2.5" "--aggregate -1" \
+    "--dts 5"; do
     err=$("$calc" $bad 130 3650 3 30 60 0 0 1500 800 0 0 2>&1 >/dev/null)
     status=$?
     check "wrong usage '$bad' exit status" 2 $status

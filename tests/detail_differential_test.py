@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """kesit-calc --format json against the independent transcription of the
-design and its detail (reference_detail.py): thousands of sections, every
-key compared, numbers bit for bit. The JSON is read with Python's own
-parser, so every line must also be valid JSON.
+design and its detail (reference_detail.py): thousands of sections, at
+spans and at supports, with the default layout and another, every key
+compared, numbers bit for bit where the formulas are closed and to 1e-9
+(relative) where the neutral axis is solved (c, Mr and what follows from
+them). The JSON is read with Python's own parser, so every line must also
+be valid JSON.
 
 usage: detail_differential_test.py KESIT_CALC [COUNT]
 """
@@ -45,12 +48,22 @@ WORKED = [
 ]
 
 
+# Keys the program works out from the neutral axis, which it solves in
+# closed form and the transcription by bisection.
+SOLVED = {"c", "Mr", "utilisation", "eps_s"}
+
+
 def same(a, b, path="record"):
-    """Equal structure, strings and booleans; numbers bit for bit."""
+    """Equal structure, strings and booleans; numbers bit for bit, but for
+    the solved ones, which agree to 1e-9."""
     if isinstance(a, bool) or isinstance(b, bool):
         return [] if a is b else ["%s: %r != %r" % (path, a, b)]
     if isinstance(a, (int, float)) and isinstance(b, (int, float)):
         fa, fb = float(a), float(b)
+        if path.rsplit(".", 1)[-1] in SOLVED:
+            if abs(fa - fb) <= 1e-9 * max(abs(fa), abs(fb)):
+                return []
+            return ["%s: %r != %r" % (path, a, b)]
         if struct.pack("<d", fa) == struct.pack("<d", fb) or (fa == 0 and fb == 0 and
                                                                 math.copysign(1, fa) ==
                                                                 math.copysign(1, fb)):
@@ -73,10 +86,11 @@ def same(a, b, path="record"):
     return [] if a == b else ["%s: %r != %r" % (path, a, b)]
 
 
-def expected(line_number, values):
-    want = reference_detail.detail(values)
-    record = {"line": line_number, "id": None, "status": want["status"],
-              "input": {k: float(v) for k, v in want["input"].items()}}
+def expected(line_number, values, location, layout, name=None):
+    want = reference_detail.detail(values, location, layout)
+    record = {"line": line_number, "id": name, "status": want["status"],
+              "input": {k: float(v) for k, v in want["input"].items()},
+              "location": location}
     codes = want["warnings"]
     if want["status"] == "fault":
         record["message"] = FAULT_MESSAGES[want["fault"]]
@@ -85,44 +99,79 @@ def expected(line_number, values):
     else:
         record["message"] = None
         for key in ["Ast", "Asb", "K1", "RhoB", "RhoMax", "Deff", "Mu", "Md", "Mneg", "passes",
-                    "rho_min", "As_min", "faces"]:
+                    "rho_min", "As_min", "layout", "faces", "support_ratio", "checks"]:
             record[key] = want[key]
     return record, codes
+
+
+# The runs: the options given, the layout the transcription takes for them,
+# and how each line is located (a spreadsheet's location column, or the
+# option for every line).
+RUNS = [
+    ([], reference_detail.Layout(), None),
+    (["--location", "support"], reference_detail.Layout(), None),
+    (["--clear-cover", "30", "--stirrup", "10", "--aggregate", "16", "--dts", "3a",
+      "--diameters", "10,14,20,26"],
+     reference_detail.Layout(30, 10, 16, "3a", [10, 14, 20, 26]), "column"),
+]
 
 
 def main():
     calc = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 3000
     lines = WORKED + list(differential_test.sections(count))
-    text = "".join(";".join(line.split()) + "\n" for line in lines)
-    done = subprocess.run([calc, "--format", "json"], input=text, capture_output=True,
-                          text=True, check=True)
-    got = done.stdout.splitlines()
-    if len(got) != len(lines):
-        print("%d sections, %d answers" % (len(lines), len(got)))
-        return 1
     mismatches = 0
     statuses = {}
-    for number, (line, answer) in enumerate(zip(lines, got), start=1):
-        # "-0" is a number too: read every number as a float to keep its sign.
-        record = json.loads(answer, parse_int=float)
-        values = [float(x) for x in line.split()]
-        want, codes = expected(number, values)
-        texts = record.pop("warnings")
-        problems = same(record_without_texts(record), want)
-        if [w["code"] for w in texts] != codes or not all(w["text"] for w in texts):
-            problems.append("warnings %s != %s" % ([w["code"] for w in texts], codes))
-        seen = [record["status"]] + [w["code"] for w in texts]
-        for p in record.get("passes", []):
-            seen.append(p["section"] + " " + p["reinforcement"] + " " +
-                        str(p["compression_steel"]))
-        for key in seen:
-            statuses[key] = statuses.get(key, 0) + 1
-        if problems:
-            mismatches += 1
-            if mismatches <= 10:
-                print("line %d: %s\n  %s" % (number, line, "\n  ".join(problems[:8])))
-    print("%d sections, %d mismatches" % (len(lines), mismatches))
+    total = 0
+    for options, layout, located in RUNS:
+        if located == "column":
+            # Every third row at a support, the others at spans or empty.
+            places = [["mesnet", "Açıklık", ""][i % 3] for i in range(len(lines))]
+            text = "Kiriş;Konum;Fcd;Fyd;Cover;Bw;D;Bt;Dt;Mg;Mq;Me;Mw\n" + "".join(
+                "K%d;%s;%s\n" % (i, places[i], ";".join(line.split()))
+                for i, line in enumerate(lines))
+            numbers = range(2, len(lines) + 2)
+            names = ["K%d" % i for i in range(len(lines))]
+            locations = ["support" if p == "mesnet" else "span" for p in places]
+        else:
+            text = "".join(";".join(line.split()) + "\n" for line in lines)
+            numbers = range(1, len(lines) + 1)
+            names = [None] * len(lines)
+            where = "support" if "support" in options else "span"
+            locations = [where] * len(lines)
+        done = subprocess.run([calc, "--format", "json"] + options, input=text.encode(),
+                              capture_output=True, check=True)
+        got = done.stdout.decode().splitlines()
+        if len(got) != len(lines):
+            print("%s: %d sections, %d answers" % (options, len(lines), len(got)))
+            return 1
+        for number, name, where, line, answer in zip(numbers, names, locations, lines, got):
+            total += 1
+            # "-0" is a number too: read every number as a float to keep its sign.
+            record = json.loads(answer, parse_int=float)
+            values = [float(x) for x in line.split()]
+            want, codes = expected(number, values, where, layout, name)
+            texts = record.pop("warnings")
+            problems = same(record_without_texts(record), want)
+            if [w["code"] for w in texts] != codes or not all(w["text"] for w in texts):
+                problems.append("warnings %s != %s" % ([w["code"] for w in texts], codes))
+            seen = [record["status"], where] + [w["code"] for w in texts]
+            for p in record.get("passes", []):
+                seen.append(p["section"] + " " + p["reinforcement"] + " " +
+                            str(p["compression_steel"]))
+            for c in record.get("checks") or []:
+                seen.append("check " + ("ok" if c["ok"] else "fails"))
+            for face in (record.get("faces") or {}).values():
+                if face["bars"]:
+                    seen.append("%d layer(s)" % len(face["bars"]["layers"]))
+            for key in seen:
+                statuses[key] = statuses.get(key, 0) + 1
+            if problems:
+                mismatches += 1
+                if mismatches <= 10:
+                    print("%s line %d: %s\n  %s" % (" ".join(options), number, line,
+                                                   "\n  ".join(problems[:8])))
+    print("%d sections, %d mismatches" % (total, mismatches))
     print("seen: " + ", ".join("%s %d" % kv for kv in sorted(statuses.items())))
     return 1 if mismatches else 0
 

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <random>
@@ -209,3 +211,96 @@ INSTANTIATE_TEST_SUITE_P(Results, Formatter, ::testing::Values(
 // clang-format on
 
 } // namespace
+
+// The result text against the definition, worked here apart from the
+// program: the value's exact decimal expansion (to_chars with enough
+// digits is exact), rounded to nearest at 17 decimals below 10 and at 18
+// significant digits from 10 up, then half up at the second decimal.
+namespace {
+
+// Adds one to the last digit of `digits` (a carry may lengthen it).
+void Increment(std::string &digits) {
+    int i = static_cast<int>(digits.size()) - 1;
+    while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9')
+        digits[static_cast<std::size_t>(i--)] = '0';
+    if (i < 0)
+        digits.insert(digits.begin(), '1');
+    else
+        ++digits[static_cast<std::size_t>(i)];
+}
+
+// Keeps the first `keep` digits of `digits`, rounding on the rest: to
+// nearest (ties to even) or half up.
+std::string Round(std::string digits, std::size_t keep, bool halfUp) {
+    if (digits.size() <= keep)
+        return digits + std::string(keep - digits.size(), '0');
+    const std::string rest = digits.substr(keep);
+    digits.resize(keep);
+    bool up;
+    if (halfUp) {
+        up = rest[0] >= '5';
+    } else {
+        const bool moreThanHalf =
+            rest[0] > '5' ||
+            (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
+        const bool half = rest[0] == '5' && !moreThanHalf;
+        up = moreThanHalf || (half && !digits.empty() && (digits.back() - '0') % 2 == 1);
+    }
+    if (up)
+        Increment(digits);
+    return digits;
+}
+
+std::string ByDefinition(double magnitude) {
+    char text[2000];
+    const auto end =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::fixed, 1100).ptr;
+    const std::string exact(text, end);
+    const std::size_t point = exact.find('.');
+    std::string whole = exact.substr(0, point);
+    const std::string digits = whole + exact.substr(point + 1); // all digits, point after whole
+    std::string expanded; // the expansion's digits, with `whole.size()` before the point
+    std::size_t wholeDigits = whole.size();
+    if (magnitude < 10) {
+        expanded = Round(digits, wholeDigits + 17, false);
+    } else {
+        expanded = Round(digits, 18, false);
+        if (expanded.size() > 18) // 99.99...9 rounded up to 100
+            ++wholeDigits;
+        expanded += std::string(
+            wholeDigits + 2 > expanded.size() ? wholeDigits + 2 - expanded.size() : 0, '0');
+    }
+    std::string two = Round(expanded.substr(0, wholeDigits + 3), wholeDigits + 2, true);
+    if (two.size() > wholeDigits + 2)
+        ++wholeDigits;
+    return two.substr(0, wholeDigits) + "." + two.substr(wholeDigits, 2);
+}
+
+} // namespace
+
+TEST(Formatter, AgreesWithTheDefinitionOnAMillionValues) {
+    // Random magnitudes across the fixed range, hundredths near ties, and
+    // values a few units in the last place from ties, where a short cut
+    // would first go wrong.
+    std::mt19937_64 random(20261215);
+    std::uniform_real_distribution<double> exponent(-4, 8);
+    std::uniform_int_distribution<std::uint64_t> hundredths(0, 2000000000);
+    std::uniform_int_distribution<int> ulps(-4, 4);
+    int mismatches = 0;
+    for (int i = 0; i < 1000000; ++i) {
+        double value;
+        if (i % 2 == 0) {
+            value = std::pow(10.0, exponent(random));
+        } else {
+            const double tie = (static_cast<double>(hundredths(random)) + 0.5) / 100;
+            value = tie;
+            for (int k = ulps(random); k != 0; k += k > 0 ? -1 : 1)
+                value = std::nextafter(value, k > 0 ? INFINITY : 0.0);
+        }
+        const std::string shown = kesit::FormatResult(value);
+        const std::string expected = ByDefinition(value);
+        if (shown.substr(shown.find_first_not_of(' ')) != expected && ++mismatches <= 10)
+            ADD_FAILURE() << std::hexfloat << value << ": " << shown << " != " << expected;
+    }
+    EXPECT_EQ(mismatches, 0);
+}

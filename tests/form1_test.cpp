@@ -616,7 +616,7 @@ void Form1Test::ctrl_p_saves_the_sheet_of_the_last_calculation() {
     QVERIFY(file.read(5) == "%PDF-");
     const QString text = PdfText(path);
     QVERIFY2(text.contains(QLatin1String("20.18")) && text.contains(QLatin1String("3380.00")) &&
-                 text.contains(QStringLiteral("6Ø22")) &&
+                 text.contains(QStringLiteral("3Ø32")) &&
                  text.contains(QLatin1String("Sayfa 1 / 1")),
              qPrintable(text));
 }

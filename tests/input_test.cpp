@@ -129,7 +129,7 @@ TEST(CommandLine, OptionsComeBeforeTheNumbers) {
     ASSERT_TRUE(p.ok) << p.problem;
     EXPECT_EQ(p.line.run.format, kesit::OutputFormat::Json);
     EXPECT_TRUE(p.line.run.detail);
-    EXPECT_EQ(p.line.run.bars.diameters, (std::vector<int>{12, 16}));
+    EXPECT_EQ(p.line.run.detailing.diameters, (std::vector<int>{12, 16}));
     // The first number ends the options, so a negative one after it is a number.
     EXPECT_EQ(p.line.operands, (std::vector<std::string_view>{"130", "3650", "-3"}));
 

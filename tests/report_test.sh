@@ -25,7 +25,8 @@ SOURCE_DATE_EPOCH=1765756800 "$report" -o "$work/typical.pdf" 130 3650 3 30 60 0
     fail "typical sheet exited with $?"
 text=$(pdftotext -layout "$work/typical.pdf" - 2>/dev/null)
 contains "typical sheet" "$text" "Fcd" "130" "3650" "kg/cm²" "Mu1 = 1.4 Mg + 1.6 Mq" "3380.00" \
-    "Ast = 20.18 cm²" "Asb = 0.00 cm²" "6Ø22" "2Ø12" "3.90 cm²" "UYGUN" "tek donatılı" \
+    "Ast = 20.18 cm²" "Asb = 0.00 cm²" "3Ø32" "2Ø12" "3.90 cm²" "tek donatılı" "Açıklık" \
+    "Net beton örtüsü 25 mm" "etriye Ø8" "3859.48" "0.514 ≤ 0.528" "UYGUN" \
     "Kesit $version" "15.12.2025" "Sayfa 1 / 1"
 [ "$(pages "$work/typical.pdf")" = 1 ] || fail "typical sheet: $(pages "$work/typical.pdf") pages"
 pdfinfo "$work/typical.pdf" | grep -q 'Page size: *595 x 842 pts (A4)' || fail "typical sheet is not A4"
@@ -41,7 +42,27 @@ printf '130;3650;3;30;60;0;0;1500;800;0;0\n130;3650;3;30;60;0;0;6000;4000;0;0\n1
 [ "$(pages "$work/three.pdf")" = 4 ] || fail "three sections: $(pages "$work/three.pdf") pages, not 4"
 text=$(pdftotext -layout "$work/three.pdf" - 2>/dev/null)
 contains "three sections" "$text" "özet" "Satır 1" "79.31" "56.05" "35.34" "Sayfa 4 / 4" \
-    "çift donatılı, basınç donatısı akıyor" "T kesit, basınç bölgesi tablada" "AŞIYOR" "sığmıyor"
+    "çift donatılı, basınç donatısı akıyor" "T kesit, basınç bölgesi tablada" "YETERSİZ" "sığmıyor" \
+    "7Ø32 (4+3)"
+
+# Bars that hold nothing are not called UYGUN: the issue's 25 x 50 beam
+# with 3 bars of 32 mm exceeds 2 % and the ductility limit.
+"$report" -o "$work/fails.pdf" 170 3724 4 25 50 0 0 1900 0 0 0 || fail "failing sheet exited with $?"
+text=$(pdftotext -layout "$work/fails.pdf" - 2>/dev/null)
+contains "failing sheet" "$text" "3Ø32" "3101.71" "0.588 > 0.524" "YETERSİZ: ρ > %2, c > c sınır"
+grep -q "UYGUN" <<<"$text" && fail "failing sheet: UYGUN on a section whose check fails"
+
+# A support: the top in tension, its share kept at the bottom; the same
+# hogging entered with its sign gets no verdict, but the reason.
+"$report" --location support -o "$work/support.pdf" 170 3724 4 25 50 0 0 1000 500 0 0 ||
+    fail "support sheet exited with $?"
+contains "support sheet" "$(pdftotext -layout "$work/support.pdf" - 2>/dev/null)" "Mesnet" \
+    "2Ø32" "4Ø16" "Mesnette alt donatı üst donatının 0.50'i: en az 0.50" "UYGUN" "çekme"
+"$report" --location support -o "$work/negative.pdf" 170 3724 4 25 50 0 0 -1000 -500 0 0 ||
+    fail "negative support sheet exited with $?"
+text=$(pdftotext -layout "$work/negative.pdf" - 2>/dev/null)
+contains "negative support sheet" "$text" "Hesap momenti Md negatif" "denetim yapılmadı"
+grep -qE "UYGUN|YETERSİZ" <<<"$text" && fail "negative support sheet: a verdict without faces"
 
 # A spreadsheet with names.
 "$report" -o "$work/sheet.pdf" <"$data/turkish.csv" || fail "spreadsheet exited with $?"

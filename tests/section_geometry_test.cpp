@@ -18,8 +18,8 @@ SectionGeometry Drawn(const std::vector<const char *> &fields, kesit::SectionRes
     std::string_view texts[kesit::kFieldCount];
     for (std::size_t i = 0; i < kesit::kFieldCount; ++i)
         texts[i] = fields[i];
-    const kesit::BarOptions bars;
-    *keep = kesit::EvaluateSection(texts, {kesit::FieldReading::Typed, nullptr, &bars});
+    const kesit::DetailOptions options;
+    *keep = kesit::EvaluateSection(texts, {kesit::FieldReading::Typed, nullptr, &options});
     return kesit::MakeSectionGeometry(keep->inputs, &keep->detail, kesit::Language::Turkish);
 }
 
@@ -43,8 +43,11 @@ std::vector<kesit::BarCircle> Face(const SectionGeometry &g, FaceSide side) {
 }
 
 TEST(SectionGeometry, RectangleWithItsBars) {
-    // 30 x 60, cover 3: 6 bars of 22 mm at the bottom and 2 of 12 mm at the
-    // top, their centres 3 cm from the faces, between x = 3 and x = 27.
+    // 30 x 60: 3 bars of 32 mm at the bottom, their centres 25 + 8 + 16 =
+    // 49 mm inside the faces, so at y = 55.1 and x from 4.9 to 25.1 in two
+    // equal gaps; 2 of 12 mm at the top, 39 mm inside: x = 3.9 and 26.1,
+    // y = 3.9. The stirrup runs 2.5 cm (clear cover) inside the outline,
+    // 0.8 cm thick.
     kesit::SectionResult result;
     const SectionGeometry g =
         Drawn({"130", "3650", "3", "30", "60", "0", "0", "1500", "800", "0", "0"}, &result);
@@ -55,24 +58,36 @@ TEST(SectionGeometry, RectangleWithItsBars) {
     EXPECT_EQ(g.height, 60);
 
     const auto bottom = Face(g, FaceSide::Bottom);
-    ASSERT_EQ(bottom.size(), 6u);
+    ASSERT_EQ(bottom.size(), 3u);
+    const double xs[] = {4.9, 15.0, 25.1};
     for (std::size_t i = 0; i < bottom.size(); ++i) {
-        EXPECT_DOUBLE_EQ(bottom[i].diameter, 2.2);
-        EXPECT_DOUBLE_EQ(bottom[i].centre.y, 57);            // 3 cm above the bottom face
-        EXPECT_NEAR(bottom[i].centre.x, 3 + 4.8 * i, 1e-12); // 24 cm in 5 equal gaps
+        EXPECT_DOUBLE_EQ(bottom[i].diameter, 3.2);
+        EXPECT_NEAR(bottom[i].centre.y, 55.1, 1e-12);
+        EXPECT_NEAR(bottom[i].centre.x, xs[i], 1e-12);
+        EXPECT_EQ(bottom[i].layer, 1);
         EXPECT_TRUE(Inside(g.outline, bottom[i].centre));
     }
     const auto top = Face(g, FaceSide::Top);
     ASSERT_EQ(top.size(), 2u);
     EXPECT_DOUBLE_EQ(top[0].diameter, 1.2);
-    EXPECT_DOUBLE_EQ(top[0].centre.x, 3);
-    EXPECT_DOUBLE_EQ(top[1].centre.x, 27);
-    EXPECT_DOUBLE_EQ(top[0].centre.y, 3);
+    EXPECT_NEAR(top[0].centre.x, 3.9, 1e-12);
+    EXPECT_NEAR(top[1].centre.x, 26.1, 1e-12);
+    EXPECT_NEAR(top[0].centre.y, 3.9, 1e-12);
+
+    ASSERT_TRUE(g.hasStirrup);
+    EXPECT_DOUBLE_EQ(g.stirrupOuter.left, 2.5);
+    EXPECT_DOUBLE_EQ(g.stirrupOuter.bottom, 57.5);
+    EXPECT_NEAR(g.stirrupInner.right, 26.7, 1e-12);
+    EXPECT_NEAR(g.stirrupInner.top, 3.3, 1e-12);
+    ASSERT_TRUE(g.hasTensionFace);
+    EXPECT_EQ(g.tensionFace, FaceSide::Bottom);
 
     ASSERT_EQ(g.labels.size(), 2u);
-    EXPECT_EQ(g.labels[0].text, "6\u00D822");
+    EXPECT_EQ(g.labels[0].text, "3\u00D832");
+    EXPECT_EQ(g.labels[0].mark, "\u00E7ekme"); // the bottom is in tension
     EXPECT_EQ(g.labels[0].place, kesit::LabelPlace::Below);
     EXPECT_EQ(g.labels[1].text, "2\u00D812");
+    EXPECT_EQ(g.labels[1].mark, "");
     EXPECT_EQ(g.labels[1].place, kesit::LabelPlace::Above);
     ASSERT_EQ(g.dimensions.size(), 2u);
     EXPECT_EQ(g.dimensions[0].text, "Bw = 30");
@@ -81,8 +96,8 @@ TEST(SectionGeometry, RectangleWithItsBars) {
 
 TEST(SectionGeometry, TSectionWithItsBarsInTheWeb) {
     // Web 20 under a 40 x 8 flange: the web runs from x = 10 to 30. The
-    // bottom takes 2 bars of 32 mm (hand choice for 15.42 cm2), at x = 13
-    // and 27; the top 2 of 12 mm, also at the cover from the web's sides.
+    // bottom takes 2 bars of 32 mm, 4.9 cm inside the web's sides: x = 14.9
+    // and 25.1; the top 2 of 12 mm at x = 13.9 and 26.1.
     kesit::SectionResult result;
     const SectionGeometry g =
         Drawn({"130", "3650", "3", "20", "60", "40", "8", "2000", "0", "0", "0"}, &result);
@@ -96,30 +111,65 @@ TEST(SectionGeometry, TSectionWithItsBarsInTheWeb) {
     const auto bottom = Face(g, FaceSide::Bottom);
     ASSERT_EQ(bottom.size(), 2u);
     EXPECT_DOUBLE_EQ(bottom[0].diameter, 3.2);
-    EXPECT_DOUBLE_EQ(bottom[0].centre.x, 13);
-    EXPECT_DOUBLE_EQ(bottom[1].centre.x, 27);
-    EXPECT_DOUBLE_EQ(bottom[0].centre.y, 57);
+    EXPECT_NEAR(bottom[0].centre.x, 14.9, 1e-12);
+    EXPECT_NEAR(bottom[1].centre.x, 25.1, 1e-12);
+    EXPECT_NEAR(bottom[0].centre.y, 55.1, 1e-12);
     const auto top = Face(g, FaceSide::Top);
     ASSERT_EQ(top.size(), 2u);
-    EXPECT_DOUBLE_EQ(top[0].centre.x, 13);
-    EXPECT_DOUBLE_EQ(top[1].centre.y, 3);
+    EXPECT_NEAR(top[0].centre.x, 13.9, 1e-12);
+    EXPECT_NEAR(top[1].centre.y, 3.9, 1e-12);
     for (const auto &bar : g.bars)
         EXPECT_TRUE(Inside(g.outline, bar.centre));
+    EXPECT_DOUBLE_EQ(g.stirrupOuter.left, 12.5); // 10 + 2.5
     ASSERT_EQ(g.dimensions.size(), 4u);
     EXPECT_EQ(g.dimensions[2].text, "Bt = 40");
     EXPECT_EQ(g.dimensions[3].text, "Dt = 8");
 }
 
-TEST(SectionGeometry, FaceWithoutArrangementIsMarked) {
-    // 35.34 cm2 on a 30 cm web fits in no single layer: no bars drawn at
-    // the bottom, and the face is marked.
+TEST(SectionGeometry, TwoLayersAndAFaceWithoutBars) {
+    // 79.31 cm2 at the bottom of a 30 cm web fits no arrangement: no bars,
+    // the face marked. The top's 7 of 32 lie as 4 + 3: the first layer 4.9
+    // cm from the top face, the second 4.9 + 3.2 + 3.2 = 11.3 cm, both
+    // spread from x = 4.9 to 25.1.
     kesit::SectionResult result;
     const SectionGeometry g =
-        Drawn({"130", "3650", "3", "30", "60", "100", "12", "3000", "1500", "0", "0"}, &result);
+        Drawn({"130", "3650", "3", "30", "60", "0", "0", "6000", "4000", "0", "0"}, &result);
     EXPECT_TRUE(Face(g, FaceSide::Bottom).empty());
-    ASSERT_FALSE(g.labels.empty());
+    ASSERT_EQ(g.labels.size(), 2u);
     EXPECT_TRUE(g.labels[0].warning);
-    EXPECT_EQ(Face(g, FaceSide::Top).size(), 2u);
+    const auto top = Face(g, FaceSide::Top);
+    ASSERT_EQ(top.size(), 7u);
+    int second = 0;
+    for (const auto &bar : top) {
+        if (bar.layer == 2) {
+            ++second;
+            EXPECT_NEAR(bar.centre.y, 11.3, 1e-12);
+        } else {
+            EXPECT_NEAR(bar.centre.y, 4.9, 1e-12);
+        }
+        EXPECT_GE(bar.centre.x, 4.9 - 1e-12);
+        EXPECT_LE(bar.centre.x, 25.1 + 1e-12);
+    }
+    EXPECT_EQ(second, 3);
+    EXPECT_EQ(g.labels[1].text, "7\u00D832 (4+3)");
+}
+
+TEST(SectionGeometry, SupportMarksTheTopFace) {
+    // At a support the positive moment stretches the top: the flange is
+    // drawn where it is, and the top face is marked.
+    const kesit::DetailOptions options;
+    std::string_view texts[kesit::kFieldCount] = {"130", "3650", "3",    "30", "60", "100",
+                                                  "12",  "3000", "1500", "0",  "0"};
+    const kesit::SectionResult result = kesit::EvaluateSection(
+        texts, {kesit::FieldReading::Typed, nullptr, &options, kesit::Location::Support});
+    const SectionGeometry g =
+        kesit::MakeSectionGeometry(result.inputs, &result.detail, kesit::Language::Turkish);
+    EXPECT_TRUE(g.tee);
+    ASSERT_TRUE(g.hasTensionFace);
+    EXPECT_EQ(g.tensionFace, FaceSide::Top);
+    ASSERT_EQ(g.labels.size(), 2u);
+    EXPECT_EQ(g.labels[1].mark, "\u00E7ekme");
+    EXPECT_EQ(g.labels[0].mark, "");
 }
 
 TEST(SectionGeometry, NothingToDrawWithoutAShape) {

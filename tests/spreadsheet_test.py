@@ -102,11 +102,11 @@ def main():
               "%r != %r" % (column(turkish, head), column(metric, head)))
     # With the detail, the converted beams get the steel per face and the bars
     # of the same beams in kg/cm2, cm and t*cm (K101: 20.18 at the bottom in
-    # 6 bars of 22 mm, as the detail test works out by hand).
+    # 3 bars of 32 mm, as the detail test works out by hand).
     status, out, err = run(calc, ["--detail"], open(path("metric_units.csv"), "rb").read())
     rows = table(out, ";")
     check("metric units --detail", status == 0 and
-          column(rows, "bottom bars")[0] == "6\u00d822" and
+          column(rows, "bottom bars")[0] == "3\u00d832" and
           column(rows, "bottom (cm2)")[0] == "20.18" and
           column(rows, "bottom bars") == column(table(run(calc, ["--detail"], open(
               path("turkish.csv"), "rb").read())[1], ";"), "bottom bars"), repr(rows[:2]))
@@ -152,10 +152,33 @@ def main():
     # The detail columns, JSON with names, the overrides.
     status, out, err = run(calc, ["--detail"], open(path("turkish.csv"), "rb").read())
     rows = table(out, ";")
-    check("--detail columns", rows[0][-5:] == ["bottom (cm2)", "top (cm2)", "bottom bars",
-                                               "top bars", "warnings"] and
-          rows[1][-5:] == ["20,18", "0,00", "6Ø22", "2Ø12", ""], repr(rows[:2]))
-    check("--detail warnings", rows[2][-1] == "ratio_above_limit bars_do_not_fit", repr(rows[2]))
+    # M/Mr of the typical beam: 3380 / 3859.48 = 0.88 (the detail test's
+    # capacity of 3 bars of 32 mm at d = 55.1).
+    check("--detail columns", rows[0][-7:] == ["bottom (cm2)", "top (cm2)", "bottom bars",
+                                               "top bars", "utilisation", "check",
+                                               "warnings"] and
+          rows[1][-7:] == ["20,18", "0,00", "3Ø32", "2Ø12", "0,88", "ok",
+                           "effective_depth_overstated"], repr(rows[:2]))
+    check("--detail without bars to check", rows[2][-7:] ==
+          ["79,31", "56,05", "", "7Ø32 (4+3)", "", "no_bars",
+           "bars_do_not_fit effective_depth_overstated"], repr(rows[2]))
+    # A location column: "Sol mesnet" is a support, "Açıklık" and an empty
+    # cell spans; anything else is refused for its row by name.
+    data_ = ("Kiriş;Yer;Fcd;Fyd;Cover;Bw;D;Mg;Mq\n"
+             "K1;Sol mesnet;170;3724;4;25;50;1000;500\n"
+             "K2;AÇIKLIK;170;3724;4;25;50;1000;500\n"
+             "K3;;170;3724;4;25;50;1000;500\n"
+             "K4;orta;170;3724;4;25;50;1000;500\n").encode()
+    status, out, err = run(calc, ["--format", "json"], data_)
+    records = [json.loads(line) for line in out.splitlines()]
+    check("location column", [r.get("location") for r in records[:3]] ==
+          ["support", "span", "span"] and
+          records[0]["faces"]["top"]["bars"]["count"] == 2 and
+          records[1]["faces"]["bottom"]["in_tension"], repr(records[:3]))
+    check("location column: an unknown place is refused by name", status == 1 and
+          records[3]["status"] == "error" and "location" in records[3]["message"] and
+          '"orta"' in records[3]["message"] and "(K4)" in records[3]["message"],
+          repr(records[3]))
     status, out, err = run(calc, ["--format", "json"], open(path("paste.tsv"), "rb").read())
     ids = [json.loads(line)["id"] for line in out.splitlines()]
     check("json with names", ids == ["K201", "K202"], repr(ids))

@@ -283,10 +283,11 @@ void TForm1::BitBtn1Click() {
     }
     // The same path as every front end, reading each field as the window
     // holds its text, and describing the run for the calculation sheet.
-    const kesit::BarOptions bars;
+    // A span, with the bar layout's defaults.
+    const kesit::DetailOptions detail;
     kesit::SectionResult result;
     try {
-        result = kesit::EvaluateSection(fields, {kesit::FieldReading::Held, nullptr, &bars});
+        result = kesit::EvaluateSection(fields, {kesit::FieldReading::Held, nullptr, &detail});
     } catch (const std::exception &failure) {
         // Nothing of the calculation ends this way; a failure of the
         // machine (memory) is shown as a fault is.
