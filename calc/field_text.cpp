@@ -1,97 +1,44 @@
 #include "calc/field_text.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <iconv.h>
-#include <stdexcept>
 
 #include "calc/calc_fault.h"
+#include "calc/code_page.h"
 
 namespace kesit {
 
 namespace {
 
-// UTF-8 to Windows-1254 through the C library, opened once for the life of
-// the program (the program has one thread). A second converter to UTF-32
-// tells, where the first one refuses a sequence, whether it is a character
-// the code page lacks (one "?" for the whole sequence) or a byte that is not
-// UTF-8 at all (one "?" for that byte).
-class CodePageConverter {
-  public:
-    CodePageConverter()
-        : toCodePage_(iconv_open("CP1254", "UTF-8")), toUtf32_(iconv_open("UTF-32LE", "UTF-8")) {
-        if (toCodePage_ == kFailed || toUtf32_ == kFailed)
-            throw std::runtime_error("cannot open the UTF-8 to Windows-1254 converter (iconv)");
-    }
-    CodePageConverter(const CodePageConverter &) = delete;
-    CodePageConverter &operator=(const CodePageConverter &) = delete;
-    ~CodePageConverter() {
-        iconv_close(toCodePage_);
-        iconv_close(toUtf32_);
-    }
-
-    // Converts until the input ends or `capacity` characters are written;
-    // returns the number written.
-    std::size_t Convert(std::string_view utf8, char *out, std::size_t capacity) {
-        // Bytes below 0x80 are the same characters in UTF-8 and in
-        // Windows-1254; a field's text is mostly such bytes, and copying
-        // them spares an iconv call per field. From the first other byte on,
-        // iconv converts.
-        std::size_t ascii = 0;
-        const std::size_t plainEnd = std::min(utf8.size(), capacity);
-        while (ascii < plainEnd && static_cast<unsigned char>(utf8[ascii]) < 0x80)
-            ++ascii;
-        if (ascii > 0) // an empty view may have no storage at all
-            std::memcpy(out, utf8.data(), ascii);
-        if (ascii == utf8.size() || ascii == capacity)
-            return ascii;
-
-        char *in = const_cast<char *>(utf8.data() + ascii); // iconv's signature; it does not write
-        std::size_t inLeft = utf8.size() - ascii;
-        char *outNext = out + ascii;
-        std::size_t outLeft = capacity - ascii;
-        while (inLeft > 0 && outLeft > 0) {
-            if (iconv(toCodePage_, &in, &inLeft, &outNext, &outLeft) !=
-                static_cast<std::size_t>(-1))
-                break;
-            // Full: iconv may report a bad sequence rather than E2BIG when the
-            // output is full and the next character is refused anyway.
-            if (errno == E2BIG || outLeft == 0)
-                break;
-            // EILSEQ or EINVAL: the sequence at `in` has no place in the code page.
-            *outNext++ = '?';
-            --outLeft;
-            const std::size_t skip = SequenceLength(in, inLeft);
-            in += skip;
-            inLeft -= skip;
+// Converts UTF-8 to the code page until the input ends or `capacity`
+// characters are written; returns the number written. A character the
+// code page lacks becomes one "?" for its whole sequence, a byte that is
+// not UTF-8 one "?" for itself.
+std::size_t ToCodePage(std::string_view utf8, char *out, std::size_t capacity) {
+    std::size_t written = 0;
+    std::size_t i = 0;
+    while (i < utf8.size() && written < capacity) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x80) { // the same character in both
+            out[written++] = static_cast<char>(byte);
+            ++i;
+            continue;
         }
-        return static_cast<std::size_t>(outNext - out);
+        char32_t codePoint;
+        const std::size_t length = DecodeUtf8(utf8, i, codePoint);
+        unsigned char encoded;
+        if (length == 0) {
+            out[written++] = '?';
+            ++i;
+            continue;
+        }
+        out[written++] = EncodeWindows1254(codePoint, encoded) ? static_cast<char>(encoded) : '?';
+        i += length;
     }
-
-  private:
-    static inline const iconv_t kFailed = reinterpret_cast<iconv_t>(-1);
-
-    // Length of the valid UTF-8 character at `in`, or 1 for an invalid byte.
-    std::size_t SequenceLength(char *in, std::size_t inLeft) {
-        char codePoint[4];
-        char *out = codePoint;
-        std::size_t outLeft = sizeof codePoint;
-        char *next = in;
-        iconv(toUtf32_, &next, &inLeft, &out, &outLeft);
-        return out == codePoint ? 1 : static_cast<std::size_t>(next - in);
-    }
-
-    iconv_t toCodePage_;
-    iconv_t toUtf32_;
-};
-
-CodePageConverter &Converter() {
-    static CodePageConverter converter;
-    return converter;
+    return written;
 }
 
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
@@ -336,9 +283,7 @@ std::size_t ExponentNotation(double magnitude, char *out) {
 
 } // namespace
 
-FieldText::FieldText(std::string_view utf8) {
-    length_ = Converter().Convert(utf8, chars_, kMaxLength);
-}
+FieldText::FieldText(std::string_view utf8) { length_ = ToCodePage(utf8, chars_, kMaxLength); }
 
 FieldText TrimSpaces(FieldText text) {
     while (text.length_ > 0 && text.chars_[text.length_ - 1] == ' ')

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "calc/code_page.h"
 #include "present/json_writer.h"
 #include "present/numbers.h"
 #include "present/wording.h"
@@ -328,30 +329,10 @@ void CheckLines(std::string &out, const PassCheck &c, const Detail &d) {
 std::string ValidUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        std::uint32_t lowest = 0;
-        if (byte < 0x80)
-            length = 1;
-        else if ((byte & 0xE0) == 0xC0)
-            length = 2, lowest = 0x80;
-        else if ((byte & 0xF0) == 0xE0)
-            length = 3, lowest = 0x800;
-        else if ((byte & 0xF8) == 0xF0)
-            length = 4, lowest = 0x10000;
-        bool valid = length > 0 && i + length <= text.size();
-        std::uint32_t code = length == 1 ? byte : byte & (0x7F >> length);
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF are not
-        // UTF-8 either.
-        valid = valid && code >= lowest && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
-        if (valid) {
+    char32_t codePoint;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = DecodeUtf8(text, i, codePoint);
+        if (length > 0) {
             out.append(text.substr(i, length));
             i += length;
         } else {

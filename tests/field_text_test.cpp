@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <iconv.h>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "calc/calc_fault.h"
+#include "calc/code_page.h"
 #include "calc/field_text.h"
 
 namespace {
@@ -303,4 +305,95 @@ TEST(Formatter, AgreesWithTheDefinitionOnAMillionValues) {
             ADD_FAILURE() << std::hexfloat << value << ": " << shown << " != " << expected;
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// The built-in Windows-1254 table against the C library's converter, which
+// the program used before: every character of the Basic Multilingual Plane
+// and beyond, and texts of random bytes.
+namespace {
+
+// Text in the code page as glibc's iconv makes it, with "?" for a
+// character it refuses (the whole sequence) and for a byte that is not
+// UTF-8 (that byte), and no more than 100 characters.
+std::string ByIconv(const std::string &utf8) {
+    iconv_t toCodePage = iconv_open("CP1254", "UTF-8");
+    iconv_t toUtf32 = iconv_open("UTF-32LE", "UTF-8");
+    std::string out;
+    char *in = const_cast<char *>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    while (inLeft > 0 && out.size() < 100) {
+        char buffer[8];
+        char *next = in;
+        std::size_t oneLeft = 0;
+        // One character at a time, so that the 100-character bound is kept.
+        char32_t code[1];
+        char *codeOut = reinterpret_cast<char *>(code);
+        std::size_t codeLeft = 4;
+        std::size_t scanLeft = inLeft;
+        iconv(toUtf32, &next, &scanLeft, &codeOut, &codeLeft);
+        const std::size_t length = codeOut == reinterpret_cast<char *>(code)
+                                       ? 0
+                                       : static_cast<std::size_t>(next - in);
+        iconv(toUtf32, nullptr, nullptr, nullptr, nullptr);
+        if (length == 0) {
+            out += '?';
+            ++in;
+            --inLeft;
+            continue;
+        }
+        char *charIn = in;
+        oneLeft = length;
+        char *bufferOut = buffer;
+        std::size_t bufferLeft = sizeof buffer;
+        if (iconv(toCodePage, &charIn, &oneLeft, &bufferOut, &bufferLeft) ==
+            static_cast<std::size_t>(-1))
+            out += '?';
+        else
+            out.append(buffer, static_cast<std::size_t>(bufferOut - buffer));
+        iconv(toCodePage, nullptr, nullptr, nullptr, nullptr);
+        in += length;
+        inLeft -= length;
+    }
+    iconv_close(toCodePage);
+    iconv_close(toUtf32);
+    return out;
+}
+
+} // namespace
+
+TEST(CodePage, TableAgreesWithTheCLibraryOnEveryCharacter) {
+    int mismatches = 0;
+    for (char32_t c = 1; c < 0x110000; c += c < 0x10000 ? 1 : 97) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        std::string utf8;
+        kesit::AppendUtf8(utf8, c);
+        const std::string ours(kesit::FieldText(utf8).text());
+        // The C library drops the tag characters without a word; the code
+        // page cannot represent them, so they are "?".
+        const bool tag = c >= 0xE0000 && c <= 0xE007F;
+        if (ours != (tag ? std::string("?") : ByIconv(utf8)) && ++mismatches <= 5)
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+    EXPECT_EQ(mismatches, 0);
+    // And back: each defined byte decodes as the C library decodes it.
+    for (int byte = 0x80; byte < 0x100; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        const std::string utf8 = kesit::Windows1254ToUtf8(one);
+        if (kesit::kWindows1254Upper[byte - 0x80] == 0)
+            EXPECT_EQ(utf8, "\xEF\xBF\xBD") << byte;
+        else
+            EXPECT_EQ(ByIconv(utf8), one) << byte;
+    }
+}
+
+TEST(CodePage, TableAgreesWithTheCLibraryOnRandomBytes) {
+    std::mt19937 random(1254);
+    std::uniform_int_distribution<int> length(0, 140), byte(0, 255);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text(static_cast<std::size_t>(length(random)), ' ');
+        for (char &ch : text)
+            ch = static_cast<char>(i % 2 ? byte(random) : 0x80 + byte(random) % 0x48);
+        ASSERT_EQ(std::string(kesit::FieldText(text).text()), ByIconv(text)) << i;
+    }
 }
