@@ -101,9 +101,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${KESIT_HOMEPAGE}")
 # Library dependencies from dpkg-shlibdeps; Qt's xcb platform plugin comes
-# with libqt6gui6. The window's font is Arial, met by Liberation Sans.
+# with libqt6gui6. The window's font is Arial, met by Liberation Sans; Qt's
+# own texts (the file dialog, context menus) in Turkish come from
+# qt6-translations-l10n.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)
 # Directories as Debian has them, whatever the umask of the build.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -15,7 +15,7 @@ const char *QuantityName(Quantity quantity) {
     case Quantity::Length:
         return "length (cm, mm, m)";
     case Quantity::Moment:
-        return "moment (tcm, t\u00B7cm, tm, t\u00B7m, kNm, kN\u00B7m)";
+        return "moment (tcm, t\u00B7cm, tm, t\u00B7m, tf\u00B7m, kNm, kN\u00B7m)";
     }
     return "";
 }
@@ -23,8 +23,9 @@ const char *QuantityName(Quantity quantity) {
 // The field of the eleven that a folded name means, or -1.
 int FieldOfName(std::string_view name) {
     static const std::pair<std::string_view, int> kNames[] = {
-        {"fcd", 0}, {"fyd", 1}, {"cover", 2}, {"pas payi", 2}, {"pas", 2}, {"bw", 3},  {"d", 4},
-        {"bt", 5},  {"dt", 6},  {"mg", 7},    {"mq", 8},       {"me", 9},  {"mw", 10},
+        {"fcd", 0}, {"fyd", 1}, {"cover", 2}, {"pas payi", 2}, {"pas", 2}, {"bw", 3},
+        {"b", 3},   {"d", 4},   {"h", 4},     {"bt", 5},       {"bf", 5},  {"dt", 6},
+        {"hf", 6},  {"mg", 7},  {"mq", 8},    {"me", 9},       {"mw", 10},
     };
     for (const auto &[text, field] : kNames)
         if (name == text)
@@ -37,11 +38,32 @@ bool IsLocationColumn(std::string_view name) {
 }
 
 bool IsNameColumn(std::string_view name) {
-    return name == "id" || name == "name" || name == "beam" || name == "kiris" || name == "aks";
+    static const std::string_view kNames[] = {
+        "id", "name", "beam", "kiris", "aks", "kiris no", "kiris adi", "kiris adi/no", "no", "ad",
+    };
+    for (std::string_view known : kNames)
+        if (name == known)
+            return true;
+    return false;
+}
+
+// The heads of the columns the program writes back, as it writes them.
+constexpr std::string_view kResultHeads[] = {
+    "Ast (cm2)",   "Asb (cm2)", "status",      "message", "bottom (cm2)", "top (cm2)",
+    "bottom bars", "top bars",  "utilisation", "check",   "warnings",
+};
+static_assert(std::size(kResultHeads) == kResultColumnCount, "a head for every result column");
+
+int ResultColumnOf(std::string_view field) {
+    for (std::size_t i = 0; i < kResultColumnCount; ++i)
+        if (field == kResultHeads[i])
+            return static_cast<int>(i);
+    return -1;
 }
 
 // A unit as written in a header: lower case, "²" as "2", without the
-// multiplication dot, "*" and blanks ("kN·m" is "knm").
+// multiplication dot (middle or full stop), "*" and blanks ("kN·m" and
+// "kN.m" are "knm").
 std::string FoldedUnit(std::string_view unit) {
     std::string out;
     for (std::size_t i = 0; i < unit.size(); ++i) {
@@ -58,7 +80,7 @@ std::string FoldedUnit(std::string_view unit) {
                 continue;
             }
         }
-        if (byte == '*' || byte == ' ' || byte == '\t')
+        if (byte == '*' || byte == '.' || byte == ' ' || byte == '\t')
             continue;
         out += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
     }
@@ -76,13 +98,17 @@ bool UnitConversionOf(std::string_view unit, Quantity &quantity, UnitConversion 
     static const Known kUnits[] = {
         {"kg/cm2", Quantity::Strength, {1, 1}},
         {"kgf/cm2", Quantity::Strength, {1, 1}},
+        {"t/cm2", Quantity::Strength, {1000, 1}},
+        {"tf/cm2", Quantity::Strength, {1000, 1}},
         {"mpa", Quantity::Strength, {1, 0.0980665}},
         {"n/mm2", Quantity::Strength, {1, 0.0980665}},
         {"cm", Quantity::Length, {1, 1}},
         {"mm", Quantity::Length, {1, 10}},
         {"m", Quantity::Length, {100, 1}},
         {"tcm", Quantity::Moment, {1, 1}},
+        {"tfcm", Quantity::Moment, {1, 1}},
         {"tm", Quantity::Moment, {100, 1}},
+        {"tfm", Quantity::Moment, {100, 1}},
         {"knm", Quantity::Moment, {100, 9.80665}},
     };
     for (const Known &known : kUnits)
@@ -166,36 +192,58 @@ bool ParseLocation(std::string_view text, Location &location) {
     return true;
 }
 
-bool LooksLikeHeader(std::string_view line, char forced, char &delimiter) {
-    std::vector<std::string> fields;
-    std::size_t most = 0;
-    delimiter = forced ? forced : ';';
-    if (!forced)
-        for (char candidate : {';', '\t', ','}) {
-            SplitCsvLine(line, candidate, fields);
-            if (fields.size() > most) {
-                most = fields.size();
-                delimiter = candidate;
-            }
-        }
-    SplitCsvLine(line, delimiter, fields);
-    for (const std::string &field : fields) {
-        const std::string name = FoldedName(field);
-        if (FieldOfName(name) >= 0 || IsNameColumn(name))
-            return true;
-    }
-    return false;
+std::string_view ResultColumnHead(ResultColumn column) {
+    return kResultHeads[static_cast<std::size_t>(column)];
 }
 
-bool ReadHeader(std::string_view line, char delimiter, HeaderLayout &layout, std::string &error) {
-    layout = HeaderLayout();
-    layout.delimiter = delimiter;
-    if (SplitCsvLine(line, delimiter, layout.fields) != SplitStatus::Ok) {
-        error = "the header ends inside a quoted field";
-        return false;
+char DelimiterOf(std::string_view line, char forced) {
+    if (forced)
+        return forced;
+    std::vector<std::string> fields;
+    std::size_t most = 0;
+    char delimiter = ';';
+    for (char candidate : {';', '\t', ','}) {
+        SplitCsvLine(line, candidate, fields);
+        if (fields.size() > most) {
+            most = fields.size();
+            delimiter = candidate;
+        }
     }
+    return delimiter;
+}
+
+HeaderFit FitAsHeader(const std::vector<std::string> &fields) {
+    bool names = false;
+    bool named[kFieldCount] = {};
+    for (const std::string &field : fields) {
+        const std::string name = FoldedName(field);
+        const int index = FieldOfName(name);
+        if (index >= 0)
+            named[index] = true;
+        names = names || index >= 0 || IsNameColumn(name) || IsLocationColumn(name) ||
+                ResultColumnOf(field) >= 0;
+    }
+    // Fcd, Fyd, Bw and D name a header; fewer are a title's words, or a
+    // header that lacks what no section can do without.
+    if (named[0] && named[1] && named[3] && named[4])
+        return HeaderFit::Header;
+    return names ? HeaderFit::NamesSome : HeaderFit::NamesNothing;
+}
+
+bool ReadHeader(const std::vector<std::string> &fields, HeaderLayout &layout, std::string &error) {
+    layout = HeaderLayout();
+    layout.fields = fields;
     layout.column.fill(-1);
+    layout.resultColumn.fill(-1);
     for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+        // The program's own result columns, from a table it wrote: not
+        // data; written again with the new results.
+        const int result = ResultColumnOf(layout.fields[i]);
+        if (result >= 0) {
+            if (layout.resultColumn[static_cast<std::size_t>(result)] < 0)
+                layout.resultColumn[static_cast<std::size_t>(result)] = static_cast<int>(i);
+            continue;
+        }
         std::string unit;
         bool hasUnit = false;
         const std::string name = FoldedName(layout.fields[i], &unit, &hasUnit);

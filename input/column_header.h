@@ -12,14 +12,38 @@
 
 namespace kesit {
 
+// The columns the program writes back with the results, recognised by
+// their exact heads when a table it wrote is read again.
+enum class ResultColumn {
+    Ast,
+    Asb,
+    Status,
+    Message,
+    BottomSteel,
+    TopSteel,
+    BottomBars,
+    TopBars,
+    Utilisation,
+    Check,
+    Warnings,
+    Count
+};
+constexpr std::size_t kResultColumnCount = static_cast<std::size_t>(ResultColumn::Count);
+std::string_view ResultColumnHead(ResultColumn column);
+
 struct HeaderLayout {
-    char delimiter = ';';
-    std::vector<std::string> fields; // the header's fields as read
+    std::vector<std::string> fields; // the header's fields as read (UTF-8)
     // Where each of the eleven values is in a row; -1 for an optional
     // column that is missing (Bt, Dt, Me, Mw read as 0).
     std::array<int, kFieldCount> column{};
     int nameColumn = -1;     // -1: no name column
     int locationColumn = -1; // -1: every row where the command line puts it
+    // Where each result column already is (-1: appended when written).
+    std::array<int, kResultColumnCount> resultColumn = [] {
+        std::array<int, kResultColumnCount> none{};
+        none.fill(-1);
+        return none;
+    }();
     FieldConversions conversions;
     bool converts = false; // some column is not in the program's units
 };
@@ -37,14 +61,18 @@ std::string FoldedName(std::string_view field, std::string *unit = nullptr,
 // text is none (false).
 bool ParseLocation(std::string_view text, Location &location);
 
-// Whether `line` is a header row: some field of it names one of the
-// eleven values or a beam name column. `delimiter` is then the one of ';',
-// tab and ',' that splits it into the most fields, unless `forced` (not 0).
-bool LooksLikeHeader(std::string_view line, char forced, char &delimiter);
+// The one of ';', tab and ',' that splits `line` into the most fields, or
+// `forced` when it is not 0.
+char DelimiterOf(std::string_view line, char forced);
+
+// How a row would serve as a header: it names at least Fcd, Fyd, Bw and D
+// (with their aliases), or some column, or none at all.
+enum class HeaderFit { NamesNothing, NamesSome, Header };
+HeaderFit FitAsHeader(const std::vector<std::string> &fields);
 
 // The layout of a header row; false with `error` naming the column (a
 // missing required column, a column given twice, a unit that is unknown or
 // of the wrong kind).
-bool ReadHeader(std::string_view line, char delimiter, HeaderLayout &layout, std::string &error);
+bool ReadHeader(const std::vector<std::string> &fields, HeaderLayout &layout, std::string &error);
 
 } // namespace kesit

@@ -19,6 +19,15 @@ struct OptionDefinition {
     bool (*take)(std::string_view value, CommandLine &line, std::string &problem);
 };
 
+bool TakeOutputPath(std::string_view value, CommandLine &line, std::string &problem) {
+    if (value.empty()) {
+        problem = "the file to write has no name";
+        return false;
+    }
+    line.output = std::string(value);
+    return true;
+}
+
 const std::array<OptionDefinition, static_cast<std::size_t>(Option::Count)> kDefinitions = {{
     {0, "format", "FORMAT",
      "plain (lines without a header), csv (the table; for a spreadsheet) or json: one JSON "
@@ -81,19 +90,23 @@ const std::array<OptionDefinition, static_cast<std::size_t>(Option::Count)> kDef
          return ParseDelimiter(value, line.run.delimiter, problem);
      }},
     {0, "decimal-mark", "MARK",
-     "the table's decimal mark for results: ',' or '.' (default: as the input's numbers)",
+     "a table's decimal mark, ',' or '.', for reading its numbers and writing the results "
+     "(default: the file's: a comma in files separated by ';', a period in files separated by "
+     "','; in a tab-separated paste whichever each number shows unambiguously)",
      [](std::string_view value, CommandLine &line, std::string &problem) {
          return ParseDecimalMark(value, line.run.decimalMark, problem);
      }},
-    {'o', "output", "FILE", "the PDF to write (required)",
+    {0, "encoding", "NAME",
+     "utf-8 or windows-1254: the encoding of a text table (default: UTF-8 when the input is "
+     "UTF-8, else Windows-1254, Turkish Excel's plain CSV); the table is written back in it",
      [](std::string_view value, CommandLine &line, std::string &problem) {
-         if (value.empty()) {
-             problem = "the file to write has no name";
-             return false;
-         }
-         line.output = std::string(value);
-         return true;
+         return ParseEncoding(value, line.run.encoding, problem);
      }},
+    {'o', "output", "FILE",
+     "write to FILE instead of standard output; its extension chooses the output: .xlsx an "
+     "Excel workbook of the table with the results, .csv the table, .json or .jsonl JSON Lines",
+     TakeOutputPath},
+    {'o', "output", "FILE", "the PDF to write (required)", TakeOutputPath},
     {'h', "help", "", "print this help and exit",
      [](std::string_view, CommandLine &line, std::string &) {
          line.help = true;
@@ -120,6 +133,13 @@ bool LooksLikeNumber(std::string_view argument) {
 
 // Appends `text` wrapped within 79 columns, each line after `indent` columns;
 // the first line continues `out`'s last line, which is `start` columns wide.
+// An argument that is a number, or a slip in one: it holds a digit, and
+// nothing but what numbers hold.
+bool LooksNumeric(std::string_view argument) {
+    return argument.find_first_of("0123456789") != std::string_view::npos &&
+           argument.find_first_not_of("0123456789+-.,eE") == std::string_view::npos;
+}
+
 void WrapHelp(std::string &out, std::string_view text, std::size_t start, std::size_t indent) {
     std::size_t column = start;
     bool first = true;
@@ -177,8 +197,15 @@ bool ParseCommandLine(const std::vector<std::string_view> &arguments,
             ++i;
             break;
         }
-        if (argument.size() < 2 || argument[0] != '-')
-            break; // the first operand: options end here
+        if (argument.size() < 2 || argument[0] != '-') {
+            // The first number ends the options, so that the numbers after it
+            // may be negative; a file's name does not ("kesit-calc a.xlsx -o
+            // b.xlsx").
+            if (LooksNumeric(argument))
+                break;
+            line.operands.push_back(argument);
+            continue;
+        }
         const OptionDefinition *definition = nullptr;
         std::string typed; // the option as the user wrote it, for messages
         std::string_view value;
@@ -230,7 +257,8 @@ bool ParseCommandLine(const std::vector<std::string_view> &arguments,
         if (line.help || line.version)
             return true;
     }
-    line.operands.assign(arguments.begin() +
+    line.operands.insert(line.operands.end(),
+                         arguments.begin() +
                              static_cast<std::ptrdiff_t>(std::min(i, arguments.size())),
                          arguments.end());
     return true;
@@ -321,6 +349,21 @@ bool ParseSeismicClass(std::string_view text, SeismicClass &dts, std::string &pr
     problem = "seismic design class '" + std::string(text) +
               "' is not one of 1, 1a, 2, 2a, 3, 3a, 4 and 4a";
     return false;
+}
+
+bool ParseEncoding(std::string_view text, Encoding &encoding, std::string &problem) {
+    std::string lower;
+    for (char ch : text)
+        lower += static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+    if (lower == "utf-8" || lower == "utf8")
+        encoding = Encoding::Utf8;
+    else if (lower == "windows-1254" || lower == "cp1254")
+        encoding = Encoding::Windows1254;
+    else {
+        problem = "encoding '" + std::string(text) + "' is not utf-8 or windows-1254";
+        return false;
+    }
+    return true;
 }
 
 bool ParseDiameters(std::string_view text, std::vector<int> &diameters, std::string &problem) {

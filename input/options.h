@@ -30,7 +30,8 @@ struct RunOptions {
     DetailOptions detailing;
     Location location = Location::Span; // of rows that do not say
     char delimiter = 0;                 // 0: found from the input (';' without a header)
-    char decimalMark = 0;               // of the table's results; 0: as the input's numbers
+    char decimalMark = 0;               // of a table's numbers, read and written; 0: the file's
+    Encoding encoding = Encoding::Automatic;
 };
 
 // How the sections of a run are evaluated: with the detail or without, the
@@ -49,6 +50,8 @@ enum class Option {
     SeismicClass,
     Delimiter,
     DecimalMark,
+    Encoding,
+    Output,      // kesit-calc's -o FILE
     SheetOutput, // kesit-report's -o FILE.pdf
     Help,
     Version,
@@ -84,6 +87,8 @@ bool ParseFormat(std::string_view text, OutputFormat &format, std::string &probl
 bool ParseDelimiter(std::string_view text, char &delimiter, std::string &problem);
 // "," or ".".
 bool ParseDecimalMark(std::string_view text, char &mark, std::string &problem);
+// "utf-8" or "windows-1254" (also "cp1254").
+bool ParseEncoding(std::string_view text, Encoding &encoding, std::string &problem);
 // "14,16,20": bar diameters in mm, whole numbers from 6 to 50, each once.
 bool ParseDiameters(std::string_view text, std::vector<int> &diameters, std::string &problem);
 // A whole number of millimetres from `least` to `most`; `what` names the

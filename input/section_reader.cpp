@@ -1,5 +1,6 @@
 #include "input/section_reader.h"
 
+#include "calc/code_page.h"
 #include "input/csv_line.h"
 
 namespace kesit {
@@ -14,7 +15,69 @@ bool IsComment(std::string_view line) {
     return first != std::string_view::npos && line[first] == '#';
 }
 
+bool HasUpperBytes(std::string_view text) {
+    for (char ch : text)
+        if (static_cast<unsigned char>(ch) >= 0x80)
+            return true;
+    return false;
+}
+
+// A line of nothing but blanks and the characters that separate fields.
+bool IsEmptyRow(std::string_view line) {
+    return line.find_first_not_of(" \t;,") == std::string_view::npos;
+}
+
+DecimalMark MarkOf(char mark) {
+    return mark == ','   ? DecimalMark::Comma
+           : mark == '.' ? DecimalMark::Period
+                         : DecimalMark::Either;
+}
+
+// The decimal mark a number's text was read with, or 0.
+char DecimalCharOf(std::string_view text, DecimalMark mark) {
+    switch (mark) {
+    case DecimalMark::Comma:
+        return ',';
+    case DecimalMark::Period:
+        return '.';
+    case DecimalMark::Either:
+        break;
+    }
+    const std::size_t last = text.find_last_of(".,");
+    if (last == std::string_view::npos)
+        return 0;
+    // Several of one kind separate thousands; otherwise the last is the point.
+    if (text.find(text[last]) != last)
+        return text.find_first_of(text[last] == ',' ? '.' : ',') == std::string_view::npos
+                   ? 0
+                   : (text[last] == ',' ? '.' : ',');
+    return text[last];
+}
+
+// A line of eleven fields starts with a number: such a first line is a
+// section, and the input has no header (so that an answer comes at once at
+// a terminal, without waiting for 20 lines).
+bool StartsWithANumber(std::string_view line) {
+    std::string_view first = line.substr(0, line.find(';'));
+    while (!first.empty() && (first.front() == ' ' || first.front() == '\t'))
+        first.remove_prefix(1);
+    while (!first.empty() && (first.back() == ' ' || first.back() == '\t'))
+        first.remove_suffix(1);
+    if (first.find_first_of("0123456789") == std::string_view::npos)
+        return false;
+    return first.find_first_not_of("0123456789+-.,eE") == std::string_view::npos;
+}
+
+const char *kNoHeader =
+    "no header row in the first 20 lines: a table's header names at least Fcd, Fyd, Bw and D "
+    "(or b and h)";
+
 } // namespace
+
+SectionResult EvaluateRecord(const InputRecord &record, const EvaluationOptions &options) {
+    return record.hasNumbers ? EvaluateValues(record.numbers, options)
+                             : EvaluateSection(record.values, options);
+}
 
 std::string DelimiterName(char delimiter) {
     if (delimiter == '\t')
@@ -37,33 +100,72 @@ std::size_t SplitPlainLine(std::string_view line, char delimiter,
     }
 }
 
+SectionReader::SectionReader(InputSource &source, const ReaderOptions &options)
+    : source_(&source), forcedDelimiter_(options.delimiter), forcedMark_(options.decimalMark),
+      keepFields_(options.keepFields), delimiter_(options.delimiter ? options.delimiter : ';'),
+      started_(options.noHeader), encoding_(options.encoding) {
+    if (source.workbook)
+        workbook_ = std::make_unique<WorkbookReader>();
+}
+
 SectionReader::SectionReader(std::FILE *in, const ReaderOptions &options)
-    : in_(in), forcedDelimiter_(options.delimiter), keepFields_(options.keepFields),
-      delimiter_(options.delimiter ? options.delimiter : ';'), started_(options.noHeader) {}
+    : ownSource_(std::make_unique<InputSource>()), forcedDelimiter_(options.delimiter),
+      forcedMark_(options.decimalMark), keepFields_(options.keepFields),
+      delimiter_(options.delimiter ? options.delimiter : ';'), started_(options.noHeader),
+      encoding_(options.encoding) {
+    ownSource_->file = in;
+    source_ = ownSource_.get();
+}
+
+SectionReader::~SectionReader() = default;
 
 bool SectionReader::ReadLine(std::string &line) {
     // At most one byte beyond the limit is kept: a longer line is refused
     // anyway, and memory stays flat.
     line.clear();
-    int ch;
-    while ((ch = getc_unlocked(in_)) != EOF && ch != '\n')
+    const std::string &prefix = source_->prefix;
+    while (prefixAt_ < prefix.size()) {
+        const char ch = prefix[prefixAt_++];
+        if (ch == '\n')
+            return true;
         if (line.size() <= kMaxLineBytes)
-            line.push_back(static_cast<char>(ch));
+            line.push_back(ch);
+    }
+    int ch = EOF;
+    if (std::FILE *in = source_->file)
+        while ((ch = getc_unlocked(in)) != EOF && ch != '\n')
+            if (line.size() <= kMaxLineBytes)
+                line.push_back(static_cast<char>(ch));
     return ch != EOF || !line.empty();
 }
 
-bool SectionReader::Next(InputRecord &record) {
-    while (ReadLine(line_)) {
-        // Spreadsheets saving "CSV UTF-8" start the file with a byte-order
-        // mark; it is no part of the first field.
-        if (lineNumber_ == 0 && line_.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-            line_.erase(0, 3);
-            byteOrderMark_ = true;
-        }
-        if (Take(line_, ++lineNumber_, record))
-            return true;
+bool SectionReader::NextLine(std::string &line, std::uint64_t &number) {
+    if (!ReadLine(line))
+        return false;
+    // Spreadsheets saving "CSV UTF-8" start the file with a byte-order
+    // mark; it is no part of the first field.
+    if (lineNumber_ == 0 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        line.erase(0, 3);
+        byteOrderMark_ = true;
+        if (encoding_ == Encoding::Automatic)
+            encoding_ = Encoding::Utf8;
     }
-    return false;
+    number = ++lineNumber_;
+    return true;
+}
+
+// The encoding is decided at the first line with a byte above 0x7F (below
+// it the two agree): UTF-8 if it is UTF-8, else Turkish Excel's code page.
+void SectionReader::Decide(std::string_view line) {
+    if (encoding_ == Encoding::Automatic && HasUpperBytes(line))
+        encoding_ = IsUtf8(line) ? Encoding::Utf8 : Encoding::Windows1254;
+}
+
+std::string_view SectionReader::Decoded(std::string_view raw, std::string &scratch) const {
+    if (encoding_ != Encoding::Windows1254)
+        return raw;
+    scratch = Windows1254ToUtf8(raw);
+    return scratch;
 }
 
 void SectionReader::Malformed(InputRecord &record, const std::string &what) const {
@@ -74,11 +176,101 @@ void SectionReader::Malformed(InputRecord &record, const std::string &what) cons
     record.error += ": " + what;
 }
 
+bool SectionReader::Next(InputRecord &record) {
+    if (workbook_)
+        return NextWorkbookRow(record);
+    if (!started_) {
+        started_ = true;
+        bool haveRecord = false;
+        Start(record, haveRecord);
+        if (haveRecord)
+            return true;
+    }
+    while (pendingAt_ < pending_.size()) {
+        Pending &p = pending_[pendingAt_++];
+        if (Take(p.line, p.number, record))
+            return true;
+    }
+    pending_.clear();
+    pendingAt_ = 0;
+    std::uint64_t number = 0;
+    while (NextLine(line_, number))
+        if (Take(line_, number, record))
+            return true;
+    return false;
+}
+
+// Reads up to 20 lines with content, looking for the header among them.
+void SectionReader::Start(InputRecord &record, bool &haveRecord) {
+    std::string line;
+    std::uint64_t number = 0;
+    int content = 0;
+    bool namesSome = false;
+    std::vector<std::string> fields;
+    std::string scratch;
+    while (content < kHeaderSearchLines && NextLine(line, number)) {
+        pending_.push_back({line, number});
+        std::string_view text = line;
+        if (!text.empty() && text.back() == '\r')
+            text.remove_suffix(1);
+        if (IsComment(text) || IsEmptyRow(text) || text.size() > kMaxLineBytes)
+            continue;
+        if (content == 0 && forcedDelimiter_ != ',' && forcedDelimiter_ != '\t' &&
+            StartsWithANumber(text))
+            return; // lines without a header, from this one on
+        ++content;
+        Decide(text);
+        const std::string_view decoded = Decoded(text, scratch);
+        const char delimiter = DelimiterOf(decoded, forcedDelimiter_);
+        if (SplitCsvLine(decoded, delimiter, fields) != SplitStatus::Ok)
+            continue;
+        const HeaderFit fit = FitAsHeader(fields);
+        namesSome = namesSome || fit != HeaderFit::NamesNothing;
+        if (fit != HeaderFit::Header)
+            continue;
+        // The header: what stands above it is kept, as it was.
+        hasHeader_ = true;
+        delimiter_ = delimiter;
+        carriageReturns_ = !line.empty() && line.back() == '\r';
+        mark_ = forcedMark_        ? MarkOf(forcedMark_)
+                : delimiter == ';' ? DecimalMark::Comma
+                : delimiter == ',' ? DecimalMark::Period
+                                   : DecimalMark::Either;
+        if (mark_ != DecimalMark::Either)
+            markSeen_ = mark_ == DecimalMark::Comma ? ',' : '.';
+        for (std::size_t i = 0; i + 1 < pending_.size(); ++i)
+            preambleLines_.push_back(pending_[i].line);
+        pendingAt_ = pending_.size();
+        record.line = number;
+        std::string error;
+        if (!ReadHeader(fields, layout_, error)) {
+            record.kind = RecordKind::HeaderError;
+            record.error = "error: line " + std::to_string(number) + ": " + error;
+        } else {
+            record.kind = RecordKind::Header;
+            SplitCsvLine(text, delimiter, record.fields); // as the input has them
+        }
+        haveRecord = true;
+        return;
+    }
+    if (namesSome) {
+        record.kind = RecordKind::HeaderError;
+        record.line = 0;
+        record.error = std::string("error: ") + kNoHeader;
+        haveRecord = true;
+        pendingAt_ = pending_.size();
+    }
+    // Otherwise lines without a header, as kesit-calc has always read them:
+    // the lines read so far are read again.
+}
+
 bool SectionReader::Take(std::string_view line, std::uint64_t number, InputRecord &record) {
     record.line = number;
     record.hasId = false;
     record.id = {};
     record.hasLocation = false;
+    record.hasNumbers = false;
+    record.cells.clear();
     const bool carriageReturn = !line.empty() && line.back() == '\r';
     if (carriageReturn)
         line.remove_suffix(1);
@@ -94,24 +286,9 @@ bool SectionReader::Take(std::string_view line, std::uint64_t number, InputRecor
         blank = blank && (IsBlank(ch) || (hasHeader_ && ch == delimiter_));
     if (blank)
         return false;
-
-    if (!started_) {
-        started_ = true;
+    if (!hasHeader_ && !firstContentSeen_) {
+        firstContentSeen_ = true;
         carriageReturns_ = carriageReturn;
-        char delimiter;
-        if (LooksLikeHeader(line, forcedDelimiter_, delimiter)) {
-            hasHeader_ = true;
-            delimiter_ = delimiter;
-            std::string error;
-            if (!ReadHeader(line, delimiter, layout_, error)) {
-                record.kind = RecordKind::HeaderError;
-                record.error = "error: line " + std::to_string(number) + ": " + error;
-                return true;
-            }
-            record.kind = RecordKind::Header;
-            record.fields = layout_.fields;
-            return true;
-        }
     }
 
     if (!hasHeader_) {
@@ -136,12 +313,19 @@ bool SectionReader::Take(std::string_view line, std::uint64_t number, InputRecor
         return true;
     }
 
+    Decide(line);
     const SplitStatus split = SplitCsvLine(line, delimiter_, record.fields);
+    record.decoded.clear();
+    if (encoding_ == Encoding::Windows1254)
+        for (const std::string &field : record.fields)
+            record.decoded.push_back(Windows1254ToUtf8(field));
+    const std::vector<std::string> &texts =
+        encoding_ == Encoding::Windows1254 ? record.decoded : record.fields;
     const std::size_t count = record.fields.size();
     if (layout_.nameColumn >= 0 && static_cast<std::size_t>(layout_.nameColumn) < count &&
         (split == SplitStatus::Ok || static_cast<std::size_t>(layout_.nameColumn) + 1 < count)) {
         record.hasId = true;
-        record.id = record.fields[static_cast<std::size_t>(layout_.nameColumn)];
+        record.id = texts[static_cast<std::size_t>(layout_.nameColumn)];
     }
     if (split == SplitStatus::OpenQuote) {
         Malformed(record, "line break inside a quoted field");
@@ -152,27 +336,186 @@ bool SectionReader::Take(std::string_view line, std::uint64_t number, InputRecor
                               std::to_string(count));
         return true;
     }
+    return ReadRow(record);
+}
+
+// A table's row: its eleven values read strictly, its location.
+bool SectionReader::ReadRow(InputRecord &record) {
+    const bool cells = !record.cells.empty() || workbook_;
+    const std::vector<std::string> &texts =
+        !record.decoded.empty() || encoding_ == Encoding::Windows1254 ? record.decoded
+                                                                      : record.fields;
+    std::string problems;
+    const auto problem = [&](std::size_t field, const std::string &what) {
+        problems += (problems.empty() ? "" : "; ") + std::string(kFields[field].name) + ": " + what;
+    };
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const int column = layout_.column[i];
-        // A missing optional column reads as an empty field: 0.
-        record.values[i] =
-            column < 0 ? std::string_view("") : std::string_view(record.fields[column]);
-    }
-    if (layout_.locationColumn >= 0) {
-        const std::string &cell = record.fields[static_cast<std::size_t>(layout_.locationColumn)];
-        if (cell.find_first_not_of(" \t") != std::string::npos) {
-            if (!ParseLocation(cell, record.location)) {
-                Malformed(record,
-                          "location: \"" + cell +
-                              "\" is neither a span (\"a\u00E7\u0131kl\u0131k\", \"span\") nor "
-                              "a support (\"mesnet\", \"support\")");
-                return true;
+        record.numbers[i] = 0;
+        if (column < 0) {
+            // A missing optional column reads as an empty field: 0.
+            record.values[i] = std::string_view("");
+            continue;
+        }
+        const std::size_t c = static_cast<std::size_t>(column);
+        const std::string &text = texts[c];
+        record.values[i] = text;
+        if (cells) {
+            const Cell &cell = record.cells[c];
+            const std::string where = "cell " + CellName(c, record.line);
+            switch (cell.kind) {
+            case CellKind::Number:
+                record.numbers[i] = cell.number;
+                continue;
+            case CellKind::Empty:
+            case CellKind::Text:
+                break; // read as text below
+            case CellKind::Boolean:
+                problem(i, where + " holds " + cell.text + ", not a number");
+                continue;
+            case CellKind::Error:
+                problem(i, where + " holds the error " + cell.text);
+                continue;
+            case CellKind::Date:
+                problem(i, where + " holds a date, not a number");
+                continue;
+            case CellKind::FormulaWithoutValue:
+                problem(i, where + " holds a formula saved without its value; open the "
+                                   "workbook in Excel and save it again");
+                continue;
             }
-            record.hasLocation = true;
+        }
+        const NumberReading reading = ReadSpreadsheetNumber(text, mark_);
+        switch (reading.kind) {
+        case NumberReading::Number:
+            record.numbers[i] = reading.value;
+            if (!markSeen_)
+                markSeen_ = DecimalCharOf(text, mark_);
+            break;
+        case NumberReading::Empty:
+            if (!kFields[i].optional)
+                problem(i, "the cell is empty");
+            break;
+        case NumberReading::NotANumber:
+            problem(i, "\"" + text + "\" " + reading.problem);
+            break;
         }
     }
+    if (layout_.locationColumn >= 0 &&
+        static_cast<std::size_t>(layout_.locationColumn) < texts.size()) {
+        const std::string &cell = texts[static_cast<std::size_t>(layout_.locationColumn)];
+        if (cell.find_first_not_of(" \t") != std::string::npos) {
+            if (ParseLocation(cell, record.location))
+                record.hasLocation = true;
+            else
+                problems += (problems.empty() ? "" : "; ") + std::string("location: \"") + cell +
+                            "\" is neither a span (\"a\u00E7\u0131kl\u0131k\", \"span\") nor a "
+                            "support (\"mesnet\", \"support\")";
+        }
+    }
+    if (!problems.empty()) {
+        Malformed(record, problems);
+        return true;
+    }
+    record.hasNumbers = true;
     record.kind = RecordKind::Section;
     return true;
+}
+
+void SectionReader::StartWorkbook(InputRecord &record, bool &haveRecord) {
+    haveRecord = false;
+    std::string error;
+    if (!workbook_->Open(std::move(source_->bytes), error)) {
+        record.kind = RecordKind::HeaderError;
+        record.line = 0;
+        record.error = "error: " + source_->name + ": " + error;
+        haveRecord = true;
+        return;
+    }
+    std::vector<Cell> row;
+    std::uint64_t number = 0;
+    std::vector<std::string> texts;
+    bool namesSome = false;
+    for (int rows = 0; rows < kHeaderSearchLines && workbook_->Next(row, number); ++rows) {
+        texts.clear();
+        for (const Cell &cell : row)
+            texts.push_back(cell.kind == CellKind::Text ? cell.text : std::string());
+        const HeaderFit fit = FitAsHeader(texts);
+        namesSome = namesSome || fit != HeaderFit::NamesNothing;
+        if (fit != HeaderFit::Header) {
+            pendingRows_.emplace_back(number, row);
+            continue;
+        }
+        hasHeader_ = true;
+        mark_ = forcedMark_ ? MarkOf(forcedMark_) : DecimalMark::Either;
+        for (auto &above : pendingRows_)
+            preambleRows_.push_back(std::move(above.second));
+        pendingRows_.clear();
+        record.line = number;
+        if (!ReadHeader(texts, layout_, error)) {
+            record.kind = RecordKind::HeaderError;
+            record.error = "error: line " + std::to_string(number) + ": " + error;
+        } else {
+            record.kind = RecordKind::Header;
+            record.fields = texts;
+        }
+        haveRecord = true;
+        return;
+    }
+    record.kind = RecordKind::HeaderError;
+    record.line = 0;
+    record.error = !workbook_->Error().empty()
+                       ? "error: " + source_->name + ": " + workbook_->Error()
+                       : std::string("error: ") + kNoHeader;
+    (void)namesSome;
+    haveRecord = true;
+}
+
+bool SectionReader::NextWorkbookRow(InputRecord &record) {
+    if (!started_) {
+        started_ = true;
+        bool haveRecord = false;
+        StartWorkbook(record, haveRecord);
+        if (haveRecord)
+            return true;
+    }
+    if (!hasHeader_)
+        return false;
+    std::uint64_t number = 0;
+    while (workbook_->Next(record.cells, number)) {
+        record.line = number;
+        record.hasId = false;
+        record.id = {};
+        record.hasLocation = false;
+        record.hasNumbers = false;
+        record.decoded.clear();
+        const std::size_t width = layout_.fields.size();
+        record.cells.resize(width);
+        bool blank = true;
+        record.fields.resize(width);
+        for (std::size_t i = 0; i < width; ++i) {
+            const Cell &cell = record.cells[i];
+            record.fields[i] = cell.text;
+            blank = blank && (cell.kind == CellKind::Empty ||
+                              (cell.kind == CellKind::Text &&
+                               cell.text.find_first_not_of(" \t") == std::string::npos));
+        }
+        if (blank)
+            continue;
+        if (layout_.nameColumn >= 0 && static_cast<std::size_t>(layout_.nameColumn) < width) {
+            record.hasId = true;
+            record.id = record.fields[static_cast<std::size_t>(layout_.nameColumn)];
+        }
+        return ReadRow(record);
+    }
+    if (!workbook_->Error().empty()) {
+        record.kind = RecordKind::HeaderError;
+        record.error = "error: " + source_->name + ": " + workbook_->Error();
+        record.fields.clear();
+        hasHeader_ = false;
+        return true;
+    }
+    return false;
 }
 
 } // namespace kesit

@@ -1,27 +1,49 @@
 #pragma once
 
-// Reads sections from a text stream, line by line, in the forms kesit-calc
-// and the report take: lines of eleven fields separated by ";", or a
-// spreadsheet with a header row, a name column, quoting, any column order
-// and units. One reading for every front end.
+// Reads sections from an input in the forms kesit-calc and the report
+// take: lines of eleven fields separated by ";", or a table with a header
+// row (a CSV file, a tab-separated paste, an Excel workbook), with names,
+// locations, quoting, any column order and units. One reading for every
+// front end.
+//
+// A table's header is searched for in its first 20 lines (rows): the first
+// that names at least Fcd, Fyd, Bw and D; what stands above it (a title, a
+// date) is kept to be written back. Its numbers are read strictly (see
+// spreadsheet_number.h). Text that is not UTF-8 is read as Windows-1254,
+// Turkish Excel's plain CSV; lines without a header keep the window's
+// reading of a typed field.
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "input/column_header.h"
+#include "input/input_file.h"
+#include "input/spreadsheet_number.h"
+#include "input/workbook.h"
 
 namespace kesit {
 
 // Lines longer than this are refused rather than read into memory.
 constexpr std::size_t kMaxLineBytes = 64 * 1024;
+// How far down a table's header is looked for.
+constexpr int kHeaderSearchLines = 20;
+
+enum class Encoding { Automatic, Utf8, Windows1254 };
 
 struct ReaderOptions {
     // 0: ';' without a header; with one, the one of ';', tab and ',' that
     // splits it into the most fields.
     char delimiter = 0;
+    // A table's decimal mark: 0 follows the file (';' files a comma, ','
+    // files a period, tab-separated pastes and workbooks' text cells
+    // whichever a cell shows unambiguously).
+    char decimalMark = 0;
+    Encoding encoding = Encoding::Automatic;
     // Keep the fields of lines without a header in InputRecord::fields (a
     // table is written back). Otherwise their values point into the line
     // just read, valid until the next record.
@@ -34,39 +56,63 @@ enum class RecordKind {
     Header,      // the header row (fields hold its fields)
     Section,     // a row to calculate
     Malformed,   // a row that cannot be read: error holds the message
-    HeaderError, // the header cannot be used: error holds why; nothing may be calculated
+    HeaderError, // the input cannot be used: error holds why; nothing may be calculated
 };
 
 struct InputRecord {
     RecordKind kind = RecordKind::Section;
-    std::uint64_t line = 0;
-    std::vector<std::string> fields; // the row as read, quotes removed
+    std::uint64_t line = 0; // the line, or a workbook's row number
+    // The row as read: a text table's fields in the input's own bytes
+    // (quotes removed), or a workbook row's cell texts.
+    std::vector<std::string> fields;
+    std::vector<Cell> cells; // a workbook row's cells (empty for text)
     // The eleven values' texts, in the window's order ("" for a missing
-    // optional column); they point into `fields`.
+    // optional column), UTF-8.
     std::string_view values[kFieldCount];
+    // A table's row: the eleven values read strictly, in the header's
+    // units (not yet converted).
+    bool hasNumbers = false;
+    double numbers[kFieldCount] = {};
     bool hasId = false;
-    std::string_view id; // the beam's name, from the name column
+    std::string_view id; // the beam's name from the name column, UTF-8
     // The row's location from a location column; without one, or with the
     // cell empty, the command line's.
     bool hasLocation = false;
     Location location = Location::Span;
-    std::string error; // "error: line 3 (K101): expected 13 fields, found 12"
+    std::string error;                // "error: line 3 (K101): expected 13 fields, found 12"
+    std::vector<std::string> decoded; // the fields as UTF-8, when the input is not
 };
 
 class SectionReader {
   public:
+    // Reads `source`, which must outlive the reader.
+    SectionReader(InputSource &source, const ReaderOptions &options);
+    // Reads lines from `in` (no workbook): tests and single lines.
     SectionReader(std::FILE *in, const ReaderOptions &options);
+    ~SectionReader();
 
     // The next record; false at the end of the input. Blank lines and
     // comments give none.
     bool Next(InputRecord &record);
 
-    // What the first line that was not blank or a comment showed.
+    // What the input showed.
     bool HasHeader() const { return hasHeader_; }
+    bool IsWorkbook() const { return workbook_ != nullptr; }
     const HeaderLayout &Layout() const { return layout_; }
     char Delimiter() const { return delimiter_; }
     bool ByteOrderMark() const { return byteOrderMark_; }
     bool CarriageReturns() const { return carriageReturns_; }
+    // The input's text encoding (Utf8 until a byte says otherwise).
+    Encoding TextEncoding() const {
+        return encoding_ == Encoding::Automatic ? Encoding::Utf8 : encoding_;
+    }
+    // The decimal mark of the table's numbers: ',' or '.', or 0 when none
+    // has shown yet.
+    char DecimalMarkSeen() const { return markSeen_; }
+    // Lines (rows) above a table's header, as read: raw lines of a text
+    // table, cells of a workbook.
+    const std::vector<std::string> &PreambleLines() const { return preambleLines_; }
+    const std::vector<std::vector<Cell>> &PreambleRows() const { return preambleRows_; }
     // Unit conversions of the header's columns, or null when every column
     // is in the program's units.
     const FieldConversions *Conversions() const {
@@ -75,25 +121,54 @@ class SectionReader {
     std::size_t ColumnCount() const { return hasHeader_ ? layout_.fields.size() : kFieldCount; }
 
     // One line (without its newline) as the reader takes it; true when it
-    // gives a record. Next() reads lines and passes them here.
+    // gives a record.
     bool Take(std::string_view line, std::uint64_t number, InputRecord &record);
 
   private:
+    struct Pending {
+        std::string line;
+        std::uint64_t number;
+    };
     bool ReadLine(std::string &line);
+    bool NextLine(std::string &line, std::uint64_t &number);
+    void Start(InputRecord &record, bool &haveRecord);
+    void StartWorkbook(InputRecord &record, bool &haveRecord);
+    bool NextWorkbookRow(InputRecord &record);
+    void Decide(std::string_view line);
+    std::string_view Decoded(std::string_view raw, std::string &scratch) const;
     void Malformed(InputRecord &record, const std::string &what) const;
+    bool ReadRow(InputRecord &record);
 
-    std::FILE *in_;
+    InputSource *source_ = nullptr;
+    std::unique_ptr<InputSource> ownSource_;
+    std::unique_ptr<WorkbookReader> workbook_;
     char forcedDelimiter_;
+    char forcedMark_;
     bool keepFields_;
     char delimiter_;
-    bool started_; // the first line that is not blank or a comment was seen
+    bool started_;
     bool hasHeader_ = false;
     bool byteOrderMark_ = false;
     bool carriageReturns_ = false;
+    bool firstContentSeen_ = false;
+    Encoding encoding_;
+    DecimalMark mark_ = DecimalMark::Either;
+    char markSeen_ = 0;
     HeaderLayout layout_;
     std::string line_;
+    std::size_t prefixAt_ = 0;
     std::uint64_t lineNumber_ = 0;
+    std::vector<Pending> pending_; // lines read while looking for the header
+    std::size_t pendingAt_ = 0;
+    std::vector<std::string> preambleLines_;
+    std::vector<std::vector<Cell>> preambleRows_;
+    std::vector<std::pair<std::uint64_t, std::vector<Cell>>> pendingRows_;
+    std::string scratch_;
 };
+
+// Evaluates a record: its strictly read numbers when it has them, its
+// texts as the window reads a typed field otherwise.
+SectionResult EvaluateRecord(const InputRecord &record, const EvaluationOptions &options);
 
 // Splits a line without a header: fields at every `delimiter`, no quoting,
 // as kesit-calc has always read them. Returns the number of fields; the

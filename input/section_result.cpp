@@ -29,45 +29,65 @@ double Convert(double value, const UnitConversion &conversion) {
     return ((Term(value) * conversion.multiply) / conversion.divide).value();
 }
 
-} // namespace
+// Converts the values read and runs the design; describes the run with
+// detail options.
+void Evaluate(double (&v)[kFieldCount], const EvaluationOptions &options, SectionResult &result) {
+    if (options.conversions)
+        for (std::size_t i = 0; i < kFieldCount; ++i)
+            v[i] = Convert(v[i], (*options.conversions)[i]);
+    result.inputsRead = true;
+    result.inputs = ValuesInOrder(v);
+    if (options.detail)
+        result.warnings = InputWarnings(result.inputs, options.location, *options.detail);
+    if (options.location == Location::Support && IsFlanged(result.inputs))
+        v[5] = v[6] = 0; // the web's rectangle
+    const RunOutcome outcome =
+        RunDesign(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
+    if (outcome == RunOutcome::DataError) {
+        result.status = SectionStatus::DataError;
+        return;
+    }
+    result.Ast = State.Ast.value();
+    result.Asb = State.Asb.value();
+    if (options.detail) {
+        result.detail = DescribeRun(result.inputs, options.location, *options.detail);
+        result.warnings = result.detail.warnings;
+    }
+}
 
-SectionResult EvaluateSection(const std::string_view (&fields)[kFieldCount],
-                              const EvaluationOptions &options) {
+// Reads the eleven values with `read` and evaluates them; a fault while
+// reading ends the reading at that field, as it does in the window.
+template <typename ReadValue>
+SectionResult EvaluateWith(const EvaluationOptions &options, ReadValue read) {
     SectionResult result;
     result.hasDetail = options.detail != nullptr;
     result.location = options.location;
     try {
         double v[kFieldCount];
-        std::string scratch;
-        for (std::size_t i = 0; i < kFieldCount; ++i) {
-            v[i] = options.reading == FieldReading::Typed ? ReadTypedField(fields[i], scratch)
-                                                          : ReadFieldValue(fields[i]);
-            if (options.conversions)
-                v[i] = Convert(v[i], (*options.conversions)[i]);
-        }
-        result.inputsRead = true;
-        result.inputs = ValuesInOrder(v);
-        if (options.detail)
-            result.warnings = InputWarnings(result.inputs, options.location, *options.detail);
-        if (options.location == Location::Support && IsFlanged(result.inputs))
-            v[5] = v[6] = 0; // the web's rectangle
-        const RunOutcome outcome =
-            RunDesign(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
-        if (outcome == RunOutcome::DataError) {
-            result.status = SectionStatus::DataError;
-            return result;
-        }
-        result.Ast = State.Ast.value();
-        result.Asb = State.Asb.value();
-        if (options.detail) {
-            result.detail = DescribeRun(result.inputs, options.location, *options.detail);
-            result.warnings = result.detail.warnings;
-        }
+        for (std::size_t i = 0; i < kFieldCount; ++i)
+            v[i] = read(i);
+        Evaluate(v, options, result);
     } catch (const CalcFault &fault) {
         result.status = SectionStatus::Fault;
         result.fault = fault.kind();
     }
     return result;
+}
+
+} // namespace
+
+SectionResult EvaluateSection(const std::string_view (&fields)[kFieldCount],
+                              const EvaluationOptions &options) {
+    std::string scratch;
+    return EvaluateWith(options, [&](std::size_t i) {
+        return options.reading == FieldReading::Typed ? ReadTypedField(fields[i], scratch)
+                                                      : ReadFieldValue(fields[i]);
+    });
+}
+
+SectionResult EvaluateValues(const double (&values)[kFieldCount],
+                             const EvaluationOptions &options) {
+    return EvaluateWith(options, [&](std::size_t i) { return values[i]; });
 }
 
 } // namespace kesit

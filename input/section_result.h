@@ -63,4 +63,8 @@ struct EvaluationOptions {
 SectionResult EvaluateSection(const std::string_view (&fields)[kFieldCount],
                               const EvaluationOptions &options);
 
+// The same for values already read (a spreadsheet's, strictly), in the
+// units `options.conversions` says.
+SectionResult EvaluateValues(const double (&values)[kFieldCount], const EvaluationOptions &options);
+
 } // namespace kesit

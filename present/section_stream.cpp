@@ -1,126 +1,261 @@
 #include "present/section_stream.h"
 
+#include <charconv>
 #include <cstdio>
+#include <memory>
 
+#include "calc/code_page.h"
 #include "input/csv_line.h"
 #include "present/numbers.h"
+#include "present/table_output.h"
 #include "present/wording.h"
 
 namespace kesit {
 
 namespace {
 
-// The table's columns with --detail, after the four of every answer.
-constexpr int kDetailColumns = 7;
-
-bool WantsDetail(const RunOptions &options) {
-    return options.detail || options.format == OutputFormat::Json;
+// A workbook's date serial (days since 1899-12-30) as an ISO date and time.
+std::string DateText(double serial) {
+    if (!(serial > 0 && serial < 2958466)) // up to 9999-12-31
+        return ValueText(serial);
+    long days = static_cast<long>(serial);
+    long minutes = static_cast<long>((serial - days) * 1440 + 0.5);
+    if (minutes == 1440) {
+        ++days;
+        minutes = 0;
+    }
+    // The civil date of a day count from 1970-01-01 (Howard Hinnant's).
+    long z = days - 25569 + 719468;
+    const long era = z / 146097;
+    const long doe = z - era * 146097;
+    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long mp = (5 * doy + 2) / 153;
+    const long day = doy - (153 * mp + 2) / 5 + 1;
+    const long month = mp < 10 ? mp + 3 : mp - 9;
+    const long year = yoe + era * 400 + (month <= 2);
+    char text[80];
+    std::snprintf(text, sizeof text, "%04ld-%02ld-%02ld", year, month, day);
+    std::string out = text;
+    if (minutes > 0) {
+        std::snprintf(text, sizeof text, " %02ld:%02ld", minutes / 60, minutes % 60);
+        out += text;
+    }
+    return out;
 }
 
-// The input's table with the results appended, as RFC 4180 has it, in the
-// input's delimiter and line ending.
+// The input's table written back with the results: its own cells as they
+// came, the result columns where a previous run left them or appended.
 class TableWriter {
   public:
-    TableWriter(std::FILE *out, const RunOptions &options, const SectionReader &reader)
-        : out_(out), options_(options), reader_(reader) {}
+    TableWriter(TableOutput &out, const RunOptions &options, const SectionReader &reader,
+                bool workbook)
+        : out_(out), options_(options), reader_(reader), workbook_(workbook) {}
 
-    void Header(const std::vector<std::string> &fields) {
-        StartFile();
-        line_.clear();
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            Field(fields[i], i);
-        for (const char *column : {"Ast (cm2)", "Asb (cm2)", "status", "message"})
-            Field(column);
-        if (options_.detail)
-            for (const char *column : {"bottom (cm2)", "top (cm2)", "bottom bars", "top bars",
-                                       "utilisation", "check", "warnings"})
-                Field(column);
-        Finish();
+    void Header(const InputRecord &record) {
+        // A workbook's numbers go into a text table with a decimal comma,
+        // as Turkish spreadsheets read them, unless the options say.
+        if (reader_.IsWorkbook())
+            mark_ = options_.decimalMark ? options_.decimalMark : ',';
+        else if (options_.decimalMark)
+            mark_ = options_.decimalMark;
+        Preamble();
+        const HeaderLayout &layout = reader_.Layout();
+        std::vector<TableCell> cells;
+        for (std::size_t i = 0; i < record.fields.size(); ++i)
+            cells.push_back(Own(record, i));
+        // Where each result goes: its column from a previous run, or a new one.
+        place_.fill(-1);
+        std::size_t width = cells.size();
+        for (std::size_t k = 0; k < kResultColumnCount; ++k) {
+            const int existing = layout.resultColumn[k];
+            if (existing >= 0) {
+                place_[k] = existing;
+            } else if (Produced(k)) {
+                place_[k] = static_cast<int>(width++);
+                cells.push_back(Text(std::string(ResultColumnHead(static_cast<ResultColumn>(k)))));
+            }
+        }
+        width_ = width;
+        out_.Row(cells, true);
+        headerWritten_ = true;
     }
 
     void Row(const InputRecord &record, const SectionResult *result) {
-        if (!headerWritten_) {
-            // A table forced on lines without a header gets one.
-            std::vector<std::string> names;
-            for (const FieldDescription &field : kFields)
-                names.emplace_back(field.name);
-            Header(names);
-        }
-        line_.clear();
-        // The row's own fields, as many as the header has (a malformed row
-        // is padded or cut, so that the results stay under their heads).
-        const std::size_t width = reader_.ColumnCount();
-        for (std::size_t i = 0; i < width; ++i)
-            Field(i < record.fields.size() ? std::string_view(record.fields[i]) : "", i);
+        if (!headerWritten_)
+            PlainHeader();
+        std::vector<TableCell> cells(width_);
+        // The row's own cells, as many as the header has (a malformed row is
+        // padded or cut, so that the results stay under their heads).
+        const std::size_t own = reader_.ColumnCount();
+        for (std::size_t i = 0; i < own && i < record.fields.size(); ++i)
+            cells[i] = Own(record, i);
+        // A result column a previous run wrote, and this one does not fill,
+        // is emptied rather than left to mislead.
+        for (std::size_t k = 0; k < kResultColumnCount; ++k)
+            if (place_[k] >= 0)
+                cells[static_cast<std::size_t>(place_[k])] = TableCell();
+        const auto put = [&](ResultColumn column, TableCell cell) {
+            const int at = place_[static_cast<std::size_t>(column)];
+            if (at >= 0)
+                cells[static_cast<std::size_t>(at)] = std::move(cell);
+        };
         if (!result) {
-            Field("");
-            Field("");
-            Field("error");
-            Field(record.error);
-            if (options_.detail)
-                for (int i = 0; i < kDetailColumns; ++i)
-                    Field("");
-            Finish();
+            put(ResultColumn::Status, Text("error"));
+            put(ResultColumn::Message, Text(record.error));
+            out_.Row(cells, false);
             return;
         }
         const bool results = result->status == SectionStatus::Results;
         if (results && mark_ == 0)
             mark_ = options_.decimalMark ? options_.decimalMark : MarkOf(record);
-        Field(results ? Number(result->Ast) : "");
-        Field(results ? Number(result->Asb) : "");
-        Field(StatusName(result->status));
-        Field(Message(*result));
+        if (results) {
+            put(ResultColumn::Ast, Shown(result->Ast));
+            put(ResultColumn::Asb, Shown(result->Asb));
+        }
+        put(ResultColumn::Status, Text(std::string(StatusName(result->status))));
+        put(ResultColumn::Message, Text(Message(*result)));
         if (options_.detail) {
             const Detail &d = result->detail;
             const bool faces = results && d.hasFaces;
-            Field(faces ? Number(d.bottom.provide) : "");
-            Field(faces ? Number(d.top.provide) : "");
-            Field(faces ? Bars(d.bottom) : "");
-            Field(faces ? Bars(d.top) : "");
-            // The largest M/Mr, and what the checks of all passes fail.
-            double utilisation = 0;
-            const bool checked = faces && LargestUtilisation(d, utilisation);
-            std::string failed;
-            for (int i = 0; faces && i < d.checkCount; ++i) {
-                const std::string limits = FailedLimits(d.checks[static_cast<std::size_t>(i)], " ");
-                if (!limits.empty())
-                    failed += (failed.empty() ? "" : " ") + limits;
+            if (faces) {
+                put(ResultColumn::BottomSteel, Shown(d.bottom.provide));
+                put(ResultColumn::TopSteel, Shown(d.top.provide));
+                put(ResultColumn::BottomBars, Text(Bars(d.bottom)));
+                put(ResultColumn::TopBars, Text(Bars(d.top)));
+                // The largest M/Mr, and what the checks of all passes fail.
+                double utilisation = 0;
+                if (LargestUtilisation(d, utilisation))
+                    put(ResultColumn::Utilisation, Shown(utilisation));
+                std::string failed;
+                for (int i = 0; i < d.checkCount; ++i) {
+                    const std::string limits =
+                        FailedLimits(d.checks[static_cast<std::size_t>(i)], " ");
+                    if (!limits.empty())
+                        failed += (failed.empty() ? "" : " ") + limits;
+                }
+                if (d.checkCount > 0)
+                    put(ResultColumn::Check, Text(failed.empty() ? "ok" : failed));
             }
-            Field(checked ? Number(utilisation) : "");
-            Field(faces && d.checkCount > 0 ? (failed.empty() ? "ok" : failed) : "");
             std::string codes;
             for (WarningCode code : result->warnings.List())
                 codes += (codes.empty() ? "" : " ") + std::string(WarningCodeName(code));
-            Field(codes);
+            put(ResultColumn::Warnings, Text(codes));
         }
-        Finish();
+        out_.Row(cells, false);
     }
 
   private:
-    void StartFile() {
-        headerWritten_ = true;
-        // Lines end as the input's first row did (CRLF from Windows).
-        newline_ = reader_.CarriageReturns() ? "\r\n" : "\n";
-        // Written back, so that a spreadsheet opens the file as UTF-8 again.
-        if (reader_.ByteOrderMark())
-            std::fputs("\xEF\xBB\xBF", out_);
+    static TableCell Text(std::string text) {
+        TableCell cell;
+        cell.kind = TableCell::Text;
+        cell.text = std::move(text);
+        return cell;
     }
 
-    void Field(std::string_view text, std::size_t index = 1) {
-        if (index > 0 || !line_.empty())
-            line_ += reader_.Delimiter();
-        AppendCsvField(line_, text, reader_.Delimiter());
+    bool Produced(std::size_t column) const {
+        return column < static_cast<std::size_t>(ResultColumn::BottomSteel) || options_.detail;
     }
 
-    void Finish() {
-        line_ += newline_;
-        std::fwrite(line_.data(), 1, line_.size(), out_);
+    // What stood above the header, written back above it.
+    void Preamble() {
+        for (const std::string &line : reader_.PreambleLines()) {
+            if (!workbook_) {
+                out_.RawLine(line);
+                continue;
+            }
+            std::string_view text = line;
+            if (!text.empty() && text.back() == '\r')
+                text.remove_suffix(1);
+            std::vector<std::string> fields;
+            SplitCsvLine(reader_.TextEncoding() == Encoding::Windows1254
+                             ? std::string_view(Windows1254ToUtf8(text))
+                             : text,
+                         reader_.Delimiter(), fields);
+            std::vector<TableCell> cells;
+            for (std::string &field : fields)
+                cells.push_back(Text(std::move(field)));
+            out_.Row(cells, false);
+        }
+        for (const std::vector<Cell> &row : reader_.PreambleRows()) {
+            std::vector<TableCell> cells;
+            for (const Cell &cell : row)
+                cells.push_back(FromCell(cell));
+            out_.Row(cells, false);
+        }
     }
 
-    // Two decimals as the window shows them, in the table's decimal mark.
-    std::string Number(double value) const {
-        std::string text = ResultText(value);
-        if (mark_ == ',')
+    // A table forced on lines without a header gets the eleven names.
+    void PlainHeader() {
+        InputRecord names;
+        for (const FieldDescription &field : kFields)
+            names.fields.emplace_back(field.name);
+        Header(names);
+    }
+
+    TableCell FromCell(const Cell &cell) const {
+        TableCell out;
+        switch (cell.kind) {
+        case CellKind::Empty:
+        case CellKind::FormulaWithoutValue:
+            break;
+        case CellKind::Number:
+            out.kind = TableCell::Number;
+            out.number = cell.number;
+            out.text = WithMark(ValueText(cell.number));
+            break;
+        case CellKind::Date:
+            out.kind = TableCell::Date;
+            out.number = cell.number;
+            out.text = cell.number != 0 ? DateText(cell.number) : cell.text;
+            break;
+        default:
+            out = Text(cell.text);
+            break;
+        }
+        return out;
+    }
+
+    // One of the row's own cells, as it came.
+    TableCell Own(const InputRecord &record, std::size_t i) const {
+        if (i < record.cells.size())
+            return FromCell(record.cells[i]);
+        // A text table's field: its own bytes into a text table; into a
+        // workbook, the eleven values as the numbers they were read as and
+        // every other field as text.
+        if (!workbook_) {
+            TableCell cell;
+            cell.kind = TableCell::Raw;
+            cell.text = record.fields[i];
+            return cell;
+        }
+        if (record.hasNumbers)
+            for (std::size_t field = 0; field < kFieldCount; ++field)
+                if (reader_.Layout().column[field] == static_cast<int>(i) &&
+                    record.fields[i].find_first_not_of(" \t") != std::string::npos) {
+                    TableCell cell;
+                    cell.kind = TableCell::Number;
+                    cell.number = record.numbers[field];
+                    return cell;
+                }
+        return Text(i < record.decoded.size() ? record.decoded[i] : record.fields[i]);
+    }
+
+    // A result as the window shows it, two decimals: a number in a
+    // workbook, text in the table's decimal mark otherwise.
+    TableCell Shown(double value) const {
+        TableCell cell;
+        cell.kind = TableCell::Number;
+        cell.text = ResultText(value);
+        double shown = value;
+        std::from_chars(cell.text.data(), cell.text.data() + cell.text.size(), shown);
+        cell.number = shown;
+        cell.text = WithMark(cell.text);
+        return cell;
+    }
+
+    std::string WithMark(std::string text) const {
+        if (mark_ == ',' || (mark_ == 0 && options_.decimalMark == ','))
             for (char &ch : text)
                 if (ch == '.')
                     ch = ',';
@@ -135,12 +270,16 @@ class TableWriter {
                                       : BarsName(face.bars);
     }
 
-    // The decimal mark of the input's numbers: a comma when the first row
-    // with results writes its numbers with decimal commas, a period when
-    // with periods. Without either (whole numbers), a comma for files
-    // separated by ';' (what a spreadsheet with decimal commas writes),
-    // else a period.
+    // The decimal mark of the table's results: the file's; for lines
+    // without a header, as the first row answered writes its numbers (a
+    // comma when it has decimal commas, a period with periods, and with
+    // whole numbers only a comma for ';' lines, else a period).
     char MarkOf(const InputRecord &record) const {
+        if (reader_.HasHeader())
+            return reader_.DecimalMarkSeen()    ? reader_.DecimalMarkSeen()
+                   : reader_.IsWorkbook()       ? ','
+                   : reader_.Delimiter() == ';' ? ','
+                                                : '.';
         bool period = false;
         for (std::string_view value : record.values) {
             if (value.find(',') != std::string_view::npos)
@@ -152,16 +291,21 @@ class TableWriter {
         return reader_.Delimiter() == ';' ? ',' : '.';
     }
 
-    std::FILE *out_;
+    TableOutput &out_;
     const RunOptions &options_;
     const SectionReader &reader_;
-    const char *newline_ = "\n";
-    std::string line_;
+    bool workbook_;
+    std::array<int, kResultColumnCount> place_{};
+    std::size_t width_ = 0;
     bool headerWritten_ = false;
     char mark_ = 0;
 };
 
 } // namespace
+
+bool WantsDetail(const RunOptions &options) {
+    return options.detail || options.format == OutputFormat::Json;
+}
 
 std::string CalculateSection(const std::string_view (&fields)[kFieldCount]) {
     std::string text;
@@ -169,22 +313,8 @@ std::string CalculateSection(const std::string_view (&fields)[kFieldCount]) {
     return text;
 }
 
-std::string AnswerFields(const std::string_view (&fields)[kFieldCount], const SectionSource &source,
-                         const RunOptions &options, const FieldConversions *conversions,
-                         const Location *location) {
-    std::string text;
-    AppendAnswer(text, fields, source, options, conversions, location);
-    return text;
-}
-
-void AppendAnswer(std::string &out, const std::string_view (&fields)[kFieldCount],
-                  const SectionSource &source, const RunOptions &options,
-                  const FieldConversions *conversions, const Location *location) {
-    EvaluationOptions evaluation =
-        EvaluationFor(options, WantsDetail(options), conversions, nullptr);
-    if (location)
-        evaluation.location = *location;
-    const SectionResult result = EvaluateSection(fields, evaluation);
+void AppendAnswer(std::string &out, const SectionResult &result, const SectionSource &source,
+                  const RunOptions &options) {
     if (options.format == OutputFormat::Json)
         WriteJson(out, result, source);
     else if (options.detail)
@@ -193,13 +323,23 @@ void AppendAnswer(std::string &out, const std::string_view (&fields)[kFieldCount
         WritePlain(out, result);
 }
 
+std::string AnswerFields(const std::string_view (&fields)[kFieldCount], const SectionSource &source,
+                         const RunOptions &options) {
+    std::string text;
+    AppendAnswer(
+        text,
+        EvaluateSection(fields, EvaluationFor(options, WantsDetail(options), nullptr, nullptr)),
+        source, options);
+    return text;
+}
+
 LineResult HandleInputLine(std::string_view line, std::uint64_t lineNumber,
                            const RunOptions &options) {
     // A line on its own is always a section line, never a header.
     ReaderOptions readerOptions;
     readerOptions.delimiter = options.delimiter;
     readerOptions.noHeader = true;
-    SectionReader reader(nullptr, readerOptions);
+    SectionReader reader(static_cast<std::FILE *>(nullptr), readerOptions);
     InputRecord record;
     if (!reader.Take(line, lineNumber, record))
         return {LineStatus::Skipped, {}};
@@ -214,41 +354,69 @@ LineResult HandleInputLine(std::string_view line, std::uint64_t lineNumber,
     return {LineStatus::Answered, AnswerFields(record.values, source, options)};
 }
 
-int ProcessInput(std::FILE *in, std::FILE *out, std::FILE *messages, const RunOptions &options) {
+int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *messages,
+                 const RunOptions &options, const char *program) {
     ReaderOptions readerOptions;
     readerOptions.delimiter = options.delimiter;
-    readerOptions.keepFields = options.format == OutputFormat::Csv;
+    readerOptions.decimalMark = options.decimalMark;
+    readerOptions.encoding = options.encoding;
+    readerOptions.keepFields = options.format == OutputFormat::Csv || !target.workbook.empty();
     SectionReader reader(in, readerOptions);
-    TableWriter table(out, options, reader);
+    std::unique_ptr<TableOutput> tableOutput;
+    std::unique_ptr<TableWriter> table;
+    const auto openTable = [&] {
+        if (table)
+            return;
+        if (!target.workbook.empty()) {
+            tableOutput = WorkbookTable(target.workbook);
+        } else {
+            TextTableStyle style;
+            style.delimiter = reader.IsWorkbook() ? (options.delimiter ? options.delimiter : ';')
+                                                  : reader.Delimiter();
+            // Lines end as the input's first row did (CRLF from Windows).
+            style.newline = reader.CarriageReturns() ? "\r\n" : "\n";
+            style.byteOrderMark = reader.ByteOrderMark();
+            style.windows1254 = reader.TextEncoding() == Encoding::Windows1254;
+            tableOutput = TextTable(target.out, style);
+        }
+        table =
+            std::make_unique<TableWriter>(*tableOutput, options, reader, !target.workbook.empty());
+    };
     InputRecord record;
     std::string text;
     bool malformed = false;
     bool firstBlock = true;
+    std::uint64_t sections = 0;
     while (reader.Next(record)) {
         if (record.kind == RecordKind::HeaderError) {
-            std::fprintf(messages, "kesit-calc: %s\n", record.error.c_str());
+            std::fprintf(messages, "%s: %s\n", program, record.error.c_str());
             return 2;
         }
         OutputFormat format = options.format;
+        if (!target.workbook.empty())
+            format = OutputFormat::Csv;
         if (format == OutputFormat::Automatic)
             format = reader.HasHeader() ? OutputFormat::Csv : OutputFormat::Plain;
         if (record.kind == RecordKind::Header) {
-            if (format == OutputFormat::Csv)
-                table.Header(record.fields);
+            if (format == OutputFormat::Csv) {
+                openTable();
+                table->Header(record);
+            }
             continue;
         }
+        ++sections;
         const SectionSource source{record.line, record.id, record.hasId};
         if (format == OutputFormat::Csv) {
+            openTable();
             if (record.kind == RecordKind::Malformed) {
                 malformed = true;
-                std::fprintf(messages, "%s\n", record.error.c_str());
-                table.Row(record, nullptr);
+                std::fprintf(messages, "%s\n", ValidUtf8(record.error).c_str());
+                table->Row(record, nullptr);
                 continue;
             }
-            const SectionResult result =
-                EvaluateSection(record.values, EvaluationFor(options, options.detail,
-                                                             reader.Conversions(), &record));
-            table.Row(record, &result);
+            const SectionResult result = EvaluateRecord(
+                record, EvaluationFor(options, options.detail, reader.Conversions(), &record));
+            table->Row(record, &result);
             continue;
         }
         text.clear();
@@ -257,20 +425,47 @@ int ProcessInput(std::FILE *in, std::FILE *out, std::FILE *messages, const RunOp
             if (format == OutputFormat::Json)
                 WriteJsonError(text, record.error, source);
             else
-                text = record.error;
+                text = ValidUtf8(record.error);
         } else {
-            AppendAnswer(text, record.values, source, options, reader.Conversions(),
-                         record.hasLocation ? &record.location : nullptr);
+            AppendAnswer(text,
+                         EvaluateRecord(record, EvaluationFor(options, WantsDetail(options),
+                                                              reader.Conversions(), &record)),
+                         source, options);
         }
         // Blocks for a person are set apart by a blank line.
         if (options.detail && format == OutputFormat::Plain && !firstBlock)
-            std::fputc('\n', out);
+            std::fputc('\n', target.out);
         firstBlock = false;
-        std::fwrite(text.data(), 1, text.size(), out);
+        std::fwrite(text.data(), 1, text.size(), target.out);
         if (text.empty() || text.back() != '\n')
-            std::fputc('\n', out);
+            std::fputc('\n', target.out);
+    }
+    if (tableOutput) {
+        std::string error;
+        if (!tableOutput->Close(error)) {
+            std::fprintf(messages, "%s: %s\n", program, error.c_str());
+            return 2;
+        }
+    }
+    if (sections == 0) {
+        std::fprintf(messages, "%s: no sections in the input\n", program);
+        return 2;
     }
     return malformed ? 1 : 0;
+}
+
+int ProcessInput(std::FILE *in, std::FILE *out, std::FILE *messages, const RunOptions &options) {
+    InputSource source;
+    source.file = in;
+    source.name = "standard input";
+    std::string error;
+    if (!SniffInput(source, error)) {
+        std::fprintf(messages, "kesit-calc: %s\n", error.c_str());
+        return 2;
+    }
+    OutputTarget target;
+    target.out = out;
+    return ProcessInput(source, target, messages, options);
 }
 
 } // namespace kesit

@@ -23,15 +23,14 @@ namespace kesit {
 std::string CalculateSection(const std::string_view (&fields)[kFieldCount]);
 
 // The answer for one section in the chosen output (plain, JSON or detail
-// block), from its eleven field texts.
-// `location` is the row's, or null for the options'.
+// block), from its eleven field texts, at the options' location.
 std::string AnswerFields(const std::string_view (&fields)[kFieldCount], const SectionSource &source,
-                         const RunOptions &options, const FieldConversions *conversions = nullptr,
-                         const Location *location = nullptr);
-// The same, appended to `out`.
-void AppendAnswer(std::string &out, const std::string_view (&fields)[kFieldCount],
-                  const SectionSource &source, const RunOptions &options,
-                  const FieldConversions *conversions, const Location *location);
+                         const RunOptions &options);
+// An answer in the chosen output, appended to `out`.
+void AppendAnswer(std::string &out, const SectionResult &result, const SectionSource &source,
+                  const RunOptions &options);
+// Whether the chosen output shows the detail (and so needs it worked out).
+bool WantsDetail(const RunOptions &options);
 
 enum class LineStatus {
     Skipped,   // blank or a comment: no output
@@ -50,11 +49,21 @@ struct LineResult {
 LineResult HandleInputLine(std::string_view line, std::uint64_t lineNumber,
                            const RunOptions &options = {});
 
+// Where a run's answers go: a stream, or for a table an Excel workbook.
+struct OutputTarget {
+    std::FILE *out = nullptr;
+    std::string workbook; // not empty: the table is written to this .xlsx
+};
+
 // Runs every section of `in` in order against the one design state and
-// writes the answers to `out`: a line, an object or a block per section,
+// writes the answers to `target`: a line, an object or a block per section,
 // or the input's table with result columns. Messages that are not part of
-// the output go to `messages`. Returns the exit status: 0; 1 if a line was
-// malformed; 2 if the header cannot be used (nothing is calculated then).
+// the output go to `messages`, after `program` and a colon. Returns the exit
+// status: 0; 1 if a row was malformed; 2 if the input cannot be used (the
+// header, the workbook) or holds no sections.
+int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *messages,
+                 const RunOptions &options, const char *program = "kesit-calc");
+// The same for text from a stream (tests, fuzzers, benchmarks).
 int ProcessInput(std::FILE *in, std::FILE *out, std::FILE *messages,
                  const RunOptions &options = {});
 

@@ -17,30 +17,32 @@ namespace {
 
 const char kAbout[] =
     "Usage: kesit-report [OPTION]... -o FILE.pdf FCD FYD COVER BW D BT DT MG MQ ME MW\n"
-    "  or:  kesit-report [OPTION]... -o FILE.pdf < SECTIONS\n"
+    "  or:  kesit-report [OPTION]... -o FILE.pdf [FILE]\n"
     "Write the calculation sheet of reinforced-concrete beam sections as a PDF.\n"
     "\n"
     "Reads what kesit-calc reads: eleven numbers (strengths in kg/cm2, lengths\n"
-    "in cm, moments in t*cm), or from standard input lines of eleven fields\n"
-    "separated by \";\", or a spreadsheet (CSV) whose first row names its\n"
-    "columns, with beam names and units. The sheet is A4, in Turkish: for more\n"
-    "than one section a summary table first, then a page per section with its\n"
-    "inputs, load combinations, design passes, the answer, the steel per face\n"
-    "with the TS500 minimum steel and the TBDY 2018 2 % limit, the bars, the\n"
-    "warnings and a drawing of the section to scale. Options come before the\n"
-    "numbers; put -- before them when the first is negative.\n"
+    "in cm, moments in t*cm), or from FILE (standard input without one) lines\n"
+    "of eleven fields separated by \";\", or a table (CSV or an Excel .xlsx\n"
+    "workbook) whose header row names its columns, with beam names, locations\n"
+    "and units. The sheet is A4, in Turkish: for more than one section a\n"
+    "summary table first, then a page per section with its inputs, load\n"
+    "combinations, design passes, the answer, the steel per face with the bars\n"
+    "as laid out and their check (capacity, minimum steel, the 2 % limit,\n"
+    "ductility), the warnings and a drawing of the section to scale. Options\n"
+    "come before the numbers; put -- before them when the first is negative.\n"
     "\n";
 
 const char kExitStatus[] =
     "\n"
-    "Exit status: 0; 1 if an input line was malformed or the file could not be\n"
-    "written; 2 on wrong usage or a header that cannot be used.\n";
+    "Exit status: 0; 1 if an input row was malformed or the PDF could not be\n"
+    "written; 2 on wrong usage, an input that cannot be read (a missing file,\n"
+    "an .xls, a header that cannot be used) or holds no sections.\n";
 
 const std::vector<kesit::Option> kOptions = {
     kesit::Option::SheetOutput,  kesit::Option::Location,  kesit::Option::Diameters,
     kesit::Option::ClearCover,   kesit::Option::Stirrup,   kesit::Option::Aggregate,
-    kesit::Option::SeismicClass, kesit::Option::Delimiter, kesit::Option::Help,
-    kesit::Option::Version,
+    kesit::Option::SeismicClass, kesit::Option::Delimiter, kesit::Option::DecimalMark,
+    kesit::Option::Encoding,     kesit::Option::Help,      kesit::Option::Version,
 };
 
 int Usage(const std::string &problem) {
@@ -73,8 +75,17 @@ int main(int argc, char **argv) {
         if (output.empty())
             return Usage("the PDF to write is missing (-o FILE.pdf)");
         const std::size_t numbers = line.operands.size();
-        if (numbers != 0 && numbers != kesit::kFieldCount)
-            return Usage("expected eleven numbers, or none to read standard input");
+        if (numbers > 1 && numbers != kesit::kFieldCount)
+            return Usage("expected eleven numbers, or one file to read (- for standard input)");
+        kesit::InputSource source;
+        if (numbers <= 1) {
+            std::string error;
+            if (!kesit::OpenInput(numbers == 1 ? std::string(line.operands[0]) : std::string(),
+                                  source, error)) {
+                std::fprintf(stderr, "kesit-report: %s\n", error.c_str());
+                return 2;
+            }
+        }
 
         // Rendering needs no display: Qt's offscreen platform unless the
         // caller chose one.
@@ -97,8 +108,8 @@ int main(int argc, char **argv) {
                 std::fprintf(stderr, "%s\n", record.error.c_str());
                 status = 1;
             } else {
-                section.result = kesit::EvaluateSection(
-                    record.values, kesit::EvaluationFor(run, true, conversions, &record));
+                section.result = kesit::EvaluateRecord(
+                    record, kesit::EvaluationFor(run, true, conversions, &record));
             }
             sections.push_back(std::move(section));
         };
@@ -111,8 +122,10 @@ int main(int argc, char **argv) {
             add(record, nullptr);
         } else {
             kesit::ReaderOptions options;
-            options.delimiter = line.run.delimiter;
-            kesit::SectionReader reader(stdin, options);
+            options.delimiter = run.delimiter;
+            options.decimalMark = run.decimalMark;
+            options.encoding = run.encoding;
+            kesit::SectionReader reader(source, options);
             kesit::InputRecord record;
             while (reader.Next(record)) {
                 if (record.kind == kesit::RecordKind::HeaderError) {
@@ -125,7 +138,7 @@ int main(int argc, char **argv) {
         }
         if (sections.empty()) {
             std::fputs("kesit-report: no sections in the input; no sheet written\n", stderr);
-            return 1;
+            return 2;
         }
         kesit::SheetOptions options;
         options.date = kesit::SheetDate();

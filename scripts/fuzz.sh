@@ -16,13 +16,14 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebI
     -DKESIT_BUILD_FUZZERS=ON -DKESIT_ENABLE_SANITIZER_ADDRESS=ON \
     -DKESIT_ENABLE_SANITIZER_UNDEFINED_BEHAVIOR=ON -DKESIT_BUILD_UI=OFF -DBUILD_TESTING=OFF \
     -DKESIT_BUILD_BENCHMARKS=OFF
-cmake --build "$build" -j"$(nproc)" --target fuzz_field_text fuzz_input_line fuzz_run_design fuzz_spreadsheet
+cmake --build "$build" -j"$(nproc)" --target fuzz_field_text fuzz_input_line fuzz_run_design fuzz_spreadsheet \
+    fuzz_workbook
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$build/fuzz-artifacts"
 status=0
-for target in field_text input_line run_design spreadsheet; do
+for target in field_text input_line run_design spreadsheet workbook; do
     mkdir -p "$work/$target"
     echo "== fuzz_$target for ${seconds}s"
     # -timeout catches a hang (every design iteration is bounded, so none

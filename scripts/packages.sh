@@ -18,14 +18,18 @@ ensure_packages() {
 
 # Building the calculation, the window and the report (Liberation Sans
 # stands in for Arial, with the same metrics, through fontconfig; help2man
-# makes the manual pages from the programs' --help).
-KESIT_BUILD_PACKAGES=(build-essential cmake qt6-base-dev fonts-liberation help2man)
+# makes the manual pages from the programs' --help; libzip, expat and
+# libxlsxwriter read and write Excel workbooks; Qt's own texts in Turkish).
+KESIT_BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev fonts-liberation help2man
+    libzip-dev libexpat1-dev libxlsxwriter-dev qt6-translations-l10n)
 # The tests on top (poppler-utils reads the calculation sheets back, man-db
 # opens the manual pages); Google Benchmark so that the suite is built too.
+# openpyxl writes and reads workbooks as another program than ours.
 KESIT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3
-    nlohmann-json3-dev poppler-utils man-db)
+    python3-openpyxl nlohmann-json3-dev poppler-utils man-db)
 # The libFuzzer targets: clang with its runtime.
-KESIT_FUZZ_PACKAGES=(build-essential cmake clang libclang-rt-14-dev nlohmann-json3-dev)
+KESIT_FUZZ_PACKAGES=(build-essential cmake pkg-config clang libclang-rt-14-dev
+    nlohmann-json3-dev libzip-dev libexpat1-dev libxlsxwriter-dev)
 # Building the Debian package (cpack needs file(1) to find what to strip,
 # dpkg-shlibdeps for the dependencies) and checking it as CI does.
 KESIT_PACKAGE_PACKAGES=(dpkg-dev file)

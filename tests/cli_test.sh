@@ -32,7 +32,8 @@ check "fault exit status" 0 $?
 err=$("$calc" 1 2 3 2>&1 >/dev/null)
 status=$?
 check "wrong argument count status" 2 $status
-case $err in Usage:*) ;; *) check "usage on standard error" "usage: ..." "$err" ;; esac
+case $err in "kesit-calc: expected eleven numbers, or one file to read"*"Try 'kesit-calc --help'"*) ;;
+    *) check "wrong argument count says why in one line" "kesit-calc: expected eleven numbers..." "$err" ;; esac
 check "nothing on standard output for wrong usage" "" "$("$calc" 1 2 3 2>/dev/null)"
 
 out=$("$calc" --help)

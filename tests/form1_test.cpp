@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include <functional>
@@ -29,6 +30,7 @@ struct SeenBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
+    QString buttonText;
 };
 
 } // namespace
@@ -67,6 +69,8 @@ class Form1Test : public QObject {
     void report_waits_for_a_calculation();
     void ctrl_p_saves_the_sheet_of_the_last_calculation();
     void context_menu_saves_the_sheet();
+    void report_name_gets_pdf_and_the_write_is_shown();
+    void qt_texts_are_turkish_but_boxes_keep_ok();
 
   private:
     // Arms a check of the next modal box: it is read, then closed with OK.
@@ -129,6 +133,7 @@ void Form1Test::ExpectModal(SeenBox *seen) {
         seen->text = box->text();
         seen->icon = box->icon();
         seen->buttons = box->buttons().size();
+        seen->buttonText = box->buttons().value(0) ? box->buttons()[0]->text() : QString();
         expectingModal = false;
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
@@ -365,6 +370,7 @@ void Form1Test::ok_right_after_start_warns_and_keeps_results() {
     QCOMPARE(seen.text, QStringLiteral("Datada Hata Var"));
     QCOMPARE(seen.icon, QMessageBox::Warning);
     QCOMPARE(seen.buttons, 1);
+    QCOMPARE(seen.buttonText, QStringLiteral("OK"));
     QCOMPARE(form->Edit12->text(), QStringLiteral("0"));
     QCOMPARE(form->Edit13->text(), QStringLiteral("0"));
 }
@@ -410,6 +416,7 @@ void Form1Test::fault_shows_error_box_and_keeps_results() {
              ApplicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QCOMPARE(seen.buttons, 1);
+    QCOMPARE(seen.buttonText, QStringLiteral("OK"));
     QCOMPARE(form->Edit12->text(), QStringLiteral("  20.18"));
     QCOMPARE(form->Edit13->text(), QStringLiteral("   0.00"));
 }
@@ -633,6 +640,50 @@ void Form1Test::context_menu_saves_the_sheet() {
     entry->trigger();
     QVERIFY(QFileInfo(path).size() > 1000);
     QVERIFY(PdfText(path).contains(QLatin1String("35.34")));
+}
+
+void Form1Test::report_name_gets_pdf_and_the_write_is_shown() {
+    QTemporaryDir dir;
+    const QString typed = dir.filePath(QStringLiteral("kiris101"));
+    form->SetReportFileChooser([&typed] { return typed; });
+    TypeSection({"130", "3650", "3", "30", "60", "0", "0", "1500", "800", "0", "0"});
+    ClickOk();
+    form->ReportAction->trigger();
+    const QString written = typed + QStringLiteral(".pdf");
+    QVERIFY2(QFileInfo(written).size() > 1000, qPrintable(written));
+    QVERIFY(!QFileInfo::exists(typed));
+    QTRY_VERIFY(QToolTip::text().contains(QStringLiteral("Hesap raporu yazıldı")));
+    QVERIFY2(QToolTip::text().contains(QFileInfo(written).absoluteFilePath()),
+             qPrintable(QToolTip::text()));
+
+    // A place that cannot be written: the box says why, with its "OK".
+    form->SetReportFileChooser([&dir] { return dir.filePath(QStringLiteral("no/such/x.pdf")); });
+    SeenBox seen;
+    ExpectModal(&seen);
+    form->ReportAction->trigger();
+    QVERIFY2(seen.text.startsWith(QStringLiteral("Hesap raporu yazılamadı")),
+             qPrintable(seen.text));
+    QCOMPARE(seen.buttonText, QStringLiteral("OK"));
+}
+
+void Form1Test::qt_texts_are_turkish_but_boxes_keep_ok() {
+    // Qt's own texts come in Turkish (Debian's translations, loaded at
+    // start unless the system asks for English) ...
+    if (QLocale::system().language() == QLocale::English)
+        QSKIP("the system asks for English");
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("İptal"));
+    // ... a field's own context menu included ...
+    std::unique_ptr<QMenu> menu(form->ResultContextMenu(form->Edit12));
+    QStringList entries;
+    for (QAction *action : menu->actions())
+        entries << action->text();
+    QVERIFY2(entries.join(QLatin1Char('|')).contains(QStringLiteral("Kopyala")),
+             qPrintable(entries.join(QLatin1Char('|'))));
+    // ... while the window's boxes keep "OK" (the tests above read it).
+    SeenBox seen;
+    ExpectModal(&seen);
+    ClickOk();
+    QCOMPARE(seen.buttonText, QStringLiteral("OK"));
 }
 
 int main(int argc, char *argv[]) {

@@ -8,6 +8,7 @@
 #include "input/column_header.h"
 #include "input/csv_line.h"
 #include "input/options.h"
+#include "input/spreadsheet_number.h"
 
 namespace {
 
@@ -69,10 +70,11 @@ TEST(ColumnHeader, NamesFoldedWithTheirUnits) {
 TEST(ColumnHeader, UnitsConvertToTheProgramsUnits) {
     kesit::HeaderLayout layout;
     std::string error;
-    ASSERT_TRUE(kesit::ReadHeader("Fcd (N/mm\xC2\xB2);Fyd (KGF/CM2);Cover [mm];Bw (m);D;"
-                                  "Mg (t\xC2\xB7m);Mq (kN*m);Me (TCM)",
-                                  ';', layout, error))
-        << error;
+    std::vector<std::string> fields;
+    kesit::SplitCsvLine("Fcd (N/mm\xC2\xB2);Fyd (KGF/CM2);Cover [mm];Bw (m);D;"
+                        "Mg (t\xC2\xB7m);Mq (kN*m);Me (TCM)",
+                        ';', fields);
+    ASSERT_TRUE(kesit::ReadHeader(fields, layout, error)) << error;
     EXPECT_TRUE(layout.converts);
     const auto &c = layout.conversions;
     EXPECT_EQ(c[0].divide, 0.0980665); // MPa
@@ -89,13 +91,49 @@ TEST(ColumnHeader, UnitsConvertToTheProgramsUnits) {
 }
 
 TEST(ColumnHeader, HeaderOrNot) {
-    char delimiter = 0;
-    EXPECT_TRUE(kesit::LooksLikeHeader("Kiri\xC5\x9F\tFcd\tFyd", 0, delimiter));
-    EXPECT_EQ(delimiter, '\t');
-    EXPECT_TRUE(kesit::LooksLikeHeader("\"Aks\",Mg,Mq", 0, delimiter));
-    EXPECT_EQ(delimiter, ',');
-    EXPECT_FALSE(kesit::LooksLikeHeader("130;3650;3;30;60;0;0;1500;800;0;0", 0, delimiter));
-    EXPECT_FALSE(kesit::LooksLikeHeader("Fcd;Fyd", ',', delimiter)); // one field "Fcd;Fyd"
+    EXPECT_EQ(kesit::DelimiterOf("Kiri\xC5\x9F\tFcd\tFyd", 0), '\t');
+    EXPECT_EQ(kesit::DelimiterOf("\"Aks\",Mg,Mq", 0), ',');
+    EXPECT_EQ(kesit::DelimiterOf("Fcd;Fyd", ','), ','); // forced
+    const struct {
+        const char *line;
+        kesit::HeaderFit fit;
+    } rows[] = {
+        {"Kiri\xC5\x9F;Fcd;Fyd;Cover;Bw;D;Mg;Mq", kesit::HeaderFit::Header},
+        // The aliases engineers write: b and h for Bw and D.
+        {"Kiri\xC5\x9F Ad\xC4\xB1;fcd;fyd;pas;b;h;mg;mq", kesit::HeaderFit::Header},
+        {"Fcd;Fyd;Mg", kesit::HeaderFit::NamesSome},
+        {"Proje: Okul binas\xC4\xB1 A blok", kesit::HeaderFit::NamesNothing},
+        {"130;3650;3;30;60;0;0;1500;800;0;0", kesit::HeaderFit::NamesNothing},
+    };
+    for (const auto &row : rows) {
+        std::vector<std::string> fields;
+        kesit::SplitCsvLine(row.line, ';', fields);
+        EXPECT_EQ(kesit::FitAsHeader(fields), row.fit) << row.line;
+    }
+}
+
+TEST(ColumnHeader, AliasesUnitsAndResultColumns) {
+    // "Kiriş No", b, h, bf, hf; moments in t.m and kN.m, strengths in
+    // tf/cm2; the program's own result columns are not data.
+    std::vector<std::string> fields;
+    kesit::SplitCsvLine("Kiri\xC5\x9F No;Fcd (tf/cm2);Fyd (kgf/cm\xC2\xB2);Cover;b;h;bf;hf;"
+                        "Mg (t.m);Mq (kN.m);Me (tf\xC2\xB7m);Ast (cm2);status",
+                        ';', fields);
+    kesit::HeaderLayout layout;
+    std::string error;
+    ASSERT_TRUE(kesit::ReadHeader(fields, layout, error)) << error;
+    EXPECT_EQ(layout.nameColumn, 0);
+    EXPECT_EQ(layout.column[3], 4);                   // b
+    EXPECT_EQ(layout.column[4], 5);                   // h
+    EXPECT_EQ(layout.column[5], 6);                   // bf
+    EXPECT_EQ(layout.column[6], 7);                   // hf
+    EXPECT_EQ(layout.conversions[0].multiply, 1000);  // 1 t/cm2 = 1000 kg/cm2
+    EXPECT_EQ(layout.conversions[7].multiply, 100);   // t.m
+    EXPECT_EQ(layout.conversions[8].divide, 9.80665); // kN.m
+    EXPECT_EQ(layout.conversions[9].multiply, 100);   // tf.m
+    EXPECT_EQ(layout.resultColumn[0], 11);
+    EXPECT_EQ(layout.resultColumn[2], 12);
+    EXPECT_EQ(layout.resultColumn[1], -1);
 }
 
 } // namespace
@@ -187,4 +225,71 @@ TEST(CommandLine, HelpListsEachAcceptedOptionWithin79Columns) {
         EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
         start = end + 1;
     }
+}
+
+// Numbers in spreadsheet cells, read strictly: each row a cell's text, the
+// file's decimal mark, and what it is.
+TEST(SpreadsheetNumber, ReadOneWayOrRefused) {
+    using kesit::DecimalMark;
+    const DecimalMark comma = DecimalMark::Comma, period = DecimalMark::Period,
+                      either = DecimalMark::Either;
+    const struct {
+        const char *text;
+        DecimalMark mark;
+        bool number;
+        double value;
+    } rows[] = {
+        // A file of decimal commas (separated by ';'): a period between
+        // groups of three separates thousands.
+        {"-1.175", comma, true, -1175},
+        {"1.234,56", comma, true, 1234.56},
+        {"1.175.000", comma, true, 1175000},
+        {"1500,0", comma, true, 1500},
+        {"2,5", comma, true, 2.5},
+        {",5", comma, true, 0.5},
+        {"1,5E+03", comma, true, 1500},
+        {" 12 ", comma, true, 12},
+        // ... and a lone period that cannot keeps its decimal point.
+        {"0.125", comma, true, 0.125},
+        {"3.5", comma, true, 3.5},
+        {"12.3456", comma, true, 12.3456},
+        {"1.23,5", comma, false, 0},
+        {"1,2,3", comma, false, 0},
+        // A file of decimal points (separated by ','), the other way round.
+        {"1,175", period, true, 1175},
+        {"1,234.56", period, true, 1234.56},
+        {"1.175", period, true, 1.175},
+        {"1.234,56", period, false, 0},
+        // A tab-separated paste: whichever a cell shows unambiguously.
+        {"1.234,56", either, true, 1234.56},
+        {"1,234.56", either, true, 1234.56},
+        {"2,5", either, true, 2.5},
+        {"12.3456", either, true, 12.3456},
+        {"1.175", either, false, 0}, // 1175 or 1.175
+        {"1,175", either, false, 0},
+        {"1.175.000", either, true, 1175000},
+        // Typos are refused, never read as the digits before them.
+        {"15OO", comma, false, 0},
+        {"13O", comma, false, 0},
+        {"2,5cm", comma, false, 0},
+        {"1.5x", comma, false, 0},
+        {"1e", comma, false, 0},
+        {"--3", comma, false, 0},
+        {"1 234", comma, false, 0},
+        {"1e400", comma, false, 0}, // beyond the range of numbers
+        {"1e-400", comma, true, 0}, // below it: 0
+        {"0,5e400", comma, false, 0},
+    };
+    for (const auto &row : rows) {
+        const kesit::NumberReading reading = kesit::ReadSpreadsheetNumber(row.text, row.mark);
+        EXPECT_EQ(reading.kind == kesit::NumberReading::Number, row.number) << row.text;
+        if (row.number) {
+            EXPECT_EQ(reading.value, row.value) << row.text;
+        } else {
+            EXPECT_FALSE(reading.problem.empty()) << row.text;
+        }
+    }
+    EXPECT_EQ(kesit::ReadSpreadsheetNumber("  ", comma).kind, kesit::NumberReading::Empty);
+    EXPECT_EQ(kesit::ReadSpreadsheetNumber("1.175", either).problem,
+              "could be 1175 or 1.175; give the file's decimal mark with --decimal-mark");
 }

@@ -13,6 +13,8 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
+import zipfile
 
 failures = []
 
@@ -97,8 +99,7 @@ def main():
     # MPa, mm and kN*m: the same answers as the same beams in kg/cm2, cm, t*cm.
     metric = round_trip(calc, path("metric_units.csv"), ";")
     for head in ["Ast (cm2)", "Asb (cm2)"]:
-        check("metric units give the same " + head,
-              [v.replace(",", ".") for v in column(turkish, head)] == column(metric, head),
+        check("metric units give the same " + head, column(turkish, head) == column(metric, head),
               "%r != %r" % (column(turkish, head), column(metric, head)))
     # With the detail, the converted beams get the steel per face and the bars
     # of the same beams in kg/cm2, cm and t*cm (K101: 20.18 at the bottom in
@@ -107,7 +108,7 @@ def main():
     rows = table(out, ";")
     check("metric units --detail", status == 0 and
           column(rows, "bottom bars")[0] == "3\u00d832" and
-          column(rows, "bottom (cm2)")[0] == "20.18" and
+          column(rows, "bottom (cm2)")[0] == "20,18" and
           column(rows, "bottom bars") == column(table(run(calc, ["--detail"], open(
               path("turkish.csv"), "rb").read())[1], ";"), "bottom bars"), repr(rows[:2]))
     status, out, err = run(calc, ["--format", "json"], open(path("metric_units.csv"), "rb").read())
@@ -200,12 +201,136 @@ def main():
     status, out, err = run(calc, ["--format", "plain"], open(path("paste.tsv"), "rb").read())
     check("plain answers for a spreadsheet", out == b"20.18;0.00\n35.34;0.00\n", repr(out))
 
+    strict_numbers_and_encodings(calc, path)
+    files_and_options(calc, path)
+
     for failure in failures:
         print("FAIL: " + failure)
     if failures:
         return 1
     print("all spreadsheet checks passed")
     return 0
+
+
+def strict_numbers_and_encodings(calc, path):
+    # Turkish Excel's plain CSV: Windows-1254, a title and a blank line above
+    # the header, thousands separators ("3.650", "6.000"), CRLF. The answers
+    # are the worked examples' (20.18; 79.31 / 56.05; 36.19 / 12.93), the
+    # names and notes come back byte for byte, the title above the header.
+    data = open(path("windows1254.csv"), "rb").read()
+    status, out, err = run(calc, [], data)
+    check("windows-1254: exit status", status == 0, err)
+    check("windows-1254: the title and the blank line stay above the header",
+          out.startswith(b"Okul binas\xfd A blok\r\n\r\nKiri\xfe;"), repr(out[:60]))
+    rows = list(csv.reader(io.StringIO(out.decode("cp1254"), newline=""), delimiter=";"))[2:]
+    check("windows-1254: thousands read as thousands",
+          [r[-4:-2] for r in rows[1:]] == [["20,18", "0,00"], ["79,31", "56,05"],
+                                           ["36,19", "12,93"]], repr(rows))
+    given = data.split(b"\r\n")
+    check("windows-1254: rows written back byte for byte",
+          all(out.split(b"\r\n")[i].startswith(given[i]) for i in range(3, 6)), repr(out))
+    status, out, err = run(calc, ["--format", "json"], data)
+    first = json.loads(out.splitlines()[0])
+    check("windows-1254: names as UTF-8 in JSON", first["id"] == "Kırış K101", repr(first["id"]))
+    # Read as UTF-8 when told: "Pas Payı" in Windows-1254 is then no name of
+    # a column, as happened before the encoding was detected.
+    status, out, err = run(calc, ["--format", "json", "--encoding", "utf-8"], data)
+    check("--encoding utf-8 overrides", status == 2 and "missing column Cover" in err, err)
+
+    # Each kind of typo is an error for its row, naming line, beam, column
+    # and text; the good row is answered; an empty optional cell is 0.
+    status, out, err = run(calc, [], open(path("typos.csv"), "rb").read())
+    rows = table(out, ";")
+    check("typos: exit status 1", status == 1, str(status))
+    check("typos: messages", [r[-1] for r in rows[1:]] == [
+        'error: line 2 (K1): Cover: "2,5cm" is not a number',
+        'error: line 3 (K2): Mg: "15OO" is not a number',
+        'error: line 4 (K3): Fcd: "13O" is not a number',
+        'error: line 5 (K4): Mg: "1.5x" is not a number',
+        "error: line 6 (K5): Cover: the cell is empty",
+        ""], repr(rows))
+    check("typos: the good row, empty optional cells 0", rows[6][-4:-1] ==
+          ["20,18", "0,00", "results"], repr(rows[6]))
+    status, out, err = run(calc, ["--format", "json"], open(path("typos.csv"), "rb").read())
+    records = [json.loads(line) for line in out.splitlines()]
+    check("typos: JSON says it too", [r["status"] for r in records] ==
+          ["error"] * 5 + ["results"] and "15OO" in records[1]["message"], repr(records[:2]))
+
+    # A tab-separated paste: each number shows its mark, or is refused.
+    status, out, err = run(calc, [], open(path("paste_marks.tsv"), "rb").read())
+    rows = table(out, "\t")
+    check("paste: 1.500,0 is 1500", rows[1][-4:-2] == ["20,18", "0,00"], repr(rows[1]))
+    check("paste: 1.500 could be read two ways", rows[2][-2] == "error" and
+          "could be 1500 or 1.500" in rows[2][-1], repr(rows[2]))
+    status, out, err = run(calc, ["--decimal-mark", ","],
+                           open(path("paste_marks.tsv"), "rb").read())
+    check("paste: --decimal-mark , reads 1.500 as 1500",
+          table(out, "\t")[2][-4:-2] == ["20,18", "0,00"], repr(out))
+
+    # Running again on its own output replaces the results, never stacks.
+    first = run(calc, ["--detail"], open(path("turkish.csv"), "rb").read())[1]
+    status, again, err = run(calc, ["--detail"], first)
+    check("running again: same table", status == 0 and again == first, repr(again[:200]))
+    status, plain, err = run(calc, [], first)
+    rows = table(plain, ";")
+    check("running again without --detail: the detail columns emptied, not stacked",
+          len(rows[0]) == len(table(first, ";")[0]) and rows[1][-7:] == [""] * 7, repr(rows[:2]))
+
+    # A header below a title; aliases b and h, "Kiriş No", units t.m.
+    data = ("Proje: Okul;;;;;;;\n15.12.2026;;;;;;;\n"
+            "Kiriş No;Fcd;Fyd;Pas;b;h;Mg (t.m);Mq (t.m)\nK1;130;3650;3;30;60;15;8\n").encode()
+    status, out, err = run(calc, [], data)
+    lines = out.decode().splitlines()
+    check("header below a title, aliases and t.m", status == 0 and
+          lines[:2] == ["Proje: Okul;;;;;;;", "15.12.2026;;;;;;;"] and
+          lines[3].endswith(";20,18;0,00;results;"), repr(lines))
+    status, out, err = run(calc, [], b"Proje: Okul\nTarih;Fcd;Mg\n1;2;3\n")
+    check("no header in the first 20 lines: one error, exit 2", status == 2 and out == b"" and
+          "Fcd, Fyd, Bw and D" in err, err)
+
+
+def files_and_options(calc, path):
+    folder = tempfile.mkdtemp()
+    status, out, err = run(calc, [path("turkish.csv")], b"")
+    check("a file named", status == 0 and out == open(path("turkish.expected"), "rb").read(),
+          err)
+    status, out, err = run(calc, ["-"], open(path("turkish.csv"), "rb").read())
+    check("- is standard input", status == 0 and out == open(path("turkish.expected"), "rb").read())
+    target = os.path.join(folder, "sonuc.json")
+    status, out, err = run(calc, [path("turkish.csv"), "-o", target], b"")
+    check("-o .json: JSON Lines into the file, options after the file", status == 0 and
+          out == b"" and len(open(target).read().splitlines()) == 5, err)
+    target = os.path.join(folder, "sonuc.csv")
+    status, out, err = run(calc, ["-o", target, "130", "3650", "3", "30", "60", "0", "0", "1500",
+                                  "800", "0", "0"], b"")
+    check("-o .csv with eleven numbers: a one-row table",
+          open(target, "rb").read().endswith(b";1500;800;0;0;20,18;0,00;results;\n"),
+          repr(open(target, "rb").read()))
+    for name, args, data, words in [
+            ("a file that does not exist", [os.path.join(folder, "yok.csv")], b"",
+             ["cannot read", "yok.csv", "No such file"]),
+            ("a directory", [folder], b"", ["is a directory"]),
+            ("an empty input", [], b"", ["no sections in the input"]),
+            ("only comments", [], b"# nothing\n\n", ["no sections in the input"]),
+            ("an old .xls", [], b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1" + b"\0" * 600,
+             [".xls", "save it as .xlsx or as CSV UTF-8"]),
+            ("an .ods", [], ods_bytes(), [".ods", "save it as .xlsx or as CSV UTF-8"]),
+            ("a negative first number", ["-130", "3650", "3", "30", "60", "0", "0", "1500", "800",
+                                         "0", "0"], b"",
+             ["unknown option '-130'; put -- before a negative first number"]),
+            ("a lone number", ["130"], b"", ["expected eleven numbers, found one"])]:
+        status, out, err = run(calc, args, data)
+        check(name + ": exit status 2", status == 2, "%d %s" % (status, err))
+        check(name + ": one line says it", all(w in err for w in words) and out == b"", err)
+
+
+def ods_bytes():
+    """A zip whose mimetype says OpenDocument spreadsheet."""
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w") as z:
+        z.writestr("mimetype", "application/vnd.oasis.opendocument.spreadsheet")
+        z.writestr("content.xml", "<office:document-content/>")
+    return buffer.getvalue()
 
 
 if __name__ == "__main__":

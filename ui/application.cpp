@@ -6,8 +6,11 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QScreen>
+#include <QTranslator>
 #include <QWidget>
 #include <QWindow>
 
@@ -20,6 +23,19 @@ QString ApplicationTitle(const QString &executableFileName) {
     return title;
 }
 
+void LoadQtTranslations(QApplication &app) {
+    // Qt's own texts (the file dialog, a field's context menu) in Turkish,
+    // as the window's are, unless the system asks for English.
+    if (QLocale::system().language() == QLocale::English)
+        return;
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(translator);
+    else
+        delete translator;
+}
+
 void SetUpApplication(QApplication &app) {
     const QString title = ApplicationTitle(QFileInfo(app.applicationFilePath()).fileName());
     // The taskbar entry and the error box's caption carry this title. The
@@ -27,6 +43,7 @@ void SetUpApplication(QApplication &app) {
     app.setApplicationName(title);
     app.setApplicationVersion(QStringLiteral(KESIT_VERSION));
     app.setWindowIcon(QIcon(QStringLiteral(":/images/skyline.xpm")));
+    LoadQtTranslations(app);
 }
 
 QPoint CentredFramePosition(const QRect &available, const QSize &frameSize) {

@@ -16,7 +16,8 @@ class QWidget;
 QString ApplicationTitle(const QString &executableFileName);
 
 // Names the application after its executable, gives it the project's
-// version and the skyline icon.
+// version and the skyline icon, and Qt's own texts in Turkish (Debian's
+// qt6-translations-l10n) unless the system's language is English.
 void SetUpApplication(QApplication &app);
 
 // Where a window's frame goes so that the framed window is centred in

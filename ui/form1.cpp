@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QIcon>
 #include <QKeyEvent>
@@ -13,6 +15,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QToolTip>
 
 #include <array>
 #include <exception>
@@ -119,6 +122,14 @@ QPushButton *MakeButton(QWidget *parent, const char *name, int left, const char 
     button->setPalette(palette);
     button->setGeometry(left, 245, 75, 25);
     return button;
+}
+
+// A modal box with one button that reads "OK" whatever language Qt's own
+// texts are in: the window's warning and fault boxes are as they always were.
+void ShowBox(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const QString &text) {
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.exec();
 }
 
 } // namespace
@@ -291,25 +302,19 @@ void TForm1::BitBtn1Click() {
     } catch (const std::exception &failure) {
         // Nothing of the calculation ends this way; a failure of the
         // machine (memory) is shown as a fault is.
-        QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                        QString::fromUtf8(failure.what()) + QLatin1Char('.'), QMessageBox::Ok,
-                        this);
-        box.exec();
+        ShowBox(this, QMessageBox::Critical, QCoreApplication::applicationName(),
+                QString::fromUtf8(failure.what()) + QLatin1Char('.'));
         return;
     }
     const QString message = QString::fromStdString(kesit::Message(result));
     switch (result.status) {
     case kesit::SectionStatus::DataError: {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), message, QMessageBox::Ok,
-                        this);
-        box.exec();
+        ShowBox(this, QMessageBox::Warning, QStringLiteral("Warning"), message);
         return;
     }
     case kesit::SectionStatus::Fault: {
         // The results keep their text.
-        QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), message,
-                        QMessageBox::Ok, this);
-        box.exec();
+        ShowBox(this, QMessageBox::Critical, QCoreApplication::applicationName(), message);
         return;
     }
     case kesit::SectionStatus::Results:
@@ -348,17 +353,25 @@ QMenu *TForm1::ResultContextMenu(QLineEdit *field) {
 void TForm1::SaveReport() {
     if (!ReportAction->isEnabled())
         return;
-    const QString path = chooseReportFile_();
+    QString path = chooseReportFile_();
     if (path.isEmpty())
         return;
+    // A name typed without an extension gets the PDF's.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
     kesit::SheetSection section;
     section.result = lastResult_;
     kesit::SheetOptions options;
     options.date = kesit::SheetDate();
     QString error;
     if (!kesit::WriteCalculationSheet(path, {section}, options, &error)) {
-        QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), error,
-                        QMessageBox::Ok, this);
-        box.exec();
+        ShowBox(this, QMessageBox::Warning, QCoreApplication::applicationName(),
+                QStringLiteral("Hesap raporu yazılamadı: %1").arg(error));
+        return;
     }
+    // Where it went, briefly, over the results.
+    QToolTip::showText(mapToGlobal(QPoint(10, 200)),
+                       QStringLiteral("Hesap raporu yazıldı: %1")
+                           .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())),
+                       this, QRect(), 5000);
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+// An input as the programs open it: a file named on the command line, or
+// standard input, told apart by its first bytes into text (lines and CSV)
+// and workbooks. The old binary .xls is refused here with what to do; an
+// .xlsx is read whole (it is a zip archive, read from its directory at the
+// end), text is streamed.
+
+#include <cstdio>
+#include <string>
+
+namespace kesit {
+
+struct InputSource {
+    std::string name;          // as the user named it; "standard input"
+    std::FILE *file = nullptr; // text input
+    bool ownsFile = false;     // closed with the source
+    std::string prefix;        // the bytes already read from `file` to tell its kind
+    bool workbook = false;     // `bytes` holds a whole workbook
+    std::string bytes;
+
+    InputSource() = default;
+    InputSource(const InputSource &) = delete;
+    InputSource &operator=(const InputSource &) = delete;
+    ~InputSource();
+};
+
+// Opens `path` ("-" or empty: standard input). False with the one line the
+// programs say: the file does not exist or cannot be read, it is a
+// directory, it is an .xls, or it holds nothing at all.
+bool OpenInput(const std::string &path, InputSource &source, std::string &error);
+
+// Tells what `source.file` (already open) holds by its first bytes, as
+// OpenInput does.
+bool SniffInput(InputSource &source, std::string &error);
+
+// An input from bytes held in memory (a test, the web page); false with
+// `error` as OpenInput.
+bool InputFromBytes(std::string bytes, InputSource &source, std::string &error);
+
+} // namespace kesit

@@ -1,0 +1,171 @@
+#include "input/spreadsheet_number.h"
+
+#include <charconv>
+#include <system_error>
+
+namespace kesit {
+
+namespace {
+
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// The digits of a number's body read with `decimal` as its decimal mark
+// (0: none) and `group` as its thousands separator (0: none); false when
+// the body does not read so.
+bool Interpret(std::string_view body, char decimal, char group, std::string &whole,
+               std::string &fraction) {
+    whole.clear();
+    fraction.clear();
+    const std::size_t point = decimal ? body.find(decimal) : std::string_view::npos;
+    if (point != std::string_view::npos && body.find(decimal, point + 1) != std::string_view::npos)
+        return false; // two decimal marks
+    const std::string_view integer = body.substr(0, point);
+    const std::string_view after =
+        point == std::string_view::npos ? std::string_view() : body.substr(point + 1);
+    for (char ch : after)
+        if (!IsDigit(ch))
+            return false; // a separator after the decimal mark
+    // The integer part: digits, or groups of three after a first of one to
+    // three digits that does not start with 0.
+    std::size_t groupStart = 0;
+    bool grouped = false;
+    for (std::size_t i = 0; i <= integer.size(); ++i) {
+        if (i < integer.size() && IsDigit(integer[i]))
+            continue;
+        if (i < integer.size() && integer[i] != group)
+            return false; // a mark that is neither
+        const std::size_t size = i - groupStart;
+        if (i < integer.size())
+            grouped = true;
+        if (grouped) {
+            const bool first = groupStart == 0;
+            if (first ? (size < 1 || size > 3 || integer[0] == '0') : size != 3)
+                return false;
+        }
+        whole.append(integer.substr(groupStart, size));
+        groupStart = i + 1;
+    }
+    fraction.assign(after);
+    return !whole.empty() || !fraction.empty();
+}
+
+// "1175" for whole digits "1175"; "1.175" with fraction digits.
+std::string Shown(const std::string &whole, const std::string &fraction) {
+    std::string text = whole.empty() ? "0" : whole;
+    if (!fraction.empty())
+        text += "." + fraction;
+    return text;
+}
+
+} // namespace
+
+NumberReading ReadSpreadsheetNumber(std::string_view text, DecimalMark mark) {
+    NumberReading reading;
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    if (text.empty())
+        return reading;
+    reading.kind = NumberReading::NotANumber;
+    reading.problem = "is not a number";
+
+    std::size_t i = 0;
+    const bool negative = text[0] == '-';
+    if (text[0] == '-' || text[0] == '+')
+        ++i;
+    const std::size_t bodyStart = i;
+    while (i < text.size() && (IsDigit(text[i]) || text[i] == '.' || text[i] == ','))
+        ++i;
+    const std::string_view body = text.substr(bodyStart, i - bodyStart);
+    std::string_view exponent;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        const std::size_t start = ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        const std::size_t digits = i;
+        while (i < text.size() && IsDigit(text[i]))
+            ++i;
+        if (i == digits)
+            return reading; // an exponent needs digits
+        exponent = text.substr(start, i - start);
+    }
+    if (i != text.size() || body.empty())
+        return reading;
+
+    const bool commas = body.find(',') != std::string_view::npos;
+    const bool periods = body.find('.') != std::string_view::npos;
+    std::string whole, fraction;
+    bool read = false;
+    if (mark != DecimalMark::Either) {
+        const char decimal = mark == DecimalMark::Comma ? ',' : '.';
+        const char group = mark == DecimalMark::Comma ? '.' : ',';
+        read = Interpret(body, decimal, group, whole, fraction);
+        // A lone mark of the other kind that cannot separate thousands is
+        // a decimal point after all: "0.125", "3.5", "12.3456".
+        if (!read && body.find(group) == body.rfind(group) &&
+            body.find(decimal) == std::string_view::npos)
+            read = Interpret(body, group, 0, whole, fraction);
+    } else if (commas && periods) {
+        // Both: the last is the decimal mark, the other separates thousands.
+        const char decimal = body[body.find_last_of(".,")];
+        read = Interpret(body, decimal, decimal == ',' ? '.' : ',', whole, fraction);
+    } else if (commas || periods) {
+        const char used = commas ? ',' : '.';
+        if (body.find(used) != body.rfind(used)) {
+            read = Interpret(body, 0, used, whole, fraction); // several: thousands
+        } else {
+            std::string groupedWhole, groupedFraction;
+            if (Interpret(body, 0, used, groupedWhole, groupedFraction)) {
+                Interpret(body, used, 0, whole, fraction);
+                reading.problem = "could be " + Shown(groupedWhole, groupedFraction) + " or " +
+                                  Shown(whole, fraction) +
+                                  "; give the file's decimal mark with --decimal-mark";
+                return reading;
+            }
+            read = Interpret(body, used, 0, whole, fraction);
+        }
+    } else {
+        read = Interpret(body, 0, 0, whole, fraction);
+    }
+    if (!read)
+        return reading;
+
+    std::string normal = whole.empty() ? "0" : whole;
+    if (!fraction.empty())
+        normal += "." + fraction;
+    if (!exponent.empty())
+        normal += "e" + std::string(exponent);
+    double value = 0;
+    const auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Beyond the largest double, or below the smallest: a magnitude
+        // that small is 0.
+        long power = 0;
+        if (!exponent.empty())
+            std::from_chars(exponent.data() + (exponent[0] == '+'),
+                            exponent.data() + exponent.size(), power);
+        // Where the first significant digit stands: digits before the point,
+        // or (negative) zeros after it, moved by the exponent.
+        const std::size_t leading = whole.find_first_not_of('0');
+        const std::size_t zeros = fraction.find_first_not_of('0');
+        const long magnitude =
+            (leading != std::string::npos
+                 ? static_cast<long>(whole.size() - leading)
+                 : -static_cast<long>(zeros == std::string::npos ? fraction.size() : zeros)) +
+            power;
+        if (magnitude > 0) {
+            reading.problem = "is beyond the range of numbers";
+            return reading;
+        }
+        value = 0;
+    } else if (result.ec != std::errc() || result.ptr != normal.data() + normal.size()) {
+        return reading;
+    }
+    reading.kind = NumberReading::Number;
+    reading.value = negative ? -value : value;
+    reading.problem.clear();
+    return reading;
+}
+
+} // namespace kesit

@@ -1,0 +1,39 @@
+#pragma once
+
+// A spreadsheet cell's number, read strictly: an optional sign, digits
+// with at most one decimal mark, optionally grouped by thousands, and
+// optionally an exponent ("1,5E+03"). What cannot be read so, or could be
+// read two ways, is said, never guessed. (A typed field in the window, and
+// the headerless lines of kesit-calc, are read as the window reads them;
+// this is for spreadsheets only.)
+
+#include <string>
+#include <string_view>
+
+namespace kesit {
+
+// The decimal mark a file's numbers use: its delimiter's locale says it
+// (';' files write decimal commas, ',' files decimal points), the user
+// gives it, or, for a tab-separated paste and a workbook's text cells,
+// each cell must show it unambiguously.
+enum class DecimalMark { Comma, Period, Either };
+
+struct NumberReading {
+    enum Kind {
+        Number,     // `value` holds it
+        Empty,      // nothing but spaces
+        NotANumber, // `problem` says why
+    } kind = Empty;
+    double value = 0;
+    std::string problem; // "is not a number", "could be 1175 or 1.175 ..."
+};
+
+// Reads `text` with the file's decimal mark. A mark that separates groups
+// of exactly three digits after a first group of one to three digits not
+// starting with 0 is a thousands separator when it is not the file's
+// decimal mark: in a file of decimal commas "1.175" is 1175 and "1.234,56"
+// 1234.56, while "0.125", "3.5" and "12.3456" keep their decimal point.
+// Values beyond the range of a double are refused; values below it are 0.
+NumberReading ReadSpreadsheetNumber(std::string_view text, DecimalMark mark);
+
+} // namespace kesit

@@ -1,0 +1,67 @@
+#pragma once
+
+// Excel workbooks (.xlsx, Office Open XML) read natively: the first
+// worksheet, row by row, each cell as it is stored. A number is its stored
+// double, so no locale can misread it; strings come from the shared-string
+// table or inline; a formula gives its cached value; a cell with a date
+// format is a date, not a number. The container is read with libzip, the
+// XML streamed through expat, so that a large sheet is never held whole.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kesit {
+
+enum class CellKind {
+    Empty,
+    Number,              // `number` holds it; `text` its shortest decimal form
+    Text,                // `text`, UTF-8
+    Boolean,             // `text` "TRUE" or "FALSE"
+    Error,               // `text` "#DIV/0!", "#N/A" ...
+    Date,                // a number under a date or time format, or an ISO date
+    FormulaWithoutValue, // a formula the workbook was saved without computing
+};
+
+struct Cell {
+    CellKind kind = CellKind::Empty;
+    std::string text;
+    double number = 0;
+};
+
+// What the first bytes of an input say it is.
+enum class ContainerKind {
+    Text,    // anything else: lines of text
+    Zip,     // a zip container: an .xlsx, or an OpenDocument .ods
+    Excel97, // an OLE compound file: the old binary .xls
+};
+ContainerKind SniffContainer(std::string_view firstBytes);
+
+// "C7" for the cell of column index 2 (0 is A) in row 7.
+std::string CellName(std::size_t column, std::uint64_t row);
+
+class WorkbookReader {
+  public:
+    WorkbookReader();
+    ~WorkbookReader();
+    WorkbookReader(const WorkbookReader &) = delete;
+    WorkbookReader &operator=(const WorkbookReader &) = delete;
+
+    // Opens the workbook whose bytes are `bytes` (kept for as long as the
+    // reader reads). False with `error` saying what the file is or lacks.
+    bool Open(std::string bytes, std::string &error);
+
+    // The next row of the first worksheet that has a cell, its cells by
+    // column (empty cells between them empty) and its row number. False at
+    // the end, or on an error (Error() says it).
+    bool Next(std::vector<Cell> &row, std::uint64_t &rowNumber);
+    const std::string &Error() const;
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace kesit

@@ -1,0 +1,49 @@
+#pragma once
+
+// Where a table of sections is written back: a text table (CSV as RFC 4180
+// has it, in the input's delimiter, line ends and encoding) or an Excel
+// workbook (libxlsxwriter: values, numbers as numbers, the header bold).
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kesit {
+
+struct TableCell {
+    enum Kind {
+        Empty,
+        Text,   // UTF-8, written in the table's encoding
+        Raw,    // already in the table's encoding (a text table's own field)
+        Number, // written as a number in a workbook, as `text` in a text table
+        Date,   // a workbook's date (its serial number): a date again, or `text` (ISO)
+    } kind = Empty;
+    std::string text;
+    double number = 0;
+};
+
+class TableOutput {
+  public:
+    virtual ~TableOutput() = default;
+    // A line kept from above the header, as it was read (text tables).
+    virtual void RawLine(std::string_view line) = 0;
+    // A row; the header's in bold where a table can show it.
+    virtual void Row(const std::vector<TableCell> &cells, bool header) = 0;
+    // Ends the table; false with `error` when it could not be written.
+    virtual bool Close(std::string &error) = 0;
+};
+
+struct TextTableStyle {
+    char delimiter = ';';
+    const char *newline = "\n";
+    bool byteOrderMark = false;
+    bool windows1254 = false; // the table's encoding; UTF-8 otherwise
+};
+
+std::unique_ptr<TableOutput> TextTable(std::FILE *out, const TextTableStyle &style);
+// An .xlsx at `path`; rows are written in order, with constant memory.
+std::unique_ptr<TableOutput> WorkbookTable(const std::string &path);
+
+} // namespace kesit
