@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Lines per second and peak memory of kesit-calc over a million generated
-sections, for each output: plain, --format json and --detail.
+sections, for each output: plain, --format json and --detail; then the same
+sections as a Turkish spreadsheet (decimal commas, names), and 100,000 of
+them as an Excel workbook read and written.
 
 usage: bench_cli.py KESIT_CALC [LINES]
 """
@@ -10,6 +12,8 @@ import subprocess
 import sys
 import tempfile
 import time
+import zipfile
+from xml.sax.saxutils import escape
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_sections  # noqa: E402
@@ -29,16 +33,75 @@ def main():
         for options in [[], ["--format", "json"], ["--detail"]]:
             if measure(calc, options, path, lines):
                 return 1
-        # The same sections as a spreadsheet: a header, a name column and a
-        # note, written back as a table with the results appended.
+        # The same sections as a Turkish spreadsheet: a header, a name
+        # column, decimal commas and a note, written back as a table with
+        # the results appended.
         sheet = os.path.join(tmp, "sheet.csv")
         with open(path) as f, open(sheet, "w") as out:
             out.write("Kiriş;Fcd;Fyd;Pas Payı;Bw;D;Bt;Dt;Mg (tcm);Mq;Me;Mw;Not\n")
             for number, line in enumerate(f, start=1):
-                out.write("K%d;%s;not\n" % (number, line.rstrip("\n")))
+                out.write("K%d;%s;not\n" % (number, line.rstrip("\n").replace(".", ",")))
         if measure(calc, [], sheet, lines, "spreadsheet with a header"):
             return 1
+        # An Excel workbook of 100,000 of them, written here as Excel writes
+        # one (names in the shared-string table, numbers as numbers).
+        rows = min(lines, 100000)
+        book = os.path.join(tmp, "kirisler.xlsx")
+        write_workbook(path, book, rows)
+        out_book = os.path.join(tmp, "sonuc.xlsx")
+        if measure(calc, ["-", "-o", os.path.join(tmp, "sonuc.csv")], book, rows,
+                   "workbook read, table written"):
+            return 1
+        if measure(calc, ["-", "-o", out_book], book, rows, "workbook read and written"):
+            return 1
+        print("  workbook in %.1f MB, out %.1f MB" % (os.path.getsize(book) / 1e6,
+                                                      os.path.getsize(out_book) / 1e6))
     return 0
+
+
+def write_workbook(sections, path, rows):
+    heads = ["Kiriş", "Fcd", "Fyd", "Pas Payı", "Bw", "D", "Bt", "Dt", "Mg (tcm)", "Mq", "Me",
+             "Mw", "Not"]
+    strings = heads + ["not"]
+    parts = ['<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+             '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+             '<sheetData><row r="1">']
+    parts += ['<c t="s"><v>%d</v></c>' % i for i in range(len(heads))]
+    parts.append("</row>")
+    with open(sections) as f:
+        for number in range(1, rows + 1):
+            values = f.readline().rstrip("\n").split(";")
+            strings.append("K%d" % number)
+            parts.append('<row r="%d"><c t="s"><v>%d</v></c>' % (number + 1, len(strings) - 1))
+            parts += ["<c><v>%s</v></c>" % v for v in values]
+            parts.append('<c t="s"><v>%d</v></c></row>' % len(heads))
+    parts.append("</sheetData></worksheet>")
+    shared = ['<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+              '<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+              'count="%d" uniqueCount="%d">' % (len(strings), len(strings))]
+    shared += ["<si><t>%s</t></si>" % escape(s) for s in strings]
+    shared.append("</sst>")
+    main_ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+    rel_ns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+    pkg_ns = "http://schemas.openxmlformats.org/package/2006/relationships"
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("[Content_Types].xml",
+                   '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+                   '<Default Extension="rels" ContentType="application/vnd.openxmlformats-'
+                   'package.relationships+xml"/><Default Extension="xml" '
+                   'ContentType="application/xml"/></Types>')
+        z.writestr("_rels/.rels", '<Relationships xmlns="%s"><Relationship Id="rId1" '
+                   'Type="%s/officeDocument" Target="xl/workbook.xml"/></Relationships>'
+                   % (pkg_ns, rel_ns))
+        z.writestr("xl/workbook.xml", '<workbook xmlns="%s" xmlns:r="%s"><sheets>'
+                   '<sheet name="Kirişler" sheetId="1" r:id="rId1"/></sheets></workbook>'
+                   % (main_ns, rel_ns))
+        z.writestr("xl/_rels/workbook.xml.rels", '<Relationships xmlns="%s"><Relationship '
+                   'Id="rId1" Type="%s/worksheet" Target="worksheets/sheet1.xml"/>'
+                   '<Relationship Id="rId2" Type="%s/sharedStrings" '
+                   'Target="sharedStrings.xml"/></Relationships>' % (pkg_ns, rel_ns, rel_ns))
+        z.writestr("xl/worksheets/sheet1.xml", "".join(parts))
+        z.writestr("xl/sharedStrings.xml", "".join(shared))
 
 
 def measure(calc, options, path, lines, what=None):

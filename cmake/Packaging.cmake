@@ -45,16 +45,23 @@ if(HELP2MAN AND GZIP)
     endif()
     foreach(program ${_kesit_programs})
         set(page ${_kesit_generated}/${program}.1)
+        # What a help screen cannot hold (the table rules, examples, the
+        # errors) comes from docs/man/<program>.h2m.
+        set(_include "")
+        set(_include_file ${PROJECT_SOURCE_DIR}/docs/man/${program}.h2m)
+        if(EXISTS ${_include_file})
+            set(_include --include=${_include_file})
+        endif()
         add_custom_command(OUTPUT ${page}.gz
             COMMAND ${CMAKE_COMMAND} -E make_directory ${_kesit_generated}
             COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
                     ${HELP2MAN} --locale=C.UTF-8 --no-info --no-discard-stderr --section=1
-                    --name=${_kesit_purpose_${program}} --output=${page}
+                    --name=${_kesit_purpose_${program}} ${_include} --output=${page}
                     $<TARGET_FILE:${program}>
             # -n: no time stamp in the archive, so the page is made again
             # byte for byte.
             COMMAND ${GZIP} -9nf ${page}
-            DEPENDS ${program}
+            DEPENDS ${program} $<$<BOOL:${_include}>:${_include_file}>
             COMMENT "Manual page of ${program}"
             VERBATIM)
         list(APPEND _kesit_pages ${page}.gz)

@@ -1,7 +1,8 @@
 // Arbitrary bytes as a whole input to kesit-calc (header or not, quotes,
-// units, byte-order marks): it ends with status 0, 1 or 2, writes nothing
-// when it refuses the header, writes a table whose every row has the
-// header's number of fields, and in the JSON mode lines a JSON parser reads.
+// units, byte-order marks, lines above the header): it ends with status 0,
+// 1 or 2, writes nothing when it refuses the header, writes a table whose
+// every row from the header on has the header's number of fields, and in the JSON mode lines a JSON
+// parser reads.
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "input/column_header.h"
 #include "input/csv_line.h"
 #include "present/section_stream.h"
 
@@ -67,16 +69,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string_view text = output;
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
         text.remove_prefix(3);
+    // Lines above the header (a title, a date) come back as they were;
+    // from the header on, every row has the header's width.
     std::vector<std::string> fields;
     std::size_t width = 0;
     for (std::string_view line : Lines(text)) {
-        if (kesit::SplitCsvLine(line, ';', fields) != kesit::SplitStatus::Ok)
-            std::abort();
-        if (width == 0)
+        const kesit::SplitStatus split = kesit::SplitCsvLine(line, ';', fields);
+        if (width == 0) {
+            if (split != kesit::SplitStatus::Ok ||
+                kesit::FitAsHeader(fields) != kesit::HeaderFit::Header)
+                continue;
             width = fields.size();
-        if (fields.size() != width || width < 4)
+        }
+        if (split != kesit::SplitStatus::Ok || fields.size() != width || width < 4)
             std::abort();
     }
+    if (!text.empty() && width == 0)
+        std::abort(); // a table without its header
 
     kesit::RunOptions json;
     json.format = kesit::OutputFormat::Json;

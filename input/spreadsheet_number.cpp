@@ -57,6 +57,29 @@ std::string Shown(const std::string &whole, const std::string &fraction) {
     return text;
 }
 
+// The common cell, digits with at most the file's own decimal mark, read
+// without the general path's copies; false for anything else (grouping, an
+// exponent, the other mark, a value out of range), which that path reads.
+bool ReadPlainDecimal(std::string_view body, char decimal, double &value) {
+    if (body.empty() || body.size() > 64)
+        return false;
+    char buffer[64];
+    bool marked = false;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const char ch = body[i];
+        if (IsDigit(ch)) {
+            buffer[i] = ch;
+        } else if (decimal != '\0' && ch == decimal && !marked) {
+            marked = true;
+            buffer[i] = '.';
+        } else {
+            return false;
+        }
+    }
+    const auto result = std::from_chars(buffer, buffer + body.size(), value);
+    return result.ec == std::errc() && result.ptr == buffer + body.size();
+}
+
 } // namespace
 
 NumberReading ReadSpreadsheetNumber(std::string_view text, DecimalMark mark) {
@@ -67,13 +90,23 @@ NumberReading ReadSpreadsheetNumber(std::string_view text, DecimalMark mark) {
         text.remove_suffix(1);
     if (text.empty())
         return reading;
-    reading.kind = NumberReading::NotANumber;
-    reading.problem = "is not a number";
-
     std::size_t i = 0;
     const bool negative = text[0] == '-';
     if (text[0] == '-' || text[0] == '+')
         ++i;
+    // With a known decimal mark; with either, only whole numbers (a lone
+    // mark may be ambiguous).
+    const char fileDecimal = mark == DecimalMark::Comma    ? ','
+                             : mark == DecimalMark::Period ? '.'
+                                                           : '\0';
+    if (double value = 0; ReadPlainDecimal(text.substr(i), fileDecimal, value)) {
+        reading.kind = NumberReading::Number;
+        reading.value = negative ? -value : value;
+        return reading;
+    }
+    reading.kind = NumberReading::NotANumber;
+    reading.problem = "is not a number";
+
     const std::size_t bodyStart = i;
     while (i < text.size() && (IsDigit(text[i]) || text[i] == '.' || text[i] == ','))
         ++i;

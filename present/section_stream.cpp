@@ -61,9 +61,9 @@ class TableWriter {
             mark_ = options_.decimalMark;
         Preamble();
         const HeaderLayout &layout = reader_.Layout();
-        std::vector<TableCell> cells;
+        std::vector<TableCell> cells(record.fields.size());
         for (std::size_t i = 0; i < record.fields.size(); ++i)
-            cells.push_back(Own(record, i));
+            Own(record, i, cells[i]);
         // Where each result goes: its column from a previous run, or a new one.
         place_.fill(-1);
         std::size_t width = cells.size();
@@ -84,12 +84,18 @@ class TableWriter {
     void Row(const InputRecord &record, const SectionResult *result) {
         if (!headerWritten_)
             PlainHeader();
-        std::vector<TableCell> cells(width_);
+        // One row's cells, kept from row to row with their strings' room.
+        std::vector<TableCell> &cells = cells_;
+        cells.resize(width_);
+        for (TableCell &cell : cells) {
+            cell.kind = TableCell::Empty;
+            cell.text.clear();
+        }
         // The row's own cells, as many as the header has (a malformed row is
         // padded or cut, so that the results stay under their heads).
         const std::size_t own = reader_.ColumnCount();
         for (std::size_t i = 0; i < own && i < record.fields.size(); ++i)
-            cells[i] = Own(record, i);
+            Own(record, i, cells[i]);
         // A result column a previous run wrote, and this one does not fill,
         // is emptied rather than left to mislead.
         for (std::size_t k = 0; k < kResultColumnCount; ++k)
@@ -216,29 +222,30 @@ class TableWriter {
         return out;
     }
 
-    // One of the row's own cells, as it came.
-    TableCell Own(const InputRecord &record, std::size_t i) const {
-        if (i < record.cells.size())
-            return FromCell(record.cells[i]);
+    // One of the row's own cells, as it came, into `cell`.
+    void Own(const InputRecord &record, std::size_t i, TableCell &cell) const {
+        if (i < record.cells.size()) {
+            cell = FromCell(record.cells[i]);
+            return;
+        }
         // A text table's field: its own bytes into a text table; into a
         // workbook, the eleven values as the numbers they were read as and
         // every other field as text.
         if (!workbook_) {
-            TableCell cell;
             cell.kind = TableCell::Raw;
-            cell.text = record.fields[i];
-            return cell;
+            cell.text.assign(record.fields[i]);
+            return;
         }
         if (record.hasNumbers)
             for (std::size_t field = 0; field < kFieldCount; ++field)
                 if (reader_.Layout().column[field] == static_cast<int>(i) &&
                     record.fields[i].find_first_not_of(" \t") != std::string::npos) {
-                    TableCell cell;
                     cell.kind = TableCell::Number;
                     cell.number = record.numbers[field];
-                    return cell;
+                    return;
                 }
-        return Text(i < record.decoded.size() ? record.decoded[i] : record.fields[i]);
+        cell.kind = TableCell::Text;
+        cell.text.assign(i < record.decoded.size() ? record.decoded[i] : record.fields[i]);
     }
 
     // A result as the window shows it, two decimals: a number in a
@@ -297,6 +304,7 @@ class TableWriter {
     bool workbook_;
     std::array<int, kResultColumnCount> place_{};
     std::size_t width_ = 0;
+    std::vector<TableCell> cells_;
     bool headerWritten_ = false;
     char mark_ = 0;
 };
@@ -382,7 +390,8 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
         table =
             std::make_unique<TableWriter>(*tableOutput, options, reader, !target.workbook.empty());
     };
-    InputRecord record;
+    InputRecord record, header;
+    bool headerPending = false;
     std::string text;
     bool malformed = false;
     bool firstBlock = true;
@@ -398,9 +407,11 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
         if (format == OutputFormat::Automatic)
             format = reader.HasHeader() ? OutputFormat::Csv : OutputFormat::Plain;
         if (record.kind == RecordKind::Header) {
+            // Written with the first row: a header without rows is no
+            // table, and nothing is written.
             if (format == OutputFormat::Csv) {
-                openTable();
-                table->Header(record);
+                header = record;
+                headerPending = true;
             }
             continue;
         }
@@ -408,6 +419,10 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
         const SectionSource source{record.line, record.id, record.hasId};
         if (format == OutputFormat::Csv) {
             openTable();
+            if (headerPending) {
+                table->Header(header);
+                headerPending = false;
+            }
             if (record.kind == RecordKind::Malformed) {
                 malformed = true;
                 std::fprintf(messages, "%s\n", ValidUtf8(record.error).c_str());

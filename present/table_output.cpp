@@ -38,8 +38,10 @@ class Text final : public TableOutput {
             case TableCell::Text:
             case TableCell::Number:
             case TableCell::Date:
-                AppendCsvField(line_, style_.windows1254 ? Utf8ToWindows1254(cell.text) : cell.text,
-                               style_.delimiter);
+                if (style_.windows1254)
+                    AppendCsvField(line_, Utf8ToWindows1254(cell.text), style_.delimiter);
+                else
+                    AppendCsvField(line_, cell.text, style_.delimiter);
                 break;
             }
         }

@@ -279,6 +279,13 @@ TEST(SpreadsheetNumber, ReadOneWayOrRefused) {
         {"1e400", comma, false, 0}, // beyond the range of numbers
         {"1e-400", comma, true, 0}, // below it: 0
         {"0,5e400", comma, false, 0},
+        // The edges of a plain cell: a bare mark, a trailing one, a sign.
+        {",", comma, false, 0},
+        {"-", comma, false, 0},
+        {"1,", comma, true, 1},
+        {"+7", comma, true, 7},
+        {"-,5", comma, true, -0.5},
+        {"7,5", period, true, 7.5}, // a lone comma that cannot separate thousands
     };
     for (const auto &row : rows) {
         const kesit::NumberReading reading = kesit::ReadSpreadsheetNumber(row.text, row.mark);
@@ -290,6 +297,14 @@ TEST(SpreadsheetNumber, ReadOneWayOrRefused) {
         }
     }
     EXPECT_EQ(kesit::ReadSpreadsheetNumber("  ", comma).kind, kesit::NumberReading::Empty);
+    // A NUL byte is no decimal mark, with any mark.
+    for (DecimalMark mark : {comma, period, either})
+        EXPECT_EQ(kesit::ReadSpreadsheetNumber(std::string("12\0", 3), mark).kind,
+                  kesit::NumberReading::NotANumber);
+    // Digits beyond what a double holds: refused above the range, 0 below.
+    EXPECT_EQ(kesit::ReadSpreadsheetNumber("1" + std::string(400, '0'), comma).kind,
+              kesit::NumberReading::NotANumber);
+    EXPECT_EQ(kesit::ReadSpreadsheetNumber("0," + std::string(400, '0') + "1", comma).value, 0);
     EXPECT_EQ(kesit::ReadSpreadsheetNumber("1.175", either).problem,
               "could be 1175 or 1.175; give the file's decimal mark with --decimal-mark");
 }

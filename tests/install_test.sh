@@ -42,6 +42,11 @@ for program in "${programs[@]}"; do
         grep -q -- "$option" <<<"$text" || { echo "FAIL: $page lacks $option"; exit 1; }
     done
 done
+# The table rules that do not fit a help screen are in kesit-calc's page.
+text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -P cat -l "$prefix/share/man/man1/kesit-calc.1.gz")
+for section in SPREADSHEETS "NUMBERS IN A TABLE" ENCODINGS DIAGNOSTICS EXAMPLES; do
+    grep -qx "$section" <<<"$text" || { echo "FAIL: kesit-calc.1 lacks $section"; exit 1; }
+done
 
 got=$("$prefix/bin/kesit-calc" 130 3650 3 30 60 0 0 1500 800 0 0)
 [ "$got" = "20.18;0.00" ] || { echo "FAIL: installed kesit-calc printed '$got'"; exit 1; }

@@ -312,6 +312,8 @@ def files_and_options(calc, path):
             ("a directory", [folder], b"", ["is a directory"]),
             ("an empty input", [], b"", ["no sections in the input"]),
             ("only comments", [], b"# nothing\n\n", ["no sections in the input"]),
+            ("a header without rows", [], b"Proje\nFcd;Fyd;Cover;Bw;D;Mg;Mq\n;;;;;;\n",
+             ["no sections in the input"]),
             ("an old .xls", [], b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1" + b"\0" * 600,
              [".xls", "save it as .xlsx or as CSV UTF-8"]),
             ("an .ods", [], ods_bytes(), [".ods", "save it as .xlsx or as CSV UTF-8"]),
