@@ -50,7 +50,8 @@ const char kExitStatus[] =
 const std::vector<kesit::Option> kOptions = {
     kesit::Option::Format,    kesit::Option::Detail,      kesit::Option::Output,
     kesit::Option::Location,  kesit::Option::Diameters,   kesit::Option::ClearCover,
-    kesit::Option::Stirrup,   kesit::Option::Aggregate,   kesit::Option::SeismicClass,
+    kesit::Option::Stirrup,   kesit::Option::Legs,        kesit::Option::StirrupSteel,
+    kesit::Option::Shear,     kesit::Option::Aggregate,   kesit::Option::SeismicClass,
     kesit::Option::Delimiter, kesit::Option::DecimalMark, kesit::Option::Encoding,
     kesit::Option::Help,      kesit::Option::Version,
 };
@@ -122,6 +123,8 @@ int main(int argc, char **argv) {
             return Usage("expected eleven numbers, or one file to read (- for standard input); "
                          "got " +
                          std::to_string(operands) + " arguments");
+        if (options.hasShear && !numbers)
+            return Usage(std::string(kesit::kShearIsForArguments));
         if (operands == 1 && LooksLikeANumber(line.operands[0]))
             return Usage("expected eleven numbers, found one; or is '" +
                          std::string(line.operands[0]) + "' a file?");
@@ -164,6 +167,8 @@ int main(int argc, char **argv) {
         std::string error;
         if (numbers) {
             if (options.format != kesit::OutputFormat::Csv && target.workbook.empty()) {
+                if (options.hasShear && !kesit::WantsDetail(options))
+                    std::fprintf(stderr, "kesit-calc: %s\n", kesit::kStirrupsNeedDetail.data());
                 // The eleven arguments are the fields of line 1.
                 std::string_view fields[kesit::kFieldCount];
                 for (std::size_t i = 0; i < kesit::kFieldCount; ++i)

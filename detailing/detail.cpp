@@ -9,9 +9,6 @@ namespace kesit {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-// 1 kg/cm2 in MPa (standard gravity).
-constexpr double kMegapascalPerKgCm2 = 0.0980665;
 // A layer of more bars than this is no arrangement an engineer would draw;
 // it also keeps the counts ints for moments no beam carries.
 constexpr double kMostBarsInALayer = 1e6;
@@ -21,12 +18,6 @@ constexpr double kSteelStressFactor = 6;
 constexpr double kConcreteStrain = 0.003;
 // The command line admits diameters of 6 to 50 mm, each once.
 constexpr std::size_t kMostDiameters = 45;
-
-// Area of one bar, cm2, from its diameter in mm.
-double BarArea(int diameter) {
-    const double d = diameter / 10.0;
-    return kPi * d * d / 4;
-}
 
 // Three times the clear spacing between bars, mm: the spacing is at least
 // one diameter, 25 mm and 4/3 of the largest aggregate (TS500). Tripled so
@@ -193,8 +184,7 @@ struct Balance {
         return stress >= fyd ? 1 : stress <= -fyd ? -1 : 0;
     }
     Regime RegimeAt(double c) const {
-        return {s.tee && s.K1 * c > s.Dt,
-                Capped(kSteelStressFactor * (c - dPrime) / c, s.fyd),
+        return {s.tee && s.K1 * c > s.Dt, Capped(kSteelStressFactor * (c - dPrime) / c, s.fyd),
                 Capped(kSteelStressFactor * (d - c) / c, s.fyd)};
     }
     // The positive root of the regime's B c^2 + A c + E = 0, in the form that
@@ -468,12 +458,21 @@ Warnings InputWarnings(const InputValues &in, Location location, const DetailOpt
     return w;
 }
 
+double BarArea(int diameter) {
+    const double d = diameter / 10.0;
+    return kPi * d * d / 4;
+}
+
+double DesignTensileStrength(double FcdKgCm2) {
+    const double fcd = FcdKgCm2 * kMegapascalPerKgCm2;
+    const double fck = 1.5 * fcd; // gamma_mc = 1.5
+    return 0.35 * std::sqrt(fck) / 1.5;
+}
+
 bool MinimumSteelRatio(double FcdKgCm2, double FydKgCm2, double &rhoMin) {
     if (!(FcdKgCm2 > 0 && FydKgCm2 > 0))
         return false;
-    const double fcd = FcdKgCm2 * kMegapascalPerKgCm2;
-    const double fck = 1.5 * fcd; // gamma_mc = 1.5
-    const double fctd = 0.35 * std::sqrt(fck) / 1.5;
+    const double fctd = DesignTensileStrength(FcdKgCm2);
     const double fyd = FydKgCm2 * kMegapascalPerKgCm2;
     rhoMin = 0.8 * fctd / fyd;
     return std::isfinite(rhoMin);

@@ -55,6 +55,11 @@ enum class WarningCode {
     RatioBelowMinimum,
     RatioAboveLimit,
     DuctilityLimitExceeded,
+    ShearExceedsMaximum,
+    CapacityShearNotGiven,
+    StirrupLegsTooFar,
+    StirrupsTooDense,
+    StirrupBelowMinimum,
     Count // not a warning: the number of codes, which every table of words is sized to
 };
 constexpr int kWarningCount = static_cast<int>(WarningCode::Count);
@@ -96,8 +101,10 @@ struct BarLayout {
 struct DetailOptions {
     // mm; the command line admits 6 to 50, each once, in increasing order.
     std::vector<int> diameters{12, 14, 16, 18, 20, 22, 25, 28, 32};
-    BarLayout layout;
+    BarLayout layout; // its stirrup is the shear design's too
     SeismicClass dts = SeismicClass::Dts1;
+    int legs = 2;            // stirrup legs across the web
+    double stirrupSteel = 0; // fywd of the stirrups, kg/cm2; 0: the section's Fyd
 };
 
 // Warnings that the values and the options alone raise, whatever the
@@ -218,8 +225,20 @@ bool ChecksHold(const Detail &detail);
 // The largest M / Mr of the checks that had bars to check; false when none.
 bool LargestUtilisation(const Detail &detail, double &utilisation);
 
-// TS500 Eq. 7.3: rho_min = 0.8 fctd / fyd, fctd = 0.35 sqrt(fck) / 1.5,
-// fck = 1.5 fcd, in MPa from kg/cm2. False when a strength is not positive.
+constexpr double kPi = 3.141592653589793;
+// 1 kg/cm2 in MPa (standard gravity).
+constexpr double kMegapascalPerKgCm2 = 0.0980665;
+
+// Area of one bar, cm2, from its diameter in mm.
+double BarArea(int diameter);
+
+// The concrete's design tensile strength in MPa from its design
+// compressive strength in kg/cm2: fctd = 0.35 sqrt(fck) / 1.5, fck =
+// 1.5 fcd.
+double DesignTensileStrength(double FcdKgCm2);
+
+// TS500 Eq. 7.3: rho_min = 0.8 fctd / fyd, fctd as above, in MPa from
+// kg/cm2. False when a strength is not positive.
 bool MinimumSteelRatio(double FcdKgCm2, double FydKgCm2, double &rhoMin);
 
 // The face in tension under a pass's moment: at a span the positive moment

@@ -16,6 +16,8 @@ const char *QuantityName(Quantity quantity) {
         return "length (cm, mm, m)";
     case Quantity::Moment:
         return "moment (tcm, t\u00B7cm, tm, t\u00B7m, tf\u00B7m, kNm, kN\u00B7m)";
+    case Quantity::Force:
+        return "force (t, tf, kN)";
     }
     return "";
 }
@@ -30,6 +32,15 @@ int FieldOfName(std::string_view name) {
     for (const auto &[text, field] : kNames)
         if (name == text)
             return field;
+    return -1;
+}
+
+// The shear force of the five that a folded name means, or -1.
+int ShearFieldOfName(std::string_view name) {
+    static const std::string_view kNames[] = {"vg", "vq", "ve", "vw", "vcap"};
+    for (std::size_t i = 0; i < kShearFieldCount; ++i)
+        if (name == kNames[i])
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -49,8 +60,8 @@ bool IsNameColumn(std::string_view name) {
 
 // The heads of the columns the program writes back, as it writes them.
 constexpr std::string_view kResultHeads[] = {
-    "Ast (cm2)",   "Asb (cm2)", "status",      "message", "bottom (cm2)", "top (cm2)",
-    "bottom bars", "top bars",  "utilisation", "check",   "warnings",
+    "Ast (cm2)",   "Asb (cm2)", "status",   "message",     "bottom (cm2)", "top (cm2)",
+    "bottom bars", "top bars",  "stirrups", "utilisation", "check",        "warnings",
 };
 static_assert(std::size(kResultHeads) == kResultColumnCount, "a head for every result column");
 
@@ -94,7 +105,8 @@ bool UnitConversionOf(std::string_view unit, Quantity &quantity, UnitConversion 
         Quantity quantity;
         UnitConversion conversion;
     };
-    // 1 kg/cm2 = 0.0980665 MPa (standard gravity); 1 kN*m = 100 / 9.80665 t*cm.
+    // 1 kg/cm2 = 0.0980665 MPa (standard gravity); 1 kN*m = 100 / 9.80665 t*cm;
+    // 1 kN = 1 / 9.80665 t.
     static const Known kUnits[] = {
         {"kg/cm2", Quantity::Strength, {1, 1}},
         {"kgf/cm2", Quantity::Strength, {1, 1}},
@@ -110,6 +122,9 @@ bool UnitConversionOf(std::string_view unit, Quantity &quantity, UnitConversion 
         {"tm", Quantity::Moment, {100, 1}},
         {"tfm", Quantity::Moment, {100, 1}},
         {"knm", Quantity::Moment, {100, 9.80665}},
+        {"t", Quantity::Force, {1, 1}},
+        {"tf", Quantity::Force, {1, 1}},
+        {"kn", Quantity::Force, {1, 9.80665}},
     };
     for (const Known &known : kUnits)
         if (unit == known.unit) {
@@ -220,8 +235,8 @@ HeaderFit FitAsHeader(const std::vector<std::string> &fields) {
         const int index = FieldOfName(name);
         if (index >= 0)
             named[index] = true;
-        names = names || index >= 0 || IsNameColumn(name) || IsLocationColumn(name) ||
-                ResultColumnOf(field) >= 0;
+        names = names || index >= 0 || ShearFieldOfName(name) >= 0 || IsNameColumn(name) ||
+                IsLocationColumn(name) || ResultColumnOf(field) >= 0;
     }
     // Fcd, Fyd, Bw and D name a header; fewer are a title's words, or a
     // header that lacks what no section can do without.
@@ -247,6 +262,37 @@ bool ReadHeader(const std::vector<std::string> &fields, HeaderLayout &layout, st
         std::string unit;
         bool hasUnit = false;
         const std::string name = FoldedName(layout.fields[i], &unit, &hasUnit);
+        // The unit after a column's name, read into `conversion`.
+        const auto readUnit = [&](std::string_view fieldName, Quantity wanted,
+                                  UnitConversion &conversion) {
+            if (!hasUnit)
+                return true;
+            Quantity quantity;
+            if (!UnitConversionOf(FoldedUnit(unit), quantity, conversion)) {
+                error = "column " + std::string(fieldName) + ": unknown unit '" + unit + "'; a " +
+                        QuantityName(wanted) + " unit is expected";
+                return false;
+            }
+            if (quantity != wanted) {
+                error = "column " + std::string(fieldName) + ": '" + unit + "' is not a " +
+                        QuantityName(wanted) + " unit";
+                return false;
+            }
+            return true;
+        };
+        const int shear = ShearFieldOfName(name);
+        if (shear >= 0) {
+            const auto index = static_cast<std::size_t>(shear);
+            const std::string_view fieldName = kShearFields[index].name;
+            if (layout.shearColumn[index] >= 0) {
+                error = "column " + std::string(fieldName) + " is given twice";
+                return false;
+            }
+            layout.shearColumn[index] = static_cast<int>(i);
+            if (!readUnit(fieldName, Quantity::Force, layout.shearConversions[index]))
+                return false;
+            continue;
+        }
         const int field = FieldOfName(name);
         if (field < 0) {
             if (IsNameColumn(name) && layout.nameColumn < 0)
@@ -267,22 +313,9 @@ bool ReadHeader(const std::vector<std::string> &fields, HeaderLayout &layout, st
             return false;
         }
         layout.column[static_cast<std::size_t>(field)] = static_cast<int>(i);
-        if (!hasUnit)
-            continue;
-        const Quantity wanted = description.quantity;
-        Quantity quantity;
-        UnitConversion conversion;
-        if (!UnitConversionOf(FoldedUnit(unit), quantity, conversion)) {
-            error = "column " + std::string(fieldName) + ": unknown unit '" + unit + "'; a " +
-                    QuantityName(wanted) + " unit is expected";
+        UnitConversion &conversion = layout.conversions[static_cast<std::size_t>(field)];
+        if (!readUnit(fieldName, description.quantity, conversion))
             return false;
-        }
-        if (quantity != wanted) {
-            error = "column " + std::string(fieldName) + ": '" + unit + "' is not a " +
-                    QuantityName(wanted) + " unit";
-            return false;
-        }
-        layout.conversions[static_cast<std::size_t>(field)] = conversion;
         layout.converts = layout.converts || !conversion.IsIdentity();
     }
     std::string missing;

@@ -23,6 +23,7 @@ enum class ResultColumn {
     TopSteel,
     BottomBars,
     TopBars,
+    Stirrups,
     Utilisation,
     Check,
     Warnings,
@@ -46,6 +47,19 @@ struct HeaderLayout {
     }();
     FieldConversions conversions;
     bool converts = false; // some column is not in the program's units
+    // Where each shear force is (-1: not given), and its conversion to t.
+    std::array<int, kShearFieldCount> shearColumn = [] {
+        std::array<int, kShearFieldCount> none{};
+        none.fill(-1);
+        return none;
+    }();
+    std::array<UnitConversion, kShearFieldCount> shearConversions{};
+    bool HasShear() const {
+        for (int column : shearColumn)
+            if (column >= 0)
+                return true;
+        return false;
+    }
 };
 
 // A header's field as a name to match: surrounding blanks gone, lower case,

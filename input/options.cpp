@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "input/column_header.h"
+#include "input/spreadsheet_number.h"
 
 namespace kesit {
 
@@ -65,10 +66,47 @@ const std::array<OptionDefinition, static_cast<std::size_t>(Option::Count)> kDef
          return ParseMillimetres(value, 0, 200, "clear cover", line.run.detailing.layout.clearCover,
                                  problem);
      }},
-    {0, "stirrup", "MM", "stirrup diameter in mm (default 8)",
+    {0, "stirrup", "MM",
+     "stirrup diameter in mm, as the bars are laid out and for the shear design (default 8)",
      [](std::string_view value, CommandLine &line, std::string &problem) {
          return ParseMillimetres(value, 1, 40, "stirrup diameter",
                                  line.run.detailing.layout.stirrup, problem);
+     }},
+    {0, "legs", "N", "stirrup legs across the web, 2 to 12 (default 2)",
+     [](std::string_view value, CommandLine &line, std::string &problem) {
+         int legs = 0;
+         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), legs);
+         if (value.empty() || ec != std::errc() || end != value.data() + value.size() || legs < 2 ||
+             legs > 12) {
+             problem = "legs '" + std::string(value) + "' is not a whole number from 2 to 12";
+             return false;
+         }
+         line.run.detailing.legs = legs;
+         return true;
+     }},
+    {0, "stirrup-steel", "FYWD",
+     "design yield strength of the stirrups in kg/cm2, 1000 to 10000 (default the section's "
+     "Fyd)",
+     [](std::string_view value, CommandLine &line, std::string &problem) {
+         const NumberReading reading = ReadSpreadsheetNumber(value, DecimalMark::Period);
+         if (reading.kind != NumberReading::Number || !(reading.value >= 1000) ||
+             !(reading.value <= 10000)) {
+             problem = "stirrup steel '" + std::string(value) +
+                       "' is not a strength in kg/cm2 from 1000 to 10000";
+             return false;
+         }
+         line.run.detailing.stirrupSteel = reading.value;
+         return true;
+     }},
+    {0, "shear", "VG,VQ,VE,VW[,VCAP]",
+     "shear forces in t at the section of the eleven arguments, from dead, live, earthquake "
+     "and wind load, and optionally the capacity shear; the stirrups are designed with "
+     "--detail or --format json (a table gives them in columns Vg, Vq, Ve, Vw, Vcap)",
+     [](std::string_view value, CommandLine &line, std::string &problem) {
+         if (!ParseShear(value, line.run.shear, problem))
+             return false;
+         line.run.hasShear = true;
+         return true;
      }},
     {0, "aggregate", "MM",
      "largest aggregate size in mm; the clear spacing of bars is at least 4/3 of it (default "
@@ -172,6 +210,9 @@ EvaluationOptions EvaluationFor(const RunOptions &options, bool detail,
     evaluation.conversions = conversions;
     evaluation.detail = detail ? &options.detailing : nullptr;
     evaluation.location = record && record->hasLocation ? record->location : options.location;
+    evaluation.shear = record && record->hasShear ? &record->shear
+                       : options.hasShear         ? &options.shear
+                                                  : nullptr;
     return evaluation;
 }
 
@@ -363,6 +404,38 @@ bool ParseEncoding(std::string_view text, Encoding &encoding, std::string &probl
         problem = "encoding '" + std::string(text) + "' is not utf-8 or windows-1254";
         return false;
     }
+    return true;
+}
+
+bool ParseShear(std::string_view text, ShearInput &shear, std::string &problem) {
+    double values[kShearFieldCount] = {};
+    std::size_t count = 0;
+    std::string_view rest = text;
+    while (true) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view item = rest.substr(0, comma);
+        const NumberReading reading = ReadSpreadsheetNumber(item, DecimalMark::Period);
+        if (count == kShearFieldCount || reading.kind != NumberReading::Number) {
+            problem = "shear '" + std::string(text) +
+                      "' is not four or five numbers in t separated by commas (Vg,Vq,Ve,Vw and "
+                      "optionally Vcap; decimals with a point)";
+            return false;
+        }
+        values[count++] = reading.value;
+        if (comma == std::string_view::npos)
+            break;
+        rest.remove_prefix(comma + 1);
+    }
+    if (count < 4) {
+        problem = "shear '" + std::string(text) +
+                  "' is not four or five numbers in t separated by commas (Vg,Vq,Ve,Vw and "
+                  "optionally Vcap; decimals with a point)";
+        return false;
+    }
+    shear = ShearInput();
+    for (std::size_t i = 0; i < count; ++i)
+        shear.*kShearFields[i].value = values[i];
+    shear.hasCapacity = count == kShearFieldCount;
     return true;
 }
 

@@ -32,6 +32,9 @@ struct RunOptions {
     char delimiter = 0;                 // 0: found from the input (';' without a header)
     char decimalMark = 0;               // of a table's numbers, read and written; 0: the file's
     Encoding encoding = Encoding::Automatic;
+    // --shear: the shear forces of the eleven arguments.
+    bool hasShear = false;
+    ShearInput shear;
 };
 
 // How the sections of a run are evaluated: with the detail or without, the
@@ -46,6 +49,9 @@ enum class Option {
     Diameters,
     ClearCover,
     Stirrup,
+    Legs,
+    StirrupSteel,
+    Shear,
     Aggregate,
     SeismicClass,
     Delimiter,
@@ -68,6 +74,12 @@ struct CommandLine {
     std::vector<std::string_view> operands;
 };
 
+// --shear belongs to the eleven arguments: a table gives its shear forces
+// in its own columns, and lines of eleven fields have none.
+inline constexpr std::string_view kShearIsForArguments =
+    "--shear goes with the eleven numbers; a table gives its shear forces in columns Vg, Vq, "
+    "Ve, Vw (and Vcap)";
+
 // Reads `arguments` (the program's name first) with the options
 // `accepted`. Options come before the operands; "--" ends them, and so
 // does the first argument that is not an option, so that the numbers
@@ -89,6 +101,8 @@ bool ParseDelimiter(std::string_view text, char &delimiter, std::string &problem
 bool ParseDecimalMark(std::string_view text, char &mark, std::string &problem);
 // "utf-8" or "windows-1254" (also "cp1254").
 bool ParseEncoding(std::string_view text, Encoding &encoding, std::string &problem);
+// "4.2,2.1,3,0" or with a fifth, the capacity shear: shear forces in t.
+bool ParseShear(std::string_view text, ShearInput &shear, std::string &problem);
 // "14,16,20": bar diameters in mm, whole numbers from 6 to 50, each once.
 bool ParseDiameters(std::string_view text, std::vector<int> &diameters, std::string &problem);
 // A whole number of millimetres from `least` to `most`; `what` names the

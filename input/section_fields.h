@@ -11,13 +11,14 @@
 #include <string_view>
 
 #include "detailing/detail.h"
+#include "detailing/shear.h"
 
 namespace kesit {
 
 constexpr std::size_t kFieldCount = 11;
 
-// What a value measures; its unit in the program is kg/cm2, cm or t*cm.
-enum class Quantity { Strength, Length, Moment };
+// What a value measures; its unit in the program is kg/cm2, cm, t*cm or t.
+enum class Quantity { Strength, Length, Moment, Force };
 
 struct FieldDescription {
     std::string_view name; // "Fcd"
@@ -39,6 +40,22 @@ inline constexpr std::array<FieldDescription, kFieldCount> kFields = {{
     {"Me", Quantity::Moment, true, &InputValues::Me},
     {"Mw", Quantity::Moment, true, &InputValues::Mw},
 }};
+
+// The shear forces a table may give beside the eleven values, all
+// optional: a row without any of them has no shear design.
+constexpr std::size_t kShearFieldCount = 5;
+struct ShearFieldDescription {
+    std::string_view name; // "Vg"
+    double ShearInput::*value;
+};
+inline constexpr std::array<ShearFieldDescription, kShearFieldCount> kShearFields = {{
+    {"Vg", &ShearInput::Vg},
+    {"Vq", &ShearInput::Vq},
+    {"Ve", &ShearInput::Ve},
+    {"Vw", &ShearInput::Vw},
+    {"Vcap", &ShearInput::Vcap},
+}};
+constexpr std::size_t kCapacityShearField = 4; // Vcap: given or not, never 0 by default
 
 // The eleven values in the window's order.
 inline InputValues ValuesInOrder(const double (&v)[kFieldCount]) {

@@ -346,8 +346,53 @@ bool SectionReader::ReadRow(InputRecord &record) {
         !record.decoded.empty() || encoding_ == Encoding::Windows1254 ? record.decoded
                                                                       : record.fields;
     std::string problems;
-    const auto problem = [&](std::size_t field, const std::string &what) {
-        problems += (problems.empty() ? "" : "; ") + std::string(kFields[field].name) + ": " + what;
+    const auto problem = [&](std::string_view name, const std::string &what) {
+        problems += (problems.empty() ? "" : "; ") + std::string(name) + ": " + what;
+    };
+    // The number in column `c`: true with `value`, false for an empty cell
+    // (and for one that is no number, with the problem said).
+    const auto number = [&](std::size_t c, std::string_view name, double &value) {
+        const std::string &text = texts[c];
+        if (cells) {
+            const Cell &cell = record.cells[c];
+            switch (cell.kind) {
+            case CellKind::Number:
+                value = cell.number;
+                return true;
+            case CellKind::Empty:
+            case CellKind::Text:
+                break; // read as text below
+            case CellKind::Boolean:
+                problem(name, "cell " + CellName(c, record.line) + " holds " + cell.text +
+                                  ", not a number");
+                return false;
+            case CellKind::Error:
+                problem(name, "cell " + CellName(c, record.line) + " holds the error " + cell.text);
+                return false;
+            case CellKind::Date:
+                problem(name, "cell " + CellName(c, record.line) + " holds a date, not a number");
+                return false;
+            case CellKind::FormulaWithoutValue:
+                problem(name, "cell " + CellName(c, record.line) +
+                                  " holds a formula saved without its value; open the workbook "
+                                  "in Excel and save it again");
+                return false;
+            }
+        }
+        const NumberReading reading = ReadSpreadsheetNumber(text, mark_);
+        switch (reading.kind) {
+        case NumberReading::Number:
+            value = reading.value;
+            if (!markSeen_)
+                markSeen_ = DecimalCharOf(text, mark_);
+            return true;
+        case NumberReading::Empty:
+            return false;
+        case NumberReading::NotANumber:
+            problem(name, "\"" + text + "\" " + reading.problem);
+            return false;
+        }
+        return false;
     };
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const int column = layout_.column[i];
@@ -358,48 +403,26 @@ bool SectionReader::ReadRow(InputRecord &record) {
             continue;
         }
         const std::size_t c = static_cast<std::size_t>(column);
-        const std::string &text = texts[c];
-        record.values[i] = text;
-        if (cells) {
-            const Cell &cell = record.cells[c];
-            const std::string where = "cell " + CellName(c, record.line);
-            switch (cell.kind) {
-            case CellKind::Number:
-                record.numbers[i] = cell.number;
-                continue;
-            case CellKind::Empty:
-            case CellKind::Text:
-                break; // read as text below
-            case CellKind::Boolean:
-                problem(i, where + " holds " + cell.text + ", not a number");
-                continue;
-            case CellKind::Error:
-                problem(i, where + " holds the error " + cell.text);
-                continue;
-            case CellKind::Date:
-                problem(i, where + " holds a date, not a number");
-                continue;
-            case CellKind::FormulaWithoutValue:
-                problem(i, where + " holds a formula saved without its value; open the "
-                                   "workbook in Excel and save it again");
-                continue;
-            }
-        }
-        const NumberReading reading = ReadSpreadsheetNumber(text, mark_);
-        switch (reading.kind) {
-        case NumberReading::Number:
-            record.numbers[i] = reading.value;
-            if (!markSeen_)
-                markSeen_ = DecimalCharOf(text, mark_);
-            break;
-        case NumberReading::Empty:
-            if (!kFields[i].optional)
-                problem(i, "the cell is empty");
-            break;
-        case NumberReading::NotANumber:
-            problem(i, "\"" + text + "\" " + reading.problem);
-            break;
-        }
+        record.values[i] = texts[c];
+        const std::size_t before = problems.size();
+        if (!number(c, kFields[i].name, record.numbers[i]) && problems.size() == before &&
+            !kFields[i].optional)
+            problem(kFields[i].name, "the cell is empty");
+    }
+    // The shear forces: a row with all of them empty has none.
+    record.hasShear = false;
+    record.shear = ShearInput();
+    for (std::size_t i = 0; i < kShearFieldCount; ++i) {
+        const int column = layout_.shearColumn[i];
+        double value = 0;
+        if (column < 0 || !number(static_cast<std::size_t>(column), kShearFields[i].name, value))
+            continue;
+        const UnitConversion &conversion = layout_.shearConversions[i];
+        record.shear.*kShearFields[i].value =
+            conversion.IsIdentity() ? value : value * conversion.multiply / conversion.divide;
+        record.hasShear = true;
+        if (i == kCapacityShearField)
+            record.shear.hasCapacity = true;
     }
     if (layout_.locationColumn >= 0 &&
         static_cast<std::size_t>(layout_.locationColumn) < texts.size()) {

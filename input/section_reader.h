@@ -79,6 +79,10 @@ struct InputRecord {
     // cell empty, the command line's.
     bool hasLocation = false;
     Location location = Location::Span;
+    // The row's shear forces from the shear columns (converted to t); a
+    // row with every one of them empty has none.
+    bool hasShear = false;
+    ShearInput shear;
     std::string error;                // "error: line 3 (K101): expected 13 fields, found 12"
     std::vector<std::string> decoded; // the fields as UTF-8, when the input is not
 };

@@ -51,6 +51,12 @@ void Evaluate(double (&v)[kFieldCount], const EvaluationOptions &options, Sectio
     result.Asb = State.Asb.value();
     if (options.detail) {
         result.detail = DescribeRun(result.inputs, options.location, *options.detail);
+        if (options.shear) {
+            result.hasShear = true;
+            result.shear =
+                DesignShear(result.inputs, *options.shear, result.detail, *options.detail);
+            result.detail.warnings.Merge(result.shear.warnings);
+        }
         result.warnings = result.detail.warnings;
     }
 }

@@ -45,6 +45,10 @@ struct SectionResult {
     bool hasDetail = false;
     Warnings warnings; // with the detail: the input's, and the results'
     Detail detail;     // with the detail, when status is Results
+    // With the detail and shear forces, when status is Results: the
+    // stirrups (their warnings are among `warnings`).
+    bool hasShear = false;
+    ShearDesign shear;
 };
 
 struct EvaluationOptions {
@@ -53,6 +57,9 @@ struct EvaluationOptions {
     // With detail options, the run is described too: faces, bars, checks.
     const DetailOptions *detail = nullptr;
     Location location = Location::Span;
+    // Shear forces at the section (t): with the detail, the stirrups are
+    // designed too.
+    const ShearInput *shear = nullptr;
 };
 
 // Reads the eleven field texts in the window's order, converts them, and

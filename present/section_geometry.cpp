@@ -39,8 +39,8 @@ void PlaceBars(SectionGeometry &g, const BarArrangement &bars, const BarLayout &
 
 } // namespace
 
-SectionGeometry MakeSectionGeometry(const InputValues &in, const Detail *detail,
-                                    Language language) {
+SectionGeometry MakeSectionGeometry(const InputValues &in, const Detail *detail, Language language,
+                                    const ShearDesign *shear) {
     SectionGeometry g;
     const double Bw = in.Bw, D = in.D, Bt = in.Bt, Dt = in.Dt;
     if (!(std::isfinite(Bw) && std::isfinite(D) && std::isfinite(Bt) && std::isfinite(Dt) &&
@@ -78,7 +78,17 @@ SectionGeometry MakeSectionGeometry(const InputValues &in, const Detail *detail,
         g.stirrupOuter = {webLeft + clear, clear, webLeft + Bw - clear, D - clear};
         g.stirrupInner = {webLeft + clear + stirrup, clear + stirrup,
                           webLeft + Bw - clear - stirrup, D - clear - stirrup};
+        if (shear) {
+            // The legs evenly between the outer two, centre to centre.
+            const double left = g.stirrupOuter.left + stirrup / 2;
+            const double right = g.stirrupOuter.right - stirrup / 2;
+            for (int i = 1; i + 1 < shear->legs; ++i)
+                g.innerLegs.push_back(left + (right - left) * i / (shear->legs - 1));
+            g.legWidth = stirrup;
+        }
     }
+    if (shear)
+        g.stirrupText = StirrupsText(*shear, language);
     if (!detail->hasFaces)
         return g;
     g.hasTensionFace = true;

@@ -61,6 +61,11 @@ struct SectionGeometry {
     double width = 0, height = 0;
     bool hasStirrup = false;
     Box stirrupOuter, stirrupInner; // the stirrup's thickness lies between them
+    // With a shear design: the legs inside the outer two (x of their
+    // centres) and the stirrups as drawings give them.
+    std::vector<double> innerLegs;
+    double legWidth = 0; // cm
+    std::string stirrupText;
     bool hasTensionFace = false;
     FaceSide tensionFace = FaceSide::Bottom; // the face the positive moment stretches
     bool reversalTension = false;            // the other face is in tension under the reversal
@@ -70,7 +75,9 @@ struct SectionGeometry {
 };
 
 // The drawing of the section `in` with the bars of `detail` (null: the
-// outline alone, as for a run that gave no results), labelled in `language`.
-SectionGeometry MakeSectionGeometry(const InputValues &in, const Detail *detail, Language language);
+// outline alone, as for a run that gave no results), labelled in `language`;
+// with `shear`, its stirrups' legs and spacing too.
+SectionGeometry MakeSectionGeometry(const InputValues &in, const Detail *detail, Language language,
+                                    const ShearDesign *shear = nullptr);
 
 } // namespace kesit

@@ -117,6 +117,85 @@ void CheckObject(JsonWriter &w, const PassCheck &c) {
     w.EndObject();
 }
 
+// A value the shear design gives only when it designs stirrups.
+void Designed(JsonWriter &w, std::string_view key, const ShearDesign &s, double value) {
+    Checked(w, key, s.designed, value);
+}
+
+void ShearObject(JsonWriter &w, const SectionResult &result) {
+    Key(w, "shear");
+    if (!result.hasShear) {
+        w.Null();
+        return;
+    }
+    const ShearDesign &s = result.shear;
+    w.StartObject();
+    Key(w, "input");
+    w.StartObject();
+    for (std::size_t i = 0; i < kShearFieldCount; ++i) {
+        Key(w, kShearFields[i].name);
+        if (i == kCapacityShearField && !s.input.hasCapacity)
+            w.Null();
+        else
+            Number(w, s.input.*kShearFields[i].value);
+    }
+    w.EndObject();
+    Key(w, "Vu");
+    w.StartArray();
+    for (double Vu : s.Vu)
+        Number(w, Vu);
+    w.EndArray();
+    Key(w, "Vd");
+    Number(w, s.Vd);
+    Key(w, "d");
+    Number(w, s.d);
+    Key(w, "fctd");
+    Number(w, s.fctd);
+    Key(w, "fywd");
+    Number(w, s.fywd);
+    Key(w, "Vcr");
+    Number(w, s.Vcr);
+    Key(w, "Vc");
+    Number(w, s.Vc);
+    Key(w, "Vc_confinement");
+    Number(w, s.VcConfinement);
+    Key(w, "Vmax");
+    Number(w, s.Vmax);
+    Designed(w, "Asw_s_required", s, s.AswSRequired);
+    Designed(w, "Asw_s_required_confinement", s, s.AswSRequiredConfinement);
+    Designed(w, "Asw_s_min", s, s.AswSMin);
+    Key(w, "Asw");
+    Number(w, s.Asw);
+    Designed(w, "s_required", s, s.sRequired);
+    Designed(w, "s_required_confinement", s, s.sRequiredConfinement);
+    Key(w, "s_middle");
+    if (s.designed)
+        w.Integer(s.sMiddle);
+    else
+        w.Null();
+    Key(w, "s_confinement");
+    if (s.designed)
+        w.Integer(s.sConfinement);
+    else
+        w.Null();
+    Key(w, "confinement_length");
+    Number(w, s.confinementLength);
+    Key(w, "smallest_bar");
+    if (s.smallestBar > 0)
+        w.Integer(s.smallestBar);
+    else
+        w.Null();
+    Key(w, "stirrup");
+    w.Integer(s.stirrup);
+    Key(w, "legs");
+    w.Integer(s.legs);
+    Key(w, "leg_spacing");
+    Number(w, s.legSpacing);
+    Key(w, "ok");
+    w.Bool(s.ok);
+    w.EndObject();
+}
+
 void LayoutObject(JsonWriter &w, const Detail &d) {
     Key(w, "layout");
     w.StartObject();
@@ -324,6 +403,46 @@ void CheckLines(std::string &out, const PassCheck &c, const Detail &d) {
            "max 2%), rho' " + Fixed(c.rhoPrime * 100, 2) + "%\n";
 }
 
+// The shear design: the combinations, the concrete's share and the
+// section's limit, what the stirrups must give, and the two zones.
+void ShearLines(std::string &out, const ShearDesign &s) {
+    out += "  shear: Vu1..Vu5 " + Fixed(s.Vu[0], 2) + "  " + Fixed(s.Vu[1], 2) + "  " +
+           Fixed(s.Vu[2], 2) + "  " + Fixed(s.Vu[3], 2) + "  " + Fixed(s.Vu[4], 2) + " t; Vd " +
+           Fixed(s.Vd, 2) + " t" +
+           (s.input.hasCapacity ? " (Vcap " + Fixed(s.input.Vcap, 2) + ")" : std::string()) + "\n";
+    out += "    d " + Fixed(s.d, 2) + " cm, fctd " + Fixed(s.fctd, 2) + ", fywd " +
+           Fixed(s.fywd, 0) + " kg/cm2; Vcr " + Fixed(s.Vcr, 2) + ", Vc " + Fixed(s.Vc, 2) +
+           ", Vmax " + Fixed(s.Vmax, 2) + " t\n";
+    const std::string stirrup = "\u00D8" + std::to_string(s.stirrup) + ", " +
+                                std::to_string(s.legs) + " legs " + Fixed(s.legSpacing, 0) +
+                                " mm apart, Asw " + Fixed(s.Asw, 3) + " cm2";
+    if (!s.designed) {
+        out += "    stirrups " + stirrup + ": none designed, Vd exceeds Vmax\n";
+    } else {
+        out += "    Asw/s required " + Fixed(s.AswSRequired, 4) + ", minimum " +
+               Fixed(s.AswSMin, 4) + ", in the zones " + Fixed(s.AswSRequiredConfinement, 4) +
+               " cm2/cm" + (s.concreteIgnoredInZones ? " (concrete not counted there)" : "") + "\n";
+        Wrapped(out,
+                "stirrups " + stirrup + "; s required " + Fixed(s.sRequired, 2) +
+                    ", in the zones " + Fixed(s.sRequiredConfinement, 2) + " cm",
+                "    ", "      ");
+        Wrapped(out,
+                "between the zones " + StirrupSpacingText(s.stirrup, s.sMiddle) + " (" +
+                    std::string(SpacingLimitText(s.middleGoverns, Language::English)) +
+                    " governs); in the zones, over 2h = " + ValueText(s.confinementLength) +
+                    " cm from the column face, " + StirrupSpacingText(s.stirrup, s.sConfinement) +
+                    " (" + std::string(SpacingLimitText(s.confinementGoverns, Language::English)) +
+                    " governs), the first stirrup within 5 cm of the face",
+                "    ", "      ");
+    }
+    std::string why;
+    for (WarningCode code : s.warnings.List())
+        why += (why.empty() ? "" : ", ") + std::string(WarningCodeName(code));
+    out += "  shear check: " +
+           std::string(Words(s.ok ? Phrase::Holds : Phrase::Fails, Language::English)) +
+           (why.empty() ? std::string() : " (" + why + ")") + "\n";
+}
+
 } // namespace
 
 std::string ValidUtf8(std::string_view text) {
@@ -442,6 +561,7 @@ void WriteJson(std::string &out, const SectionResult &result, const SectionSourc
         } else {
             w.Null();
         }
+        ShearObject(w, result);
     }
     WarningList(w, result.warnings);
     w.EndObject();
@@ -509,6 +629,8 @@ void WriteDetailText(std::string &out, const SectionResult &result, const Sectio
         } else {
             out += "  no steel per face: the steel is negative, or Bw or Deff is not positive\n";
         }
+        if (result.hasShear)
+            ShearLines(out, result.shear);
     }
     if (result.hasDetail) {
         if (result.warnings.Empty())

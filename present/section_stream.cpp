@@ -124,25 +124,34 @@ class TableWriter {
         if (options_.detail) {
             const Detail &d = result->detail;
             const bool faces = results && d.hasFaces;
+            // What the checks of all passes, and the stirrups, fail.
+            std::string failed;
+            bool checked = false;
             if (faces) {
                 put(ResultColumn::BottomSteel, Shown(d.bottom.provide));
                 put(ResultColumn::TopSteel, Shown(d.top.provide));
                 put(ResultColumn::BottomBars, Text(Bars(d.bottom)));
                 put(ResultColumn::TopBars, Text(Bars(d.top)));
-                // The largest M/Mr, and what the checks of all passes fail.
+                // The largest M/Mr.
                 double utilisation = 0;
                 if (LargestUtilisation(d, utilisation))
                     put(ResultColumn::Utilisation, Shown(utilisation));
-                std::string failed;
                 for (int i = 0; i < d.checkCount; ++i) {
                     const std::string limits =
                         FailedLimits(d.checks[static_cast<std::size_t>(i)], " ");
                     if (!limits.empty())
                         failed += (failed.empty() ? "" : " ") + limits;
                 }
-                if (d.checkCount > 0)
-                    put(ResultColumn::Check, Text(failed.empty() ? "ok" : failed));
+                checked = d.checkCount > 0;
             }
+            if (results && result->hasShear) {
+                put(ResultColumn::Stirrups, Text(StirrupsText(result->shear, Language::English)));
+                if (!result->shear.ok)
+                    failed += (failed.empty() ? "" : " ") + std::string(kShearLimitName);
+                checked = true;
+            }
+            if (checked)
+                put(ResultColumn::Check, Text(failed.empty() ? "ok" : failed));
             std::string codes;
             for (WarningCode code : result->warnings.List())
                 codes += (codes.empty() ? "" : " ") + std::string(WarningCodeName(code));
@@ -159,7 +168,11 @@ class TableWriter {
         return cell;
     }
 
+    // The detail's columns with --detail; the stirrups only where there are
+    // shear forces to design them for.
     bool Produced(std::size_t column) const {
+        if (column == static_cast<std::size_t>(ResultColumn::Stirrups))
+            return options_.detail && (reader_.Layout().HasShear() || options_.hasShear);
         return column < static_cast<std::size_t>(ResultColumn::BottomSteel) || options_.detail;
     }
 
@@ -413,6 +426,10 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
                 header = record;
                 headerPending = true;
             }
+            const bool detailed =
+                format == OutputFormat::Csv ? options.detail : WantsDetail(options);
+            if (reader.Layout().HasShear() && !detailed)
+                std::fprintf(messages, "%s: %s\n", program, kStirrupsNeedDetail.data());
             continue;
         }
         ++sections;

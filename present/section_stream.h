@@ -31,6 +31,10 @@ void AppendAnswer(std::string &out, const SectionResult &result, const SectionSo
                   const RunOptions &options);
 // Whether the chosen output shows the detail (and so needs it worked out).
 bool WantsDetail(const RunOptions &options);
+// Said once when shear forces are given to an output without the detail,
+// which has no place for stirrups.
+inline constexpr std::string_view kStirrupsNeedDetail =
+    "note: the stirrups for the shear forces given are shown with --detail or --format json";
 
 enum class LineStatus {
     Skipped,   // blank or a comment: no output

@@ -39,6 +39,11 @@ constexpr std::string_view kWarningCodeNames[] = {
     "ratio_below_minimum",
     "ratio_above_limit",
     "ductility_limit_exceeded",
+    "shear_exceeds_maximum",
+    "capacity_shear_not_given",
+    "stirrup_legs_too_far",
+    "stirrups_too_dense",
+    "stirrup_below_minimum",
 };
 static_assert(std::size(kWarningCodeNames) == kWarnings, "a name for every warning");
 
@@ -90,6 +95,18 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "The neutral axis lies deeper than the ductility limit c <= 0.85 * 6 d / (6 + fyd) "
         "(TS500's rho - rho' <= 0.85 rhob for any shape): the concrete would fail before the "
         "steel yields. Add compression steel or enlarge the section.",
+        "The design shear exceeds the section's limit Vmax = 0.22 fcd bw d (TS500 8.1): the web "
+        "would crush before any stirrups yield, and none were designed. Enlarge the section.",
+        "The earthquake contributes shear, but no capacity shear Vcap was given. The design "
+        "shear of a beam's confinement zones is the capacity shear from the probable moments "
+        "of both ends (TBDY 2018 7.4.5.1), which one section does not know: the confinement "
+        "zones are not verified. Give Vcap.",
+        "The stirrup legs are more than 350 mm apart across the web (TBDY 2018 7.4.4). Use "
+        "more legs.",
+        "The stirrups come closer than 5 cm: they cannot be placed and the concrete cannot be "
+        "compacted between them. Use a larger stirrup diameter or more legs, or enlarge the "
+        "section.",
+        "The stirrup diameter is below 8 mm, the least for beams (TBDY 2018 7.4.4).",
     }},
     {{
         "Bir dayanım, pas payı ya da boyut negatif. Yöntem girildiği gibi hesaplar; girdiyi "
@@ -136,6 +153,18 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "Tarafsız eksen süneklik sınırından derinde, c > 0.85 · 6 d / (6 + fyd) (TS500'ün "
         "ρ − ρ′ ≤ 0.85 ρb koşulu her kesit biçimi için): beton, çelik akmadan kırılır. Basınç "
         "donatısı ekleyin ya da kesiti büyütün.",
+        "Kesme kuvveti kesitin sınırını, Vmax = 0.22 fcd bw d (TS500 8.1), aşıyor: etriyeler "
+        "akmadan gövde betonu ezilir; etriye hesaplanmadı. Kesiti büyütün.",
+        "Deprem kesme kuvveti veriyor, ama kapasite kesmesi Vcap verilmemiş. Sarılma "
+        "bölgelerinin tasarım kesmesi kirişin iki ucunun olası momentlerinden bulunan kapasite "
+        "kesmesidir (TBDY 2018 7.4.5.1); tek bir kesit bunu bilemez: sarılma bölgeleri "
+        "doğrulanmadı. Vcap verin.",
+        "Etriye kolları gövde genişliğinde 350 mm'den uzak (TBDY 2018 7.4.4). Kol sayısını "
+        "artırın.",
+        "Etriye aralığı 5 cm'nin altında: etriyeler yerleştirilemez, aralarında beton "
+        "sıkıştırılamaz. Daha büyük çaplı ya da daha çok kollu etriye kullanın ya da kesiti "
+        "büyütün.",
+        "Etriye çapı kirişler için en küçük çap olan 8 mm'nin altında (TBDY 2018 7.4.4).",
     }},
 }};
 
@@ -169,6 +198,7 @@ constexpr std::array<std::array<std::string_view, kPhrases>, kLanguages> kPhrase
         "not checked",
         "tension",
         "tension under the reversal",
+        "not designed",
     }},
     {{
         "donatı sığmıyor",
@@ -183,6 +213,7 @@ constexpr std::array<std::array<std::string_view, kPhrases>, kLanguages> kPhrase
         "denetim yok",
         "çekme",
         "ters momentte çekme",
+        "hesaplanmadı",
     }},
 }};
 
@@ -321,6 +352,30 @@ std::string BarsName(const BarArrangement &bars) {
     return std::to_string(bars.count) + "\u00D8" + std::to_string(bars.diameter);
 }
 
+std::string StirrupSpacingText(int stirrup, int spacing) {
+    return "\u00D8" + std::to_string(stirrup) + "/" + std::to_string(spacing);
+}
+
+std::string StirrupsText(const ShearDesign &shear, Language language) {
+    if (!shear.designed)
+        return std::string(Words(Phrase::NoStirrups, language));
+    std::string text = StirrupSpacingText(shear.stirrup, shear.sConfinement) +
+                       " 2h=" + ValueText(shear.confinementLength) + ", " +
+                       StirrupSpacingText(shear.stirrup, shear.sMiddle);
+    if (shear.legs != 2)
+        text += ", " + std::to_string(shear.legs) +
+                (language == Language::Turkish ? " kollu" : " legs");
+    return text;
+}
+
+std::string_view SpacingLimitText(SpacingLimit limit, Language language) {
+    constexpr std::array<std::array<std::string_view, 5>, kLanguages> kTexts = {{
+        {{"required", "d/2", "d/4", "8 \u00D8 of the smallest bar", "15 cm"}},
+        {{"gereken", "d/2", "d/4", "8 \u00D8 en ince boyuna çubuk", "15 cm"}},
+    }};
+    return At(At(kTexts, language), limit);
+}
+
 std::string LayersText(const BarArrangement &bars) {
     if (bars.Layers() == 1)
         return {};
@@ -339,7 +394,9 @@ std::string_view Words(Phrase phrase, Language language) {
 }
 
 std::string_view UnitSymbol(Quantity quantity) {
-    constexpr std::string_view kUnits[] = {"kg/cm\u00B2", "cm", "t\u00B7cm"};
+    constexpr std::string_view kUnits[] = {"kg/cm\u00B2", "cm", "t\u00B7cm", "t"};
+    static_assert(std::size(kUnits) == static_cast<std::size_t>(Quantity::Force) + 1,
+                  "a unit for every quantity");
     return At(kUnits, quantity);
 }
 

@@ -10,6 +10,7 @@
 
 #include "calc/pass_record.h"
 #include "detailing/detail.h"
+#include "detailing/shear.h"
 #include "input/section_result.h"
 
 namespace kesit {
@@ -32,6 +33,8 @@ std::string_view SeismicClassName(SeismicClass dts);             // "1", "3a"
 enum class Limit { Capacity, RhoMin, RhoMax, Ductility, Count };
 std::string_view LimitName(Limit limit); // "capacity", "rho_min", "rho_max", "ductility"
 bool Holds(const PassCheck &check, Limit limit);
+// What a table's check cell says of stirrups that fail.
+inline constexpr std::string_view kShearLimitName = "shear";
 // The names of the limits a check fails, separated by `separator`; "no_bars"
 // for a tension face without bars; empty when it holds.
 std::string FailedLimits(const PassCheck &check, std::string_view separator);
@@ -65,6 +68,16 @@ std::string BarsWithArea(const BarArrangement &bars);
 // "(4+2)" for two layers, empty for one.
 std::string LayersText(const BarArrangement &bars);
 
+// The stirrups as drawings give them: the confinement zones' spacing over
+// their length from the column face, then the spacing between them:
+// "Ø8/11 2h=100, Ø8/21"; with other than two legs, how many ("4 legs",
+// "4 kollu"). Without a design, the phrase that says so.
+std::string StirrupsText(const ShearDesign &shear, Language language);
+// "Ø8/11": one zone's stirrups.
+std::string StirrupSpacingText(int stirrup, int spacing);
+// What governs a spacing: "required", "d/2", "8 Ø", "15 cm".
+std::string_view SpacingLimitText(SpacingLimit limit, Language language);
+
 // Phrases the front ends share.
 enum class Phrase {
     NoBars,              // a face whose bars fit no layer, in a sentence or a label
@@ -79,6 +92,7 @@ enum class Phrase {
     NotChecked,          // a result whose bars could not be checked (no faces)
     TensionMark,         // beside a drawn face: the positive moment stretches it
     ReversalTensionMark, // beside a drawn face: the reversal stretches it
+    NoStirrups,          // a shear design that gives no stirrups (Vd > Vmax)
     Count                // not a phrase: the size of each table
 };
 std::string_view Words(Phrase phrase, Language language);

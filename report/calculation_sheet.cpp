@@ -129,7 +129,7 @@ QString StatusText(const SheetSection &s, QColor &background) {
         background = kFail;
         return Words(Phrase::NotChecked);
     }
-    if (!ChecksHold(d)) {
+    if (!ChecksHold(d) || (s.result.hasShear && !s.result.shear.ok)) {
         background = kFail;
         return Words(Phrase::Fails);
     }
@@ -206,7 +206,9 @@ class Sheet {
     void Layout(const Detail &d);
     void Faces(const Detail &d);
     void Checks(const Detail &d);
-    void Drawing(const InputValues &in, const Detail *d, const QRectF &box);
+    void Drawing(const InputValues &in, const Detail *d, const ShearDesign *shear,
+                 const QRectF &box);
+    void Shear(const InputValues &in, const ShearDesign &s);
     void Warnings(const kesit::Warnings &warnings);
 
     QPdfWriter &writer_;
@@ -273,10 +275,12 @@ void Sheet::Rule(double weight) {
 double Sheet::Paragraph(double x, double width, const QString &text, const QFont &font,
                         const QColor &ink) {
     painter_.setFont(font);
-    painter_.setPen(ink);
     const double ascent = QFontMetricsF(font, &writer_).ascent();
     const QRectF used = painter_.boundingRect(QRectF(x, 0, width, 1000), Qt::TextWordWrap, text);
     Room(used.height());
+    // A new page's heading has set its own font.
+    painter_.setFont(font);
+    painter_.setPen(ink);
     painter_.drawText(QRectF(x, y_ - ascent, width, used.height() + 2), Qt::TextWordWrap, text);
     y_ += used.height();
     return used.height();
@@ -446,9 +450,19 @@ void Sheet::Checks(const Detail &d) {
         }
         painter_.setFont(bold);
         painter_.setPen(c.ok ? kPass : kFailInk);
-        painter_.drawText(QPointF(columns[9], y_),
-                          c.ok ? Words(Phrase::Holds)
-                               : Words(Phrase::Fails) + QStringLiteral(": ") + FailedText(c));
+        const QString verdict = c.ok ? Words(Phrase::Holds)
+                                     : Words(Phrase::Fails) + QStringLiteral(": ") + FailedText(c);
+        if (columns[9] + QFontMetricsF(bold, &writer_).horizontalAdvance(verdict) <=
+            kPageWidth - kMargin) {
+            painter_.drawText(QPointF(columns[9], y_), verdict);
+        } else {
+            // Too long for its column: the verdict there, the limits beneath,
+            // ending at the margin.
+            painter_.drawText(QPointF(columns[9], y_), Words(Phrase::Fails));
+            y_ += 11;
+            Room(13);
+            TextRight(kPageWidth - kMargin, FailedText(c), bold, kFailInk);
+        }
         y_ += 13;
     }
     Paragraph(kMargin, kContentWidth,
@@ -465,10 +479,143 @@ void Sheet::Checks(const Detail &d) {
               SheetFont(7.5), kMuted);
 }
 
-void Sheet::Drawing(const InputValues &in, const Detail *d, const QRectF &box) {
+// The stirrups: the shear combinations, TS500's concrete share and limit,
+// what the stirrups must carry, and the spacing of both zones against
+// their limits.
+void Sheet::Shear(const InputValues &in, const ShearDesign &s) {
+    Heading(QStringLiteral("Kesme donatısı"), 30);
+    const QFont font = SheetFont(9);
+    const QFont small = SheetFont(8.5);
+    const QFont bold = SheetFont(9, true);
+    const double width = kContentWidth;
+    Paragraph(kMargin, width,
+              QStringLiteral("Kesme kuvvetleri: Vg = %1, Vq = %2, Ve = %3, Vw = %4 t; %5.")
+                  .arg(Value(s.input.Vg), Value(s.input.Vq), Value(s.input.Ve), Value(s.input.Vw),
+                       s.input.hasCapacity
+                           ? QStringLiteral("kapasite kesmesi Vcap = %1 t").arg(Value(s.input.Vcap))
+                           : QStringLiteral("kapasite kesmesi Vcap verilmedi")),
+              font);
+    const auto valueRow = [&](const QString &label, double value, bool strong = false) {
+        Room(12);
+        Text(kMargin, label, strong ? bold : font);
+        TextRight(kMargin + 260, Fixed(value), strong ? bold : font);
+        Text(kMargin + 264, QStringLiteral("t"), font);
+        y_ += 12;
+    };
+    const QString formulas[] = {
+        QStringLiteral("Vu1 = 1.4 Vg + 1.6 Vq"), QStringLiteral("Vu2 = Vg + 1.3 Vq + 1.3 Vw"),
+        QStringLiteral("Vu3 = Vg + Vq + Ve"), QStringLiteral("Vu4 = 0.9 Vg − 1.3 Vw"),
+        QStringLiteral("Vu5 = 0.9 Vg − Ve")};
+    for (std::size_t i = 0; i < s.Vu.size(); ++i)
+        valueRow(formulas[i], s.Vu[i]);
+    valueRow(s.input.hasCapacity ? QStringLiteral("Vd = en büyük (|Vu|, |Vcap|)")
+                                 : QStringLiteral("Vd = en büyük |Vu|"),
+             s.Vd, true);
+    y_ += 3;
+    Paragraph(kMargin, width,
+              QStringLiteral("d = D − çekme donatısının ağırlık merkezi = %1 cm; fctd = 0.35 √fck "
+                             "/ 1.5 = %2 kg/cm² (fck = 1.5 fcd); etriye çeliği fywd = %3 kg/cm²%4.")
+                  .arg(Fixed(s.d), Fixed(s.fctd), Value(s.fywd),
+                       s.fywd == in.Fyd ? QStringLiteral(" (Fyd)") : QString()),
+              font);
+    Paragraph(kMargin, width,
+              QStringLiteral("Vcr = 0.65 fctd bw d = %1 t (TS500 8.1); Vc = 0.8 Vcr = %2 t; "
+                             "Vmax = 0.22 fcd bw d = %3 t: Vd %4 Vmax.")
+                  .arg(Fixed(s.Vcr), Fixed(s.Vc), Fixed(s.Vmax),
+                       s.Vd <= s.Vmax ? QStringLiteral("≤") : QStringLiteral(">")),
+              font);
+    Paragraph(kMargin, width,
+              QStringLiteral("Etriye Ø%1, %2 kollu: Asw = %3 cm²; kollar arası %4 mm (en çok 350 "
+                             "mm, TBDY 2018 7.4.4).")
+                  .arg(s.stirrup)
+                  .arg(s.legs)
+                  .arg(Fixed(s.Asw, 3), Fixed(s.legSpacing, 0)),
+              font);
+    if (s.designed) {
+        Paragraph(kMargin, width,
+                  (s.Vd > s.Vcr
+                       ? QStringLiteral("Vd > Vcr: Asw/s = (Vd − Vc) / (fywd d) = %1 cm²/cm")
+                             .arg(Fixed(std::max(s.AswSRequired, 0.0), 4))
+                       : QStringLiteral("Vd ≤ Vcr: en az donatı")) +
+                      QStringLiteral("; en az Asw/s = 0.3 fctd bw / fywd = %1 cm²/cm.")
+                          .arg(Fixed(s.AswSMin, 4)),
+                  font);
+        Paragraph(kMargin, width,
+                  s.concreteIgnoredInZones
+                      ? QStringLiteral("Sarılma bölgelerinde deprem kesmesi deprem birleşiminin "
+                                       "yarısından çok (|Ve| > 0.5 |Vg + Vq + Ve|): beton katkısı "
+                                       "alınmaz, Vc = 0 (TBDY 2018 7.4.5); Asw/s = Vd / (fywd d) = "
+                                       "%1 cm²/cm.")
+                            .arg(Fixed(s.AswSRequiredConfinement, 4))
+                      : QStringLiteral("Sarılma bölgelerinde beton katkısı alınır: deprem kesmesi "
+                                       "deprem birleşiminin yarısını aşmıyor."),
+                  font);
+        // The two zones against their limits.
+        Room(30);
+        const double columns[] = {kMargin, kMargin + 150, kMargin + 220, kMargin + 420,
+                                  kMargin + 460};
+        const QString heads[] = {QStringLiteral("Bölge"), QStringLiteral("s gereken"),
+                                 QStringLiteral("Sınırlar"), QStringLiteral("s"),
+                                 QStringLiteral("Etriye")};
+        y_ += 4;
+        for (int i = 0; i < 5; ++i)
+            Text(columns[i], heads[i], SheetFont(8.5, true));
+        y_ += 3;
+        Rule();
+        y_ += 11;
+        const auto zone = [&](const QString &name, double required, const QString &limits,
+                              int spacing, SpacingLimit governs) {
+            Room(13);
+            Text(columns[0], name, small);
+            Text(columns[1], Fixed(required) + QStringLiteral(" cm"), small);
+            Text(columns[2], limits, small);
+            Text(columns[3], QStringLiteral("%1 cm").arg(spacing), small);
+            Text(columns[4], Q(StirrupSpacingText(s.stirrup, spacing)), SheetFont(8.5, true));
+            y_ += 11;
+            Text(columns[2],
+                 QStringLiteral("belirleyen: ") + Q(SpacingLimitText(governs, kSheetLanguage)),
+                 SheetFont(7.5), kMuted);
+            y_ += 13;
+        };
+        QString zoneLimits = QStringLiteral("d/4 = %1").arg(Fixed(s.d / 4));
+        if (s.smallestBar > 0)
+            zoneLimits += QStringLiteral(", 8Ø%1 = %2")
+                              .arg(s.smallestBar)
+                              .arg(Fixed(8 * s.smallestBar / 10.0, 1));
+        zoneLimits += QStringLiteral(", 15 cm");
+        zone(QStringLiteral("Sarılma, 2h = %1 cm").arg(Value(s.confinementLength)),
+             s.sRequiredConfinement, zoneLimits, s.sConfinement, s.confinementGoverns);
+        zone(QStringLiteral("Orta"), s.sRequired,
+             QStringLiteral("%1 = %2%3")
+                 .arg(s.Vd > 3 * s.Vcr ? QStringLiteral("d/4") : QStringLiteral("d/2"),
+                      Fixed(s.middleLimit),
+                      s.Vd > 3 * s.Vcr ? QStringLiteral(" (Vd > 3 Vcr)") : QString()),
+             s.sMiddle, s.middleGoverns);
+        Paragraph(kMargin, width,
+                  QStringLiteral("Aralıklar tam santimetreye aşağı yuvarlandı. Sarılma bölgesi "
+                                 "kolon yüzünden 2h boyunca; ilk etriye yüzden en çok 5 cm "
+                                 "(TBDY 2018 7.4.4)."),
+                  SheetFont(7.5), kMuted);
+    }
+    if (s.warnings.Has(WarningCode::CapacityShearNotGiven))
+        Paragraph(kMargin, width,
+                  Q(WarningSentence(WarningCode::CapacityShearNotGiven, kSheetLanguage)),
+                  SheetFont(8.5, true), kFailInk);
+    y_ += 8;
+    Room(14);
+    Text(kMargin, QStringLiteral("Kesme:"), SheetFont(10, true));
+    Text(kMargin + 50,
+         s.ok ? Words(Phrase::Holds)
+              : Words(Phrase::Fails) + QStringLiteral(" (nedenleri uyarılarda)"),
+         SheetFont(10, true), s.ok ? kPass : kFailInk);
+    y_ += 12;
+}
+
+void Sheet::Drawing(const InputValues &in, const Detail *d, const ShearDesign *shear,
+                    const QRectF &box) {
     if (measuring_)
         return; // a box of its own size: it moves no text
-    const SectionGeometry g = MakeSectionGeometry(in, d, kSheetLanguage);
+    const SectionGeometry g = MakeSectionGeometry(in, d, kSheetLanguage, shear);
     painter_.setPen(QPen(kRule, 0.5));
     painter_.setBrush(Qt::NoBrush);
     painter_.drawRect(box);
@@ -483,8 +630,10 @@ void Sheet::Drawing(const InputValues &in, const Detail *d, const QRectF &box) {
                           QStringLiteral("Bu boyutlarla kesit çizilemiyor."));
         return;
     }
-    // Room for dimensions at the sides and labels above and below.
-    const QRectF area = box.adjusted(44, 56, -44, -56);
+    // Room for dimensions at the sides and labels above and below; with
+    // stirrups, a line more at the foot for their spacing.
+    const bool stirrups = !g.stirrupText.empty();
+    const QRectF area = box.adjusted(44, 56, -44, stirrups ? -70 : -56);
     const double scale = std::min(area.width() / g.width, area.height() / g.height);
     const QPointF origin(area.center().x() - g.width * scale / 2,
                          area.center().y() - g.height * scale / 2);
@@ -507,9 +656,19 @@ void Sheet::Drawing(const InputValues &in, const Detail *d, const QRectF &box) {
         QPainterPath band;
         band.addRect(rect(g.stirrupOuter));
         band.addRect(rect(g.stirrupInner));
+        for (double x : g.innerLegs)
+            band.addRect(rect({x - g.legWidth / 2, g.stirrupInner.top, x + g.legWidth / 2,
+                               g.stirrupInner.bottom}));
         painter_.setPen(QPen(kMuted, 0.3));
         painter_.setBrush(kMuted);
         painter_.drawPath(band);
+    }
+    if (stirrups) {
+        painter_.setFont(SheetFont(8, true));
+        painter_.setPen(kInk);
+        painter_.drawText(QRectF(box.left() + 6, box.bottom() - 16, box.width() - 12, 12),
+                          Qt::AlignRight | Qt::AlignVCenter,
+                          QStringLiteral("Etriye ") + Q(g.stirrupText));
     }
 
     // The faces in tension marked along them: the positive moment's solid,
@@ -624,16 +783,17 @@ void Sheet::Summary(const std::vector<SheetSection> &sections) {
           QStringLiteral("%1 kesit; her biri kendi sayfasında.")
               .arg(std::count_if(sections.begin(), sections.end(),
                                  [](const SheetSection &s) { return !s.malformed; })));
-    const double columns[] = {kMargin,       kMargin + 84,  kMargin + 128, kMargin + 202,
-                              kMargin + 250, kMargin + 288, kMargin + 326, kMargin + 382,
-                              kMargin + 438, kMargin + 468};
-    const QString heads[] = {QStringLiteral("Kiriş"),      QStringLiteral("Yer"),
-                             QStringLiteral("Kesit (cm)"), QStringLiteral("Md (t·cm)"),
-                             QStringLiteral("Ast"),        QStringLiteral("Asb"),
-                             QStringLiteral("Üst"),        QStringLiteral("Alt"),
-                             QStringLiteral("M/Mr"),       QStringLiteral("Durum")};
+    constexpr int kColumns = 11;
+    const double columns[kColumns] = {kMargin,       kMargin + 70,  kMargin + 108, kMargin + 172,
+                                      kMargin + 214, kMargin + 246, kMargin + 278, kMargin + 326,
+                                      kMargin + 374, kMargin + 440, kMargin + 468};
+    const QString heads[kColumns] = {
+        QStringLiteral("Kiriş"),     QStringLiteral("Yer"),  QStringLiteral("Kesit (cm)"),
+        QStringLiteral("Md (t·cm)"), QStringLiteral("Ast"),  QStringLiteral("Asb"),
+        QStringLiteral("Üst"),       QStringLiteral("Alt"),  QStringLiteral("Etriye"),
+        QStringLiteral("M/Mr"),      QStringLiteral("Durum")};
     const auto head = [&] {
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < kColumns; ++i)
             Text(columns[i], heads[i], SheetFont(8, true));
         y_ += 4;
         Rule(0.6);
@@ -658,7 +818,7 @@ void Sheet::Summary(const std::vector<SheetSection> &sections) {
         const auto cell = [&](int column, const QString &text, int until = -1) {
             if (until < 0)
                 until = column + 1;
-            const double right = until < 10 ? columns[until] - 4 : kPageWidth - kMargin;
+            const double right = until < kColumns ? columns[until] - 4 : kPageWidth - kMargin;
             const QFontMetricsF metrics(font, &writer_);
             painter_.setFont(font);
             painter_.setPen(kInk);
@@ -674,7 +834,7 @@ void Sheet::Summary(const std::vector<SheetSection> &sections) {
                                   : QStringLiteral("%1×%2").arg(Value(in.Bw), Value(in.D)));
         }
         if (s.malformed) {
-            cell(3, QString::fromStdString(s.error), 9);
+            cell(3, QString::fromStdString(s.error), kColumns - 1);
         } else if (s.result.status == SectionStatus::Results) {
             const Detail &d = s.result.detail;
             cell(3, Fixed(d.Md));
@@ -685,12 +845,20 @@ void Sheet::Summary(const std::vector<SheetSection> &sections) {
                 cell(7, d.bottom.hasBars ? BarsText(d.bottom.bars) : Words(Phrase::NoBarsCell));
                 double largest = 0;
                 if (LargestUtilisation(d, largest))
-                    cell(8, Fixed(largest));
+                    cell(9, Fixed(largest));
+            }
+            if (s.result.hasShear) {
+                const ShearDesign &shear = s.result.shear;
+                // The zones' spacing, then the middle's; their lengths are on the page.
+                cell(8, shear.designed ? Q(StirrupSpacingText(shear.stirrup, shear.sConfinement)) +
+                                             QStringLiteral(", ") +
+                                             Q(StirrupSpacingText(shear.stirrup, shear.sMiddle))
+                                       : Words(Phrase::NoStirrups));
             }
         } else {
-            cell(3, QString::fromStdString(Message(s.result)), 9);
+            cell(3, QString::fromStdString(Message(s.result)), kColumns - 1);
         }
-        cell(9, status);
+        cell(kColumns - 1, status);
         y_ += kRowHeight;
     }
 }
@@ -722,7 +890,7 @@ void Sheet::SectionPage(const SheetSection &s) {
     }
     const double textBottom = y_;
     if (r.inputsRead)
-        Drawing(r.inputs, results ? &r.detail : nullptr,
+        Drawing(r.inputs, results ? &r.detail : nullptr, results && r.hasShear ? &r.shear : nullptr,
                 QRectF(kMargin + left, top - 4, kContentWidth - left, kDrawingHeight));
     y_ = std::max(textBottom, top + kDrawingHeight) + 6;
     if (results) {
@@ -763,6 +931,8 @@ void Sheet::SectionPage(const SheetSection &s) {
                                                 "yapılamadı."),
                       SheetFont(9, true), kFailInk);
         }
+        if (r.hasShear)
+            Shear(r.inputs, r.shear);
     }
     Warnings(r.warnings);
 }

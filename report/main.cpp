@@ -40,7 +40,8 @@ const char kExitStatus[] =
 
 const std::vector<kesit::Option> kOptions = {
     kesit::Option::SheetOutput,  kesit::Option::Location,  kesit::Option::Diameters,
-    kesit::Option::ClearCover,   kesit::Option::Stirrup,   kesit::Option::Aggregate,
+    kesit::Option::ClearCover,   kesit::Option::Stirrup,   kesit::Option::Legs,
+    kesit::Option::StirrupSteel, kesit::Option::Shear,     kesit::Option::Aggregate,
     kesit::Option::SeismicClass, kesit::Option::Delimiter, kesit::Option::DecimalMark,
     kesit::Option::Encoding,     kesit::Option::Help,      kesit::Option::Version,
 };
@@ -77,6 +78,8 @@ int main(int argc, char **argv) {
         const std::size_t numbers = line.operands.size();
         if (numbers > 1 && numbers != kesit::kFieldCount)
             return Usage("expected eleven numbers, or one file to read (- for standard input)");
+        if (run.hasShear && numbers != kesit::kFieldCount)
+            return Usage(std::string(kesit::kShearIsForArguments));
         kesit::InputSource source;
         if (numbers <= 1) {
             std::string error;

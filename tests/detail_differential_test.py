@@ -12,6 +12,7 @@ usage: detail_differential_test.py KESIT_CALC [COUNT]
 import json
 import math
 import os
+import random
 import struct
 import subprocess
 import sys
@@ -86,8 +87,8 @@ def same(a, b, path="record"):
     return [] if a == b else ["%s: %r != %r" % (path, a, b)]
 
 
-def expected(line_number, values, location, layout, name=None):
-    want = reference_detail.detail(values, location, layout)
+def expected(line_number, values, location, layout, name=None, shear=None):
+    want = reference_detail.detail(values, location, layout, shear)
     record = {"line": line_number, "id": name, "status": want["status"],
               "input": {k: float(v) for k, v in want["input"].items()},
               "location": location}
@@ -99,7 +100,7 @@ def expected(line_number, values, location, layout, name=None):
     else:
         record["message"] = None
         for key in ["Ast", "Asb", "K1", "RhoB", "RhoMax", "Deff", "Mu", "Md", "Mneg", "passes",
-                    "rho_min", "As_min", "layout", "faces", "support_ratio", "checks"]:
+                    "rho_min", "As_min", "layout", "faces", "support_ratio", "checks", "shear"]:
             record[key] = want[key]
     return record, codes
 
@@ -111,9 +112,28 @@ RUNS = [
     ([], reference_detail.Layout(), None),
     (["--location", "support"], reference_detail.Layout(), None),
     (["--clear-cover", "30", "--stirrup", "10", "--aggregate", "16", "--dts", "3a",
-      "--diameters", "10,14,20,26"],
-     reference_detail.Layout(30, 10, 16, "3a", [10, 14, 20, 26]), "column"),
+      "--diameters", "10,14,20,26", "--legs", "3"],
+     reference_detail.Layout(30, 10, 16, "3a", [10, 14, 20, 26], legs=3), "column"),
 ]
+KILONEWTONS_PER_TONNE = 9.80665
+
+
+def shear_forces(rng, values):
+    """Shear forces for a row, in t (Vq in kN as the table gives it): none
+    for a quarter of the rows; the earthquake's share and the capacity
+    shear varied so that every branch is met."""
+    if rng.random() < 0.25:
+        return None, ["", "", "", "", ""]
+    bw, d = abs(values[3]), abs(values[4])
+    scale = min(bw * d, 1e6) * rng.choice([0.002, 0.01, 0.02, 0.05, 0.2])
+    vg = round(rng.uniform(-0.1, 1) * scale, 2)
+    vq_kn = round(rng.uniform(0, 0.8) * scale * KILONEWTONS_PER_TONNE, 2)
+    ve = round(rng.uniform(0, 3) * scale, 2) if rng.random() < 0.5 else 0.0
+    vw = round(rng.uniform(0, 0.5) * scale, 2) if rng.random() < 0.2 else 0.0
+    vcap = round(rng.uniform(0.5, 3) * scale, 2) if rng.random() < 0.4 else None
+    shear = {"Vg": vg, "Vq": vq_kn * 1 / KILONEWTONS_PER_TONNE, "Ve": ve, "Vw": vw, "Vcap": vcap}
+    cells = [repr(vg), repr(vq_kn), repr(ve), repr(vw), "" if vcap is None else repr(vcap)]
+    return shear, cells
 
 
 def main():
@@ -124,12 +144,19 @@ def main():
     statuses = {}
     total = 0
     for options, layout, located in RUNS:
+        shears = [None] * len(lines)
         if located == "column":
-            # Every third row at a support, the others at spans or empty.
+            # Every third row at a support, the others at spans or empty;
+            # shear forces on most rows.
             places = [["mesnet", "Açıklık", ""][i % 3] for i in range(len(lines))]
-            text = "Kiriş;Konum;Fcd;Fyd;Cover;Bw;D;Bt;Dt;Mg;Mq;Me;Mw\n" + "".join(
-                "K%d;%s;%s\n" % (i, places[i], ";".join(line.split()))
-                for i, line in enumerate(lines))
+            rng = random.Random(18)
+            rows = []
+            for i, line in enumerate(lines):
+                shears[i], cells = shear_forces(rng, [float(x) for x in line.split()])
+                rows.append("K%d;%s;%s;%s\n" % (i, places[i], ";".join(line.split()),
+                                                 ";".join(cells)))
+            text = ("Kiriş;Konum;Fcd;Fyd;Cover;Bw;D;Bt;Dt;Mg;Mq;Me;Mw;Vg;Vq (kN);Ve;Vw;Vcap\n" +
+                    "".join(rows))
             numbers = range(2, len(lines) + 2)
             names = ["K%d" % i for i in range(len(lines))]
             locations = ["support" if p == "mesnet" else "span" for p in places]
@@ -145,12 +172,13 @@ def main():
         if len(got) != len(lines):
             print("%s: %d sections, %d answers" % (options, len(lines), len(got)))
             return 1
-        for number, name, where, line, answer in zip(numbers, names, locations, lines, got):
+        for number, name, where, line, answer, shear in zip(numbers, names, locations, lines, got,
+                                                            shears):
             total += 1
             # "-0" is a number too: read every number as a float to keep its sign.
             record = json.loads(answer, parse_int=float)
             values = [float(x) for x in line.split()]
-            want, codes = expected(number, values, where, layout, name)
+            want, codes = expected(number, values, where, layout, name, shear)
             texts = record.pop("warnings")
             problems = same(record_without_texts(record), want)
             if [w["code"] for w in texts] != codes or not all(w["text"] for w in texts):
@@ -161,6 +189,14 @@ def main():
                             str(p["compression_steel"]))
             for c in record.get("checks") or []:
                 seen.append("check " + ("ok" if c["ok"] else "fails"))
+            s = record.get("shear")
+            if s:
+                seen.append("shear " + ("ok" if s["ok"] else "fails"))
+                if s["s_middle"] is not None:
+                    seen.append("shear Vd > 3 Vcr" if s["Vd"] > 3 * s["Vcr"] else
+                                "shear Vd > Vcr" if s["Vd"] > s["Vcr"] else "shear Vd <= Vcr")
+                if s["Vc_confinement"] == 0:
+                    seen.append("shear Vc = 0 in the zones")
             for face in (record.get("faces") or {}).values():
                 if face["bars"]:
                     seen.append("%d layer(s)" % len(face["bars"]["layers"]))

@@ -44,7 +44,7 @@ for program in "${programs[@]}"; do
 done
 # The table rules that do not fit a help screen are in kesit-calc's page.
 text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -P cat -l "$prefix/share/man/man1/kesit-calc.1.gz")
-for section in SPREADSHEETS "NUMBERS IN A TABLE" ENCODINGS DIAGNOSTICS EXAMPLES; do
+for section in SPREADSHEETS SHEAR "NUMBERS IN A TABLE" ENCODINGS DIAGNOSTICS EXAMPLES; do
     grep -qx "$section" <<<"$text" || { echo "FAIL: kesit-calc.1 lacks $section"; exit 1; }
 done
 

@@ -24,18 +24,22 @@ WARNING_ORDER = ["negative_input", "negative_moment", "no_moment", "cover_too_la
                  "diameter_below_minimum", "negative_design_moment", "negative_steel",
                  "steel_exceeds_concrete", "bars_do_not_fit", "effective_depth_overstated",
                  "capacity_below_moment", "ratio_below_minimum", "ratio_above_limit",
-                 "ductility_limit_exceeded"]
+                 "ductility_limit_exceeded", "shear_exceeds_maximum", "capacity_shear_not_given",
+                 "stirrup_legs_too_far", "stirrups_too_dense", "stirrup_below_minimum"]
 
 
 class Layout:
     """How bars are laid out, in mm, and the seismic design class."""
 
-    def __init__(self, clear_cover=25, stirrup=8, aggregate=22, dts="1", diameters=None):
+    def __init__(self, clear_cover=25, stirrup=8, aggregate=22, dts="1", diameters=None, legs=2,
+                 stirrup_steel=None):
         self.clear_cover = clear_cover
         self.stirrup = stirrup
         self.aggregate = aggregate
         self.dts = dts
         self.diameters = diameters or DIAMETERS
+        self.legs = legs
+        self.stirrup_steel = stirrup_steel  # kg/cm2; None: the section's Fyd
 
 
 def rho_min(fcd_kg, fyd_kg):
@@ -220,10 +224,94 @@ def input_warnings(v, location, layout):
     return w
 
 
-def detail(values, location="span", layout=None):
+def shear_design(v, shear, faces, location, layout, warnings):
+    """The stirrups, from the shear forces (t) of `shear` (Vcap None when
+    not given): TS500's cracking shear and limit, TBDY's confinement zones.
+    Adds its warnings to `warnings`; returns the "shear" record."""
+    vg, vq, ve, vw, vcap = (shear[k] for k in ["Vg", "Vq", "Ve", "Vw", "Vcap"])
+    vu = [1.4 * vg + 1.6 * vq, vg + 1.3 * vq + 1.3 * vw, vg + vq + ve, 0.9 * vg - 1.3 * vw,
+          0.9 * vg - ve]
+    vd = max(abs(x) for x in vu)
+    if vcap is not None:
+        vd = max(vd, abs(vcap))
+    face = "bottom" if location == "span" else "top"
+    if faces is not None and faces[face]["bars"] is not None:
+        d = v["D"] - faces[face]["bars"]["centroid"]
+    else:
+        d = v["D"] - v["Cover"]
+    diameters = [f["bars"]["diameter"] for f in (faces or {}).values() if f["bars"] is not None]
+    smallest = min(diameters) if diameters else None
+    fck = 1.5 * (v["Fcd"] * MPA_PER_KG_CM2)
+    fctd = 0.35 * math.sqrt(fck) / 1.5 / MPA_PER_KG_CM2 if fck >= 0 else float("nan")
+    fywd = layout.stirrup_steel if layout.stirrup_steel else v["Fyd"]
+    vcr = 0.65 * fctd * v["Bw"] * d / 1000
+    vc = 0.8 * vcr
+    vmax = 0.22 * v["Fcd"] * v["Bw"] * d / 1000
+    seismic = abs(ve) > 0.5 * abs(vg + vq + ve)
+    st = layout.stirrup
+    leg = st / 10.0
+    asw = layout.legs * (math.pi * leg * leg / 4)
+    leg_spacing = (10 * v["Bw"] - 2 * layout.clear_cover - st) / (layout.legs - 1)
+    out = {"input": {"Vg": vg, "Vq": vq, "Ve": ve, "Vw": vw, "Vcap": vcap}, "Vu": vu, "Vd": vd,
+           "d": d, "fctd": fctd, "fywd": fywd, "Vcr": vcr, "Vc": vc,
+           "Vc_confinement": 0.0 if seismic else vc, "Vmax": vmax, "Asw_s_required": None,
+           "Asw_s_required_confinement": None, "Asw_s_min": None, "Asw": asw,
+           "s_required": None, "s_required_confinement": None, "s_middle": None,
+           "s_confinement": None, "confinement_length": 2 * v["D"], "smallest_bar": smallest,
+           "stirrup": st, "legs": layout.legs, "leg_spacing": leg_spacing}
+    own = set()
+    materials = v["Fcd"] > 0 and v["Bw"] > 0 and fywd > 0
+    designed = materials and d > 0 and vd <= vmax
+    if materials and not designed:
+        own.add("shear_exceeds_maximum")
+    elif designed:
+        minimum = 0.3 * fctd * v["Bw"] / fywd
+        need = max((vd - vc) * 1000 / (fywd * d), minimum) if vd > vcr else minimum
+        need_zone = max(minimum, vd * 1000 / (fywd * d)) if seismic else need
+        s_need, s_zone_need = asw / need, asw / need_zone
+        middle = min(s_need, d / 4 if vd > 3 * vcr else d / 2)
+        zone = min([s_zone_need, d / 4, 15] + ([8 * smallest / 10.0] if smallest else []))
+        s_middle = int(min(math.floor(middle), 1e6))
+        s_zone = int(min(math.floor(zone), 1e6))
+        out.update({"Asw_s_required": need, "Asw_s_required_confinement": need_zone,
+                    "Asw_s_min": minimum, "s_required": s_need,
+                    "s_required_confinement": s_zone_need, "s_middle": s_middle,
+                    "s_confinement": s_zone})
+        if s_middle < 5 or s_zone < 5:
+            own.add("stirrups_too_dense")
+    if ve != 0 and vcap is None:
+        own.add("capacity_shear_not_given")
+    if leg_spacing > 350:
+        own.add("stirrup_legs_too_far")
+    if st < 8:
+        own.add("stirrup_below_minimum")
+    out["ok"] = designed and not own
+    warnings |= own
+    # JSON has no NaN or infinity: such a number is written null.
+    for key, value in out.items():
+        if isinstance(value, float) and not math.isfinite(value):
+            out[key] = None
+    out["Vu"] = [x if math.isfinite(x) else None for x in vu]
+    return out
+
+
+def detail(values, location="span", layout=None, shear=None):
     """Runs one section through reference_design's state and returns the
-    record kesit-calc --format json writes (without line, id and texts)."""
+    record kesit-calc --format json writes (without line, id and texts);
+    with `shear` ({"Vg", "Vq", "Ve", "Vw", "Vcap"}), its stirrups too."""
     layout = layout or Layout()
+    record = bending(values, location, layout)
+    if record["status"] == "results":
+        warnings = set(record["warnings"])
+        record["shear"] = None
+        if shear is not None:
+            record["shear"] = shear_design(record["input"], shear, record["faces"], location,
+                                           layout, warnings)
+        record["warnings"] = [c for c in WARNING_ORDER if c in warnings]
+    return record
+
+
+def bending(values, location, layout):
     v = dict(zip(FIELDS, values))
     s = detail.state
     warnings = input_warnings(v, location, layout)

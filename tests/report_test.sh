@@ -36,6 +36,25 @@ awk '$0 !~ / yes +(yes|no) +(yes|no) +[0-9]+ +[0-9]+$/ {bad = 1} END {exit bad}'
     fail "a font is not embedded: $fonts"
 grep -q LiberationSans <<<"$fonts" || fail "not Liberation Sans: $fonts"
 
+# Shear beside the typical section (bars 3Ø32 at 4.9 cm: d = 55.1 cm): by
+# hand fctd = 10.40 kg/cm2, Vcr = 11.18 t, Vd = 1.4 * 10 + 1.6 * 5 = 22 t,
+# Asw/s = (22 - 8.94) * 1000 / (3650 * 55.1) = 0.0649 cm2/cm, s = 15.49 cm
+# between the zones; in them 8 * 1.2 cm of the top's Ø12 governs: Ø8/9.
+"$report" -o "$work/shear.pdf" --shear 10,5,0,0 130 3650 3 30 60 0 0 1500 800 0 0 ||
+    fail "shear sheet exited with $?"
+text=$(pdftotext -layout "$work/shear.pdf" - 2>/dev/null)
+contains "shear sheet" "$text" "Kesme donatısı" "Vu1 = 1.4 Vg + 1.6 Vq" "22.00" "Vcr = 0.65 fctd bw d" \
+    "11.18" "0.0649" "15.49" "Ø8/9" "Ø8/15" "Etriye Ø8/9 2h=120, Ø8/15" "Kesme:" "UYGUN"
+# An earthquake shear without the capacity shear: never UYGUN for the
+# stirrups, and the sheet asks for Vcap; beyond Vmax nothing is designed.
+"$report" -o "$work/shear-fails.pdf" --shear 10,5,8,0 130 3650 3 30 60 0 0 1500 800 0 0
+text=$(pdftotext -layout "$work/shear-fails.pdf" - 2>/dev/null)
+contains "shear without Vcap" "$text" "Kesme:" "YETERSİZ" "Vcap verin" "Vcap verilmedi"
+grep -q "Kesme: *UYGUN" <<<"$text" && fail "shear without Vcap: UYGUN"
+"$report" -o "$work/shear-max.pdf" --shear 100,50,0,0 130 3650 3 30 60 0 0 1500 800 0 0
+text=$(pdftotext -layout "$work/shear-max.pdf" - 2>/dev/null)
+contains "shear beyond Vmax" "$text" "Vd > Vmax" "Etriye hesaplanmadı" "YETERSİZ"
+
 # Three sections: a summary page, then one page each.
 printf '130;3650;3;30;60;0;0;1500;800;0;0\n130;3650;3;30;60;0;0;6000;4000;0;0\n130;3650;3;30;60;100;12;3000;1500;0;0\n' |
     "$report" -o "$work/three.pdf" || fail "three sections exited with $?"
@@ -49,7 +68,7 @@ contains "three sections" "$text" "özet" "Satır 1" "79.31" "56.05" "35.34" "Sa
 # with 3 bars of 32 mm exceeds 2 % and the ductility limit.
 "$report" -o "$work/fails.pdf" 170 3724 4 25 50 0 0 1900 0 0 0 || fail "failing sheet exited with $?"
 text=$(pdftotext -layout "$work/fails.pdf" - 2>/dev/null)
-contains "failing sheet" "$text" "3Ø32" "3101.71" "0.588 > 0.524" "YETERSİZ: ρ > %2, c > c sınır"
+contains "failing sheet" "$text" "3Ø32" "3101.71" "0.588 > 0.524" "YETERSİZ" "ρ > %2, c > c sınır"
 grep -q "UYGUN" <<<"$text" && fail "failing sheet: UYGUN on a section whose check fails"
 
 # A support: the top in tension, its share kept at the bottom; the same

@@ -11,6 +11,7 @@ import csv
 import io
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -203,6 +204,7 @@ def main():
 
     strict_numbers_and_encodings(calc, path)
     files_and_options(calc, path)
+    shear_forces(calc)
 
     for failure in failures:
         print("FAIL: " + failure)
@@ -324,6 +326,66 @@ def files_and_options(calc, path):
         status, out, err = run(calc, args, data)
         check(name + ": exit status 2", status == 2, "%d %s" % (status, err))
         check(name + ": one line says it", all(w in err for w in words) and out == b"", err)
+
+
+def shear_forces(calc):
+    """Shear columns in kN beside the typical beam: 98.0665 kN is 10 t,
+    49.03325 kN 5 t, 294.1995 kN 30 t (1 kN = 1 / 9.80665 t). Vu1 = 1.4 * 10
+    + 1.6 * 5 = 22 t governs without a capacity shear; with Vcap = 30 t, Vd
+    is 30 t. An earthquake shear without Vcap leaves the zones unverified."""
+    sheet = ("Kiriş;Fcd;Fyd;Cover;Bw;D;Mg;Mq;Vg (kN);Vq [kN];Ve (kN);Vcap (kN)\n"
+             "K1;130;3650;3;30;60;1500;800;98,0665;49,03325;0;\n"
+             "K2;130;3650;3;30;60;1500;800;;;;\n"
+             "K3;130;3650;3;30;60;1500;800;98,0665;49,03325;98,0665;\n"
+             "K4;130;3650;3;30;60;1500;800;98,0665;49,03325;98,0665;294,1995\n").encode()
+    status, out, err = run(calc, ["--format", "json"], sheet)
+    records = [json.loads(line) for line in out.decode().splitlines()]
+    check("shear: four answers", status == 0 and len(records) == 4, err)
+    if len(records) != 4:
+        return
+    k1, k2, k3, k4 = (r["shear"] for r in records)
+    check("kN read as t", abs(k1["input"]["Vg"] - 10) < 1e-12 and
+          abs(k1["Vd"] - 22) < 1e-12 and k1["input"]["Vcap"] is None, repr(k1))
+    check("a row with no shear forces has none", k2 is None, repr(k2))
+    check("an earthquake shear without Vcap", not k3["ok"] and "capacity_shear_not_given" in
+          [w["code"] for w in records[2]["warnings"]], repr(k3))
+    check("Vcap raises Vd", abs(k4["Vd"] - 30) < 1e-12 and abs(k4["input"]["Vcap"] - 30) < 1e-12,
+          repr(k4))
+    check("shear keys", set(k1) >= {"Vu", "Vd", "d", "fctd", "Vcr", "Vc", "Vc_confinement",
+                                    "Vmax", "Asw_s_required", "Asw_s_required_confinement",
+                                    "Asw_s_min", "Asw", "s_required", "s_required_confinement",
+                                    "s_middle", "s_confinement", "confinement_length",
+                                    "stirrup", "legs", "ok"}, repr(sorted(k1)))
+
+    status, out, err = run(calc, ["--detail"], sheet)
+    rows = table(out, ";")
+    stirrups, checks = column(rows, "stirrups"), column(rows, "check")
+    check("the stirrups column", rows and re.fullmatch(r"Ø8/\d+ 2h=120, Ø8/\d+", stirrups[0]) and
+          stirrups[1] == "", repr(stirrups))
+    check("a failing shear in the check column", checks[2].split()[-1] == "shear" and
+          "shear" not in checks[3], repr(checks))
+    check("no note with the detail", "note" not in err, err)
+    status, out, err = run(calc, [], sheet)
+    check("a note without the detail", "stirrups" in err and "--detail" in err, err)
+
+    # The eleven arguments with --shear, and the options' nonsense refused.
+    typical = ["130", "3650", "3", "30", "60", "0", "0", "1500", "800", "0", "0"]
+    status, out, err = run(calc, ["--format", "json", "--shear", "10,5,0,0,30", "--legs", "4",
+                                  "--stirrup-steel", "2000"] + typical, b"")
+    record = json.loads(out)
+    check("--shear", status == 0 and abs(record["shear"]["Vd"] - 30) < 1e-12 and
+          record["shear"]["legs"] == 4 and record["shear"]["fywd"] == 2000, out[-400:])
+    for args, words in [(["--shear", "10,5"], "four or five numbers"),
+                        (["--shear", "10,5,0,x"], "four or five numbers"),
+                        (["--legs", "1"], "legs '1'"),
+                        (["--legs", "2.5"], "legs '2.5'"),
+                        (["--stirrup-steel", "0"], "stirrup steel '0'"),
+                        (["--stirrup", "0"], "stirrup diameter '0'")]:
+        status, out, err = run(calc, args + typical, b"")
+        check("refused: %s" % " ".join(args), status == 2 and words in err and out == b"", err)
+    status, out, err = run(calc, ["--shear", "1,2,3,4"], sheet)
+    check("--shear with a table", status == 2 and "--shear goes with the eleven numbers" in err,
+          err)
 
 
 def ods_bytes():

@@ -1,0 +1,106 @@
+#include "detailing/shear.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kesit {
+
+namespace {
+
+// The smaller of a spacing and a limit, remembering which governs.
+void Limit(double &s, SpacingLimit &governs, double limit, SpacingLimit which) {
+    if (limit < s) {
+        s = limit;
+        governs = which;
+    }
+}
+
+} // namespace
+
+ShearDesign DesignShear(const InputValues &in, const ShearInput &shear, const Detail &detail,
+                        const DetailOptions &options) {
+    ShearDesign r;
+    r.input = shear;
+    const double Vg = shear.Vg, Vq = shear.Vq, Ve = shear.Ve, Vw = shear.Vw;
+    // The moments' combinations, for the shears.
+    r.Vu = {1.4 * Vg + 1.6 * Vq, Vg + 1.3 * Vq + 1.3 * Vw, Vg + Vq + Ve, 0.9 * Vg - 1.3 * Vw,
+            0.9 * Vg - Ve};
+    for (double Vu : r.Vu)
+        r.Vd = std::max(r.Vd, std::fabs(Vu));
+    if (shear.hasCapacity)
+        r.Vd = std::max(r.Vd, std::fabs(shear.Vcap));
+
+    // The effective depth of the bars as laid out: those the positive pass
+    // stretches, or the cover where that face has none.
+    const Face &tension = detail.FaceOn(TensionFace(PassMoment::Positive, detail.location));
+    r.d = detail.hasFaces && tension.hasBars ? in.D - tension.bars.centroid : in.D - in.Cover;
+    for (const Face *face : {&detail.bottom, &detail.top})
+        if (detail.hasFaces && face->hasBars &&
+            (r.smallestBar == 0 || face->bars.diameter < r.smallestBar))
+            r.smallestBar = face->bars.diameter;
+
+    r.fctd = DesignTensileStrength(in.Fcd) / kMegapascalPerKgCm2;
+    r.fywd = options.stirrupSteel > 0 ? options.stirrupSteel : in.Fyd;
+    // TS500 8.1: the cracking shear, the concrete's share, the upper limit
+    // (kg, to t).
+    r.Vcr = 0.65 * r.fctd * in.Bw * r.d / 1000;
+    r.Vc = 0.8 * r.Vcr;
+    r.Vmax = 0.22 * in.Fcd * in.Bw * r.d / 1000;
+    r.concreteIgnoredInZones = std::fabs(Ve) > 0.5 * std::fabs(Vg + Vq + Ve);
+    r.VcConfinement = r.concreteIgnoredInZones ? 0.0 : r.Vc;
+
+    r.stirrup = options.layout.stirrup;
+    r.legs = options.legs;
+    r.Asw = r.legs * BarArea(r.stirrup);
+    r.confinementLength = 2 * in.D;
+    r.legSpacing = (10 * in.Bw - 2 * options.layout.clearCover - r.stirrup) / (r.legs - 1);
+
+    // A negative strength or width is warned of with the input; nothing is
+    // designed on it. A section without effective depth has no room for
+    // any shear.
+    const bool materials = in.Fcd > 0 && in.Bw > 0 && r.fywd > 0;
+    r.designed = materials && r.d > 0 && r.Vd <= r.Vmax;
+    if (materials && !r.designed) {
+        r.warnings.Add(WarningCode::ShearExceedsMaximum);
+    } else if (r.designed) {
+        r.AswSMin = 0.3 * r.fctd * in.Bw / r.fywd;
+        r.AswSRequired = r.AswSMin;
+        if (r.Vd > r.Vcr)
+            r.AswSRequired = std::max((r.Vd - r.Vc) * 1000 / (r.fywd * r.d), r.AswSMin);
+        r.AswSRequiredConfinement = r.concreteIgnoredInZones
+                                        ? std::max(r.AswSMin, r.Vd * 1000 / (r.fywd * r.d))
+                                        : r.AswSRequired;
+        r.sRequired = r.Asw / r.AswSRequired;
+        r.sRequiredConfinement = r.Asw / r.AswSRequiredConfinement;
+
+        // Between the zones: d/2, or d/4 where the shear is high.
+        double middle = r.sRequired;
+        const bool high = r.Vd > 3 * r.Vcr;
+        r.middleLimit = high ? r.d / 4 : r.d / 2;
+        Limit(middle, r.middleGoverns, r.middleLimit,
+              high ? SpacingLimit::QuarterDepth : SpacingLimit::HalfDepth);
+        // In the zones: d/4, 8 times the smallest bar, 15 cm.
+        double zone = r.sRequiredConfinement;
+        Limit(zone, r.confinementGoverns, r.d / 4, SpacingLimit::QuarterDepth);
+        if (r.smallestBar > 0)
+            Limit(zone, r.confinementGoverns, 8 * r.smallestBar / 10.0, SpacingLimit::BarDiameter);
+        Limit(zone, r.confinementGoverns, kLargestZoneSpacing, SpacingLimit::Absolute);
+        // As drawings give them: whole centimetres, rounded down.
+        r.sMiddle = static_cast<int>(std::min(std::floor(middle), 1e6));
+        r.sConfinement = static_cast<int>(std::min(std::floor(zone), 1e6));
+        if (r.sMiddle < kLeastStirrupSpacing || r.sConfinement < kLeastStirrupSpacing)
+            r.warnings.Add(WarningCode::StirrupsTooDense);
+    }
+    // The capacity shear needs both ends of the beam, which one section
+    // does not know.
+    if (Ve != 0 && !shear.hasCapacity)
+        r.warnings.Add(WarningCode::CapacityShearNotGiven);
+    if (r.legSpacing > kLargestLegSpacing)
+        r.warnings.Add(WarningCode::StirrupLegsTooFar);
+    if (r.stirrup < kMinimumStirrupDiameter)
+        r.warnings.Add(WarningCode::StirrupBelowMinimum);
+    r.ok = r.designed && r.warnings.Empty();
+    return r;
+}
+
+} // namespace kesit
