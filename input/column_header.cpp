@@ -291,6 +291,8 @@ bool ReadHeader(const std::vector<std::string> &fields, HeaderLayout &layout, st
             layout.shearColumn[index] = static_cast<int>(i);
             if (!readUnit(fieldName, Quantity::Force, layout.shearConversions[index]))
                 return false;
+            if (hasUnit)
+                layout.shearUnits[index] = unit;
             continue;
         }
         const int field = FieldOfName(name);
@@ -316,6 +318,8 @@ bool ReadHeader(const std::vector<std::string> &fields, HeaderLayout &layout, st
         UnitConversion &conversion = layout.conversions[static_cast<std::size_t>(field)];
         if (!readUnit(fieldName, description.quantity, conversion))
             return false;
+        if (hasUnit)
+            layout.units[static_cast<std::size_t>(field)] = unit;
         layout.converts = layout.converts || !conversion.IsIdentity();
     }
     std::string missing;

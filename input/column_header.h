@@ -54,6 +54,9 @@ struct HeaderLayout {
         return none;
     }();
     std::array<UnitConversion, kShearFieldCount> shearConversions{};
+    // Each column's unit as its header writes it ("kN·m"); empty without one.
+    std::array<std::string, kFieldCount> units;
+    std::array<std::string, kShearFieldCount> shearUnits;
     bool HasShear() const {
         for (int column : shearColumn)
             if (column >= 0)

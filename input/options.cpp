@@ -20,6 +20,13 @@ struct OptionDefinition {
     bool (*take)(std::string_view value, CommandLine &line, std::string &problem);
 };
 
+// A title block's field, as given.
+template <std::string TitleBlock::*field>
+bool TakeTitle(std::string_view value, CommandLine &line, std::string &) {
+    line.run.title.*field = std::string(value);
+    return true;
+}
+
 bool TakeOutputPath(std::string_view value, CommandLine &line, std::string &problem) {
     if (value.empty()) {
         problem = "the file to write has no name";
@@ -145,6 +152,25 @@ const std::array<OptionDefinition, static_cast<std::size_t>(Option::Count)> kDef
      "Excel workbook of the table with the results, .csv the table, .json or .jsonl JSON Lines",
      TakeOutputPath},
     {'o', "output", "FILE", "the PDF to write (required)", TakeOutputPath},
+    {0, "project", "TEXT",
+     "the project's name for the title block on every page (default: a title above a "
+     "table's header)",
+     TakeTitle<&TitleBlock::project>},
+    {0, "building", "TEXT", "the building (yap\u0131) for the title block",
+     TakeTitle<&TitleBlock::building>},
+    {0, "engineer", "NAME", "the engineer who signs the sheet, for the title block",
+     TakeTitle<&TitleBlock::engineer>},
+    {0, "company", "NAME", "the engineer's company, for the title block",
+     TakeTitle<&TitleBlock::company>},
+    {0, "revision", "TEXT", "the sheet's revision, for the title block (default 0)",
+     TakeTitle<&TitleBlock::revision>},
+    {0, "summary-only", "",
+     "only the summary table, one row per section: a sheet of any size (a page per section "
+     "otherwise)",
+     [](std::string_view, CommandLine &line, std::string &) {
+         line.run.summaryOnly = true;
+         return true;
+     }},
     {'h', "help", "", "print this help and exit",
      [](std::string_view, CommandLine &line, std::string &) {
          line.help = true;

@@ -22,6 +22,11 @@ enum class OutputFormat {
     Csv,       // the input table with the result columns appended
 };
 
+// What ties a calculation sheet to its permit file, printed on every page.
+struct TitleBlock {
+    std::string project, building, engineer, company, revision; // UTF-8
+};
+
 // What a run over an input is asked to do: how to read it, what to work
 // out, how to write it.
 struct RunOptions {
@@ -35,6 +40,10 @@ struct RunOptions {
     // --shear: the shear forces of the eleven arguments.
     bool hasShear = false;
     ShearInput shear;
+    // The calculation sheet's title block, and whether it is the summary
+    // table alone.
+    TitleBlock title;
+    bool summaryOnly = false;
 };
 
 // How the sections of a run are evaluated: with the detail or without, the
@@ -59,6 +68,12 @@ enum class Option {
     Encoding,
     Output,      // kesit-calc's -o FILE
     SheetOutput, // kesit-report's -o FILE.pdf
+    Project,
+    Building,
+    Engineer,
+    Company,
+    Revision,
+    SummaryOnly,
     Help,
     Version,
     Count // not an option: the size of the table of definitions

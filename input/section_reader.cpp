@@ -74,6 +74,63 @@ const char *kNoHeader =
 
 } // namespace
 
+EnteredRow RowAsEntered(const InputRecord &record, const SectionReader &reader) {
+    EnteredRow row;
+    if (!record.hasNumbers)
+        return row;
+    row.fromTable = true;
+    const HeaderLayout &layout = reader.Layout();
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        EnteredValue &value = row.values[i];
+        value.given = layout.column[i] >= 0;
+        value.value = record.numbers[i];
+        value.unit = layout.units[i];
+    }
+    for (std::size_t i = 0; i < kShearFieldCount; ++i) {
+        EnteredValue &value = row.shear[i];
+        value.given = record.shearGiven[i];
+        value.value = record.shearNumbers[i];
+        value.unit = layout.shearUnits[i];
+    }
+    // Every column the calculation does not take, as the row has it.
+    const std::vector<std::string> &texts = record.decoded.empty() ? record.fields : record.decoded;
+    for (std::size_t c = 0; c < layout.fields.size() && c < texts.size(); ++c) {
+        const int column = static_cast<int>(c);
+        bool used = column == layout.nameColumn;
+        for (int at : layout.column)
+            used = used || at == column;
+        for (int at : layout.shearColumn)
+            used = used || at == column;
+        for (int at : layout.resultColumn)
+            used = used || at == column;
+        if (used || texts[c].find_first_not_of(" \t") == std::string::npos)
+            continue;
+        row.extras.emplace_back(layout.fields[c], texts[c]);
+    }
+    return row;
+}
+
+std::string SectionReader::TitleAbove() const {
+    for (const std::string &line : preambleLines_) {
+        std::string_view text = line;
+        if (!text.empty() && text.back() == '\r')
+            text.remove_suffix(1);
+        const std::string decoded =
+            TextEncoding() == Encoding::Windows1254 ? Windows1254ToUtf8(text) : std::string(text);
+        std::vector<std::string> fields;
+        SplitCsvLine(decoded, delimiter_, fields);
+        for (const std::string &field : fields)
+            if (field.find_first_not_of(" \t") != std::string::npos)
+                return field;
+    }
+    for (const std::vector<Cell> &row : preambleRows_)
+        for (const Cell &cell : row)
+            if (cell.kind == CellKind::Text &&
+                cell.text.find_first_not_of(" \t") != std::string::npos)
+                return cell.text;
+    return {};
+}
+
 SectionResult EvaluateRecord(const InputRecord &record, const EvaluationOptions &options) {
     return record.hasNumbers ? EvaluateValues(record.numbers, options)
                              : EvaluateSection(record.values, options);
@@ -412,11 +469,14 @@ bool SectionReader::ReadRow(InputRecord &record) {
     // The shear forces: a row with all of them empty has none.
     record.hasShear = false;
     record.shear = ShearInput();
+    record.shearGiven.fill(false);
     for (std::size_t i = 0; i < kShearFieldCount; ++i) {
         const int column = layout_.shearColumn[i];
         double value = 0;
         if (column < 0 || !number(static_cast<std::size_t>(column), kShearFields[i].name, value))
             continue;
+        record.shearGiven[i] = true;
+        record.shearNumbers[i] = value;
         const UnitConversion &conversion = layout_.shearConversions[i];
         record.shear.*kShearFields[i].value =
             conversion.IsIdentity() ? value : value * conversion.multiply / conversion.divide;

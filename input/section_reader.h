@@ -83,6 +83,9 @@ struct InputRecord {
     // row with every one of them empty has none.
     bool hasShear = false;
     ShearInput shear;
+    // The shear forces as read, before conversion; given: the cell held one.
+    std::array<bool, kShearFieldCount> shearGiven{};
+    std::array<double, kShearFieldCount> shearNumbers{};
     std::string error;                // "error: line 3 (K101): expected 13 fields, found 12"
     std::vector<std::string> decoded; // the fields as UTF-8, when the input is not
 };
@@ -117,6 +120,9 @@ class SectionReader {
     // table, cells of a workbook.
     const std::vector<std::string> &PreambleLines() const { return preambleLines_; }
     const std::vector<std::vector<Cell>> &PreambleRows() const { return preambleRows_; }
+    // The first text above the header (a project's title), UTF-8; empty
+    // when there is none.
+    std::string TitleAbove() const;
     // Unit conversions of the header's columns, or null when every column
     // is in the program's units.
     const FieldConversions *Conversions() const {
@@ -169,6 +175,27 @@ class SectionReader {
     std::vector<std::pair<std::uint64_t, std::vector<Cell>>> pendingRows_;
     std::string scratch_;
 };
+
+// A value as the user gave it: the number as read and the unit its
+// column's header wrote (empty: the program's unit).
+struct EnteredValue {
+    bool given = false;
+    double value = 0;
+    std::string unit;
+};
+
+// A row as the user gave it, for a page that shows their own numbers.
+struct EnteredRow {
+    bool fromTable = false; // false: lines or arguments, in the program's units
+    std::array<EnteredValue, kFieldCount> values;
+    std::array<EnteredValue, kShearFieldCount> shear;
+    // The row's other columns (a location, a note), head and text, UTF-8;
+    // not the eleven, the shear forces, the name or the program's results.
+    std::vector<std::pair<std::string, std::string>> extras;
+};
+
+// What a table's row gave; empty (fromTable false) for lines.
+EnteredRow RowAsEntered(const InputRecord &record, const SectionReader &reader);
 
 // Evaluates a record: its strictly read numbers when it has them, its
 // texts as the window reads a typed field otherwise.

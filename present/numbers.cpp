@@ -1,5 +1,6 @@
 #include "present/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <system_error>
@@ -29,6 +30,46 @@ std::string ValueText(double value) {
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     return std::string(buffer, end);
+}
+
+std::string Styled(const std::string &text, const NumberStyle &style) {
+    const bool comma = style.decimalMark == ',';
+    std::string_view rest = text;
+    std::string out;
+    if (!rest.empty() && rest.front() == '-') {
+        out = "\u2212"; // minus sign
+        rest.remove_prefix(1);
+    }
+    // Digits before the point (or the exponent) are grouped by thousands;
+    // an exponent form ("1e+40") is left as it is but for its mark.
+    const std::size_t exponent = rest.find_first_of("eE");
+    const std::size_t point = rest.find('.');
+    std::size_t digits = std::min(point, exponent);
+    if (digits == std::string_view::npos)
+        digits = rest.size();
+    const bool grouped = exponent == std::string_view::npos && digits >= 4;
+    const char *separator = comma ? "." : "\u2009"; // thin space
+    for (std::size_t i = 0; i < digits; ++i) {
+        if (grouped && i > 0 && (digits - i) % 3 == 0)
+            out += separator;
+        out += rest[i];
+    }
+    for (std::size_t i = digits; i < rest.size(); ++i)
+        out += rest[i] == '.' ? style.decimalMark : rest[i];
+    return out;
+}
+
+std::string StyledFixed(double value, int decimals, const NumberStyle &style) {
+    return Styled(Fixed(value, decimals), style);
+}
+
+std::string StyledValue(double value, const NumberStyle &style) {
+    return Styled(ValueText(value), style);
+}
+
+std::string StyledPercent(double percent, int decimals, const NumberStyle &style) {
+    const std::string number = StyledFixed(percent, decimals, style);
+    return style.decimalMark == ',' ? "%" + number : number + " %";
 }
 
 } // namespace kesit

@@ -23,4 +23,22 @@ std::string Fixed(double value, int decimals);
 // "1e+40"): an input or a number of JSON, never hiding a digit.
 std::string ValueText(double value);
 
+// How a page for a person writes its numbers: with a decimal comma and
+// dots between thousands, as Turkish typesetting does ("3.380,00"), or
+// with a decimal point and thin spaces between thousands ("3 380.00");
+// negative numbers with a true minus sign ("−42,3").
+struct NumberStyle {
+    char decimalMark = ',';
+};
+
+// `text`, a number as Fixed or ValueText write it, in `style`.
+std::string Styled(const std::string &text, const NumberStyle &style);
+// Fixed(value, decimals) in `style`: "3.380,00".
+std::string StyledFixed(double value, int decimals, const NumberStyle &style);
+// ValueText(value) in `style`: "−42,3", "20".
+std::string StyledValue(double value, const NumberStyle &style);
+// A percentage with `decimals` decimals: "%1,18" in Turkish, "1.18 %"
+// with a decimal point.
+std::string StyledPercent(double percent, int decimals, const NumberStyle &style);
+
 } // namespace kesit

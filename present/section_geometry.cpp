@@ -40,7 +40,7 @@ void PlaceBars(SectionGeometry &g, const BarArrangement &bars, const BarLayout &
 } // namespace
 
 SectionGeometry MakeSectionGeometry(const InputValues &in, const Detail *detail, Language language,
-                                    const ShearDesign *shear) {
+                                    const ShearDesign *shear, const NumberStyle &numbers) {
     SectionGeometry g;
     const double Bw = in.Bw, D = in.D, Bt = in.Bt, Dt = in.Dt;
     if (!(std::isfinite(Bw) && std::isfinite(D) && std::isfinite(Bt) && std::isfinite(Dt) &&
@@ -52,20 +52,36 @@ SectionGeometry MakeSectionGeometry(const InputValues &in, const Detail *detail,
     if (g.tee && Dt >= D)
         return g;
     g.drawable = true;
-    g.width = g.tee ? Bt : Bw;
+    // An overhang longer than the web is wide is drawn that long and cut,
+    // so that the web and its bars stay large enough to see.
+    const double overhang = g.tee ? (Bt - Bw) / 2 : 0;
+    const double drawnOverhang = std::min(overhang, Bw);
+    g.flangeShortened = g.tee && drawnOverhang < overhang;
+    const double drawnBt = Bw + 2 * drawnOverhang;
+    g.width = g.tee ? drawnBt : Bw;
     g.height = D;
-    const double webLeft = g.tee ? (Bt - Bw) / 2 : 0;
+    const double webLeft = drawnOverhang;
     if (g.tee)
-        g.outline = {{0, 0},       {Bt, 0},       {Bt, Dt}, {webLeft + Bw, Dt}, {webLeft + Bw, D},
-                     {webLeft, D}, {webLeft, Dt}, {0, Dt}};
+        g.outline = {
+            {0, 0},       {drawnBt, 0},  {drawnBt, Dt}, {webLeft + Bw, Dt}, {webLeft + Bw, D},
+            {webLeft, D}, {webLeft, Dt}, {0, Dt}};
     else
         g.outline = {{0, 0}, {Bw, 0}, {Bw, D}, {0, D}};
+    if (g.flangeShortened) {
+        // The break lines a little inside the cut ends.
+        const double inset = std::min(drawnOverhang / 3, Bw / 6);
+        g.breaks.push_back({inset, 0, Dt});
+        g.breaks.push_back({drawnBt - inset, 0, Dt});
+    }
 
-    g.dimensions.push_back({{webLeft, D}, {webLeft + Bw, D}, "Bw = " + ValueText(Bw), false, 6});
-    g.dimensions.push_back({{0, 0}, {0, D}, "D = " + ValueText(D), true, -6});
+    const auto length = [&](const char *name, double value) {
+        return std::string(name) + " = " + StyledValue(value, numbers) + " cm";
+    };
+    g.dimensions.push_back({{webLeft, D}, {webLeft + Bw, D}, length("Bw", Bw), false, 6});
+    g.dimensions.push_back({{0, 0}, {0, D}, length("D", D), true, -6});
     if (g.tee) {
-        g.dimensions.push_back({{0, 0}, {Bt, 0}, "Bt = " + ValueText(Bt), false, -6});
-        g.dimensions.push_back({{Bt, 0}, {Bt, Dt}, "Dt = " + ValueText(Dt), true, 6});
+        g.dimensions.push_back({{0, 0}, {drawnBt, 0}, length("Bt", Bt), false, -6});
+        g.dimensions.push_back({{drawnBt, 0}, {drawnBt, Dt}, length("Dt", Dt), true, 6});
     }
 
     if (!detail)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "detailing/detail.h"
+#include "present/numbers.h"
 #include "present/wording.h"
 
 namespace kesit {
@@ -54,9 +55,20 @@ struct Dimension {
     double offset = 0;
 };
 
+// Where a flange too wide to draw whole is cut: a break line across it,
+// from its top face to its underside.
+struct BreakLine {
+    double x = 0;
+    double top = 0, bottom = 0;
+};
+
 struct SectionGeometry {
-    bool drawable = false;      // false: no outline (a dimension not positive, Dt >= D ...)
-    bool tee = false;           // a flange is drawn
+    bool drawable = false; // false: no outline (a dimension not positive, Dt >= D ...)
+    bool tee = false;      // a flange is drawn
+    // A flange's overhangs longer than the web is wide are drawn that long,
+    // cut by a break line; its dimension still gives the whole width.
+    bool flangeShortened = false;
+    std::vector<BreakLine> breaks;
     std::vector<Point> outline; // closed polygon, corners in order
     double width = 0, height = 0;
     bool hasStirrup = false;
@@ -78,6 +90,7 @@ struct SectionGeometry {
 // outline alone, as for a run that gave no results), labelled in `language`;
 // with `shear`, its stirrups' legs and spacing too.
 SectionGeometry MakeSectionGeometry(const InputValues &in, const Detail *detail, Language language,
-                                    const ShearDesign *shear = nullptr);
+                                    const ShearDesign *shear = nullptr,
+                                    const NumberStyle &numbers = NumberStyle());
 
 } // namespace kesit

@@ -333,6 +333,38 @@ std::string Message(const SectionResult &result) {
     return {};
 }
 
+std::string_view StatusSentence(const SectionResult &result, Language language) {
+    // The data error, then the faults in their order.
+    constexpr std::array<std::array<std::string_view, 5>, kLanguages> kSentences = {{
+        {{
+            "Fcd, Fyd, Bw or D is zero: nothing was calculated.",
+            "An operation of the calculation has no result (such as 0 / 0, or the square root "
+            "of a negative number): the calculation stopped there and gives no answer. All four "
+            "moments 0, or a cover of half the depth on a section that needs compression steel, "
+            "lead here.",
+            "A value was divided by zero: the calculation stopped there and gives no answer.",
+            "A value grew beyond the range of numbers: the calculation stopped there and gives "
+            "no answer. Check the units of the input.",
+            "An iteration did not settle within its bound of passes: no answer. Only moments far "
+            "beyond any beam lead here.",
+        }},
+        {{
+            "Fcd, Fyd, Bw ya da D sıfır: hesap yapılmadı.",
+            "Hesabın bir işleminin sonucu yok (0 / 0 ya da negatif bir sayının karekökü gibi): "
+            "hesap orada durdu, sonuç yok. Dört momentin de 0 olması ya da basınç donatısı "
+            "gereken bir kesitte pas payının yüksekliğin yarısı olması buraya götürür.",
+            "Bir değer sıfıra bölündü: hesap orada durdu, sonuç yok.",
+            "Bir değer sayıların sınırını aştı: hesap orada durdu, sonuç yok. Girdinin "
+            "birimlerini denetleyin.",
+            "Bir yineleme, izin verilen geçiş sayısında yakınsamadı: sonuç yok. Buraya yalnızca "
+            "hiçbir kirişte olmayacak büyüklükte momentler götürür.",
+        }},
+    }};
+    const std::size_t row =
+        result.status == SectionStatus::DataError ? 0 : 1 + static_cast<std::size_t>(result.fault);
+    return At(kSentences, language)[row];
+}
+
 std::string_view WarningSentence(WarningCode code, Language language) {
     return At(At(kWarningSentences, language), code);
 }

@@ -45,6 +45,11 @@ std::string FailedLimits(const PassCheck &check, std::string_view separator);
 std::string Message(const SectionResult &result);
 std::string FaultMessage(FaultKind fault);
 
+// What an answer that is not a result means, in a sentence of `language`,
+// for a page that shows it beside the program's own message: the data
+// error, or the fault.
+std::string_view StatusSentence(const SectionResult &result, Language language);
+
 // What is wrong and what to do, in a sentence.
 std::string_view WarningSentence(WarningCode code, Language language);
 

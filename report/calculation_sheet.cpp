@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPolygonF>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,11 @@ constexpr double kPageWidth = 595;
 constexpr double kPageHeight = 842;
 constexpr double kMargin = 40;
 constexpr double kContentWidth = kPageWidth - 2 * kMargin;
-constexpr double kFooterTop = kPageHeight - 28;
+// The title block's frame at the foot of every page, and the program's
+// line beneath it.
+constexpr double kFrameHeight = 34;
+constexpr double kFrameTop = kPageHeight - 30 - kFrameHeight;
+constexpr double kFooterTop = kFrameTop;
 // Text goes no lower than this: a line that would is carried to a new page.
 constexpr double kBodyBottom = kFooterTop - 8;
 constexpr double kRowHeight = 14;
@@ -64,14 +69,10 @@ QString Q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString Fixed(double value, int decimals = 2) { return Q(kesit::Fixed(value, decimals)); }
-
-// A value as the program holds it: 130, 12.5, -1000.
-QString Value(double value) { return Q(ValueText(value)); }
-
-// The program's answer exactly as the window shows it, without its
-// leading spaces.
-QString Shown(double value) { return Q(ResultText(value)); }
+// The standard scales of drawings, 1:N.
+constexpr double kScales[] = {1, 2, 2.5, 5, 10, 20, 25, 50, 100, 200, 250, 500, 1000};
+// A centimetre of the section on the page at 1:1, in points.
+constexpr double kPointsPerCm = 72 / 2.54;
 
 QString Words(Phrase phrase) { return Q(kesit::Words(phrase, kSheetLanguage)); }
 
@@ -140,6 +141,14 @@ QString StatusText(const SheetSection &s, QColor &background) {
     return QStringLiteral("%1 uyarı").arg(count);
 }
 
+// Text wraps at words, and within a word only when it is longer than a
+// line (a beam's name without spaces).
+QTextOption Wrapping() {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
 // A device that takes every byte and keeps none: the sheet is laid out
 // once on it to count its pages.
 class Discard : public QIODevice {
@@ -163,6 +172,26 @@ class Sheet {
     Sheet(QPdfWriter &writer, int pageCount, const SheetOptions &options, bool measuring)
         : writer_(writer), painter_(&writer), pageCount_(pageCount), options_(options),
           measuring_(measuring) {}
+
+    // Every number of the page through one formatter: fixed decimals, as
+    // held (an input), the program's answer as the window rounds it, a
+    // percentage.
+    QString Num(double value, int decimals = 2) const {
+        return Q(StyledFixed(value, decimals, options_.numbers));
+    }
+    QString Val(double value) const { return Q(StyledValue(value, options_.numbers)); }
+    QString Answer(double value) const { return Q(Styled(ResultText(value), options_.numbers)); }
+    QString Percent(double fraction, int decimals = 2) const {
+        return Q(StyledPercent(fraction * 100, decimals, options_.numbers));
+    }
+    // A formula's constants in the page's decimal mark: "1.4 Mg" is
+    // "1,4 Mg" on a Turkish page.
+    QString Formula(QString text) const {
+        for (int i = 1; i + 1 < text.size(); ++i)
+            if (text[i] == QLatin1Char('.') && text[i - 1].isDigit() && text[i + 1].isDigit())
+                text[i] = QLatin1Char(options_.numbers.decimalMark);
+        return text;
+    }
 
     bool Ok() const { return painter_.isActive(); }
     int Pages() const { return page_; }
@@ -208,7 +237,7 @@ class Sheet {
     void Checks(const Detail &d);
     void Drawing(const InputValues &in, const Detail *d, const ShearDesign *shear,
                  const QRectF &box);
-    void Shear(const InputValues &in, const ShearDesign &s);
+    void Shear(const InputValues &in, const EnteredRow &entered, const ShearDesign &s);
     void Warnings(const kesit::Warnings &warnings);
 
     QPdfWriter &writer_;
@@ -221,19 +250,54 @@ class Sheet {
     QString continuation_; // the heading of a page the current one runs over to
 };
 
+// The title block, framed as project sheets have it: project, building,
+// date in the first row; engineer (and company), revision, page in the
+// second. What is not given shows a dash.
 void Sheet::Footer() {
+    const TitleBlock &t = options_.title;
+    const auto given = [](const std::string &text) {
+        return text.empty() ? QStringLiteral("—") : QString::fromUtf8(text.c_str());
+    };
+    QString engineer = given(t.engineer);
+    if (!t.company.empty())
+        engineer += QStringLiteral(" (") + QString::fromUtf8(t.company.c_str()) + QLatin1Char(')');
+    const double widths[] = {0.45, 0.33, 0.22};
+    const QString cells[2][3] = {
+        {QStringLiteral("Proje: ") + given(t.project), QStringLiteral("Yapı: ") + given(t.building),
+         QStringLiteral("Tarih: ") + options_.date.toString(QStringLiteral("dd.MM.yyyy"))},
+        {QStringLiteral("Mühendis: ") + engineer,
+         QStringLiteral("Revizyon: ") +
+             (t.revision.empty() ? QStringLiteral("0") : QString::fromUtf8(t.revision.c_str())),
+         QStringLiteral("Sayfa %1 / %2").arg(page_).arg(pageCount_)},
+    };
     const QFont font = SheetFont(7.5);
+    const QFontMetricsF metrics(font, &writer_);
+    const double rowHeight = kFrameHeight / 2;
+    painter_.setPen(QPen(kInk, 0.6));
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawRect(QRectF(kMargin, kFrameTop, kContentWidth, kFrameHeight));
     painter_.setPen(QPen(kRule, 0.5));
-    painter_.drawLine(QPointF(kMargin, kFooterTop), QPointF(kPageWidth - kMargin, kFooterTop));
+    painter_.drawLine(QPointF(kMargin, kFrameTop + rowHeight),
+                      QPointF(kPageWidth - kMargin, kFrameTop + rowHeight));
     painter_.setFont(font);
+    double left = kMargin;
+    for (int column = 0; column < 3; ++column) {
+        const double width = kContentWidth * widths[column];
+        if (column > 0) {
+            painter_.setPen(QPen(kRule, 0.5));
+            painter_.drawLine(QPointF(left, kFrameTop), QPointF(left, kFrameTop + kFrameHeight));
+        }
+        painter_.setPen(kInk);
+        for (int row = 0; row < 2; ++row)
+            painter_.drawText(QRectF(left + 4, kFrameTop + row * rowHeight, width - 8, rowHeight),
+                              Qt::AlignLeft | Qt::AlignVCenter,
+                              metrics.elidedText(cells[row][column], Qt::ElideRight, width - 8));
+        left += width;
+    }
     painter_.setPen(kMuted);
-    const QRectF band(kMargin, kFooterTop + 3, kContentWidth, 14);
-    painter_.drawText(band, Qt::AlignLeft | Qt::AlignVCenter,
+    painter_.drawText(QRectF(kMargin, kFrameTop + kFrameHeight + 2, kContentWidth, 10),
+                      Qt::AlignLeft | Qt::AlignVCenter,
                       QStringLiteral("Kesit " KESIT_VERSION " · Kesit Donatı Hesabı"));
-    painter_.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter,
-                      options_.date.toString(QStringLiteral("dd.MM.yyyy")));
-    painter_.drawText(band, Qt::AlignRight | Qt::AlignVCenter,
-                      QStringLiteral("Sayfa %1 / %2").arg(page_).arg(pageCount_));
 }
 
 double Sheet::Text(double x, const QString &text, const QFont &font, const QColor &ink) {
@@ -249,7 +313,16 @@ void Sheet::TextRight(double right, const QString &text, const QFont &font, cons
 
 void Sheet::Title(const QString &text, const QString &subtitle) {
     y_ += 12;
-    Text(kMargin, text, SheetFont(14, true));
+    // A long name wraps, at a word or anywhere in one too long for a line.
+    const QFont font = SheetFont(14, true);
+    painter_.setFont(font);
+    painter_.setPen(kInk);
+    const double ascent = QFontMetricsF(font, &writer_).ascent();
+    const QRectF used =
+        painter_.boundingRect(QRectF(kMargin, 0, kContentWidth, 1000), text, Wrapping());
+    painter_.drawText(QRectF(kMargin, y_ - ascent, kContentWidth, used.height() + 2), text,
+                      Wrapping());
+    y_ += used.height() - QFontMetricsF(font, &writer_).height();
     if (!subtitle.isEmpty()) {
         y_ += 14;
         Text(kMargin, subtitle, SheetFont(8.5), kMuted);
@@ -276,41 +349,60 @@ double Sheet::Paragraph(double x, double width, const QString &text, const QFont
                         const QColor &ink) {
     painter_.setFont(font);
     const double ascent = QFontMetricsF(font, &writer_).ascent();
-    const QRectF used = painter_.boundingRect(QRectF(x, 0, width, 1000), Qt::TextWordWrap, text);
+    const QRectF used = painter_.boundingRect(QRectF(x, 0, width, 1000), text, Wrapping());
     Room(used.height());
     // A new page's heading has set its own font.
     painter_.setFont(font);
     painter_.setPen(ink);
-    painter_.drawText(QRectF(x, y_ - ascent, width, used.height() + 2), Qt::TextWordWrap, text);
+    painter_.drawText(QRectF(x, y_ - ascent, width, used.height() + 2), text, Wrapping());
     y_ += used.height();
     return used.height();
 }
 
+// The inputs as the user gave them (their number, their unit); where a
+// unit was converted, the program's value beneath, in its unit.
 void Sheet::Inputs(const SheetSection &s, double width) {
     const InputValues &in = s.result.inputs;
     const QFont font = SheetFont(9);
     const QFont bold = SheetFont(9, true);
+    const QFont small = SheetFont(7.5);
     Heading(QStringLiteral("Girdiler"));
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const FieldDescription &field = kFields[i];
+        const EnteredValue &entered = s.entered.values[i];
+        const double program = in.*field.value;
+        const bool converted =
+            s.entered.fromTable && !entered.unit.empty() && entered.value != program;
         Text(kMargin, Q(FieldSymbol(i, kSheetLanguage)), bold);
         Text(kMargin + 48, Q(FieldMeaning(i, kSheetLanguage)), font, kMuted);
-        TextRight(kMargin + width - 40, Value(in.*field.value), font);
-        Text(kMargin + width - 36, Q(UnitSymbol(field.quantity)), font);
+        TextRight(kMargin + width - 40, Val(converted ? entered.value : program), font);
+        Text(kMargin + width - 36,
+             converted ? QString::fromStdString(entered.unit) : Q(UnitSymbol(field.quantity)),
+             font);
         y_ += 12;
+        if (converted) {
+            // 2 to 4 decimals: enough to recognise, not to mislead.
+            const double magnitude = std::fabs(program);
+            const int decimals = magnitude >= 100 ? 2 : magnitude >= 1 ? 3 : 4;
+            TextRight(kMargin + width - 40, QStringLiteral("= ") + Num(program, decimals), small,
+                      kMuted);
+            Text(kMargin + width - 36, Q(UnitSymbol(field.quantity)), small, kMuted);
+            y_ += 10;
+        }
     }
 }
 
 void Sheet::Combinations(const Detail &d, double width) {
     const QFont font = SheetFont(9);
     Heading(QStringLiteral("Yük birleşimleri"));
-    const QString formulas[] = {
-        QStringLiteral("Mu1 = 1.4 Mg + 1.6 Mq"), QStringLiteral("Mu2 = Mg + 1.3 Mq + 1.3 Mw"),
-        QStringLiteral("Mu3 = Mg + Mq + Me"), QStringLiteral("Mu4 = 0.9 Mg − 1.3 Mw"),
-        QStringLiteral("Mu5 = 0.9 Mg − Me")};
+    const QString formulas[] = {Formula(QStringLiteral("Mu1 = 1.4 Mg + 1.6 Mq")),
+                                Formula(QStringLiteral("Mu2 = Mg + 1.3 Mq + 1.3 Mw")),
+                                Formula(QStringLiteral("Mu3 = Mg + Mq + Me")),
+                                Formula(QStringLiteral("Mu4 = 0.9 Mg − 1.3 Mw")),
+                                Formula(QStringLiteral("Mu5 = 0.9 Mg − Me"))};
     const auto valueRow = [&](const QString &label, double value, bool bold = false) {
         Text(kMargin, label, SheetFont(9, bold));
-        TextRight(kMargin + width - 40, Fixed(value), SheetFont(9, bold));
+        TextRight(kMargin + width - 40, Num(value), SheetFont(9, bold));
         Text(kMargin + width - 36, QStringLiteral("t·cm"), font);
         y_ += 12;
     };
@@ -320,11 +412,11 @@ void Sheet::Combinations(const Detail &d, double width) {
     valueRow(QStringLiteral("Mneg = en küçük (Mu4, Mu5, 0)"), d.Mneg, true);
     y_ += 4;
     Text(kMargin,
-         QStringLiteral("K1 = %1    ρb = %2    ρmax = 0.85 ρb = %3")
-             .arg(Fixed(d.K1), Fixed(d.RhoB, 6), Fixed(d.RhoMax, 6)),
+         Formula(QStringLiteral("K1 = %1    ρb = %2    ρmax = 0.85 ρb = %3"))
+             .arg(Num(d.K1), Num(d.RhoB, 6), Num(d.RhoMax, 6)),
          font);
     y_ += 12;
-    Text(kMargin, QStringLiteral("d = D − pas payı = %1 cm").arg(Fixed(d.Deff)), font);
+    Text(kMargin, QStringLiteral("d = D − pas payı = %1 cm").arg(Num(d.Deff)), font);
     y_ += 12;
 }
 
@@ -337,7 +429,8 @@ void Sheet::Layout(const Detail &d) {
                              "net aralık en az çap, 25 mm ve agreganın 4/3'ü; sığmayan çubuklar "
                              "ikinci sıraya (çap + en az çap ve 25 mm yukarı). Girilen pas payı "
                              "tasarımda d = D − pas payı için kullanıldı; denetimler çubukların "
-                             "gerçek yerini kullanır.")
+                             "gerçek yerini kullanır. Çizimin ölçeği, sayfa A4'e tam boyutta "
+                             "basıldığında geçerlidir.")
                   .arg(d.layout.clearCover)
                   .arg(d.layout.stirrup)
                   .arg(d.layout.aggregate)
@@ -371,11 +464,11 @@ void Sheet::Faces(const Detail &d) {
         QString name = Q(FaceText(side, kSheetLanguage));
         name[0] = name[0].toUpper();
         painter_.drawText(QPointF(columns[0], y_), name);
-        painter_.drawText(QPointF(columns[1], y_), Fixed(f.required) + QStringLiteral(" cm²"));
+        painter_.drawText(QPointF(columns[1], y_), Num(f.required) + QStringLiteral(" cm²"));
         painter_.drawText(QPointF(columns[2], y_), f.inTension && d.hasAsMin
-                                                       ? Fixed(d.AsMin) + QStringLiteral(" cm²")
+                                                       ? Num(d.AsMin) + QStringLiteral(" cm²")
                                                        : QStringLiteral("—"));
-        painter_.drawText(QPointF(columns[3], y_), Fixed(f.provide) + QStringLiteral(" cm²"));
+        painter_.drawText(QPointF(columns[3], y_), Num(f.provide) + QStringLiteral(" cm²"));
         painter_.setFont(f.hasBars ? bold : font);
         painter_.setPen(f.hasBars ? kInk : kFailInk);
         painter_.drawText(QPointF(columns[4], y_),
@@ -383,9 +476,9 @@ void Sheet::Faces(const Detail &d) {
         painter_.setFont(font);
         painter_.setPen(kInk);
         if (f.hasBars) {
-            painter_.drawText(QPointF(columns[5], y_), Fixed(f.bars.area) + QStringLiteral(" cm²"));
+            painter_.drawText(QPointF(columns[5], y_), Num(f.bars.area) + QStringLiteral(" cm²"));
             painter_.drawText(QPointF(columns[6], y_),
-                              Fixed(f.bars.centroid) + QStringLiteral(" cm"));
+                              Num(f.bars.centroid) + QStringLiteral(" cm"));
         }
         QString alternatives;
         for (int i = 0; i < f.alternativeCount; ++i)
@@ -399,7 +492,7 @@ void Sheet::Faces(const Detail &d) {
         Paragraph(kMargin, kContentWidth,
                   QStringLiteral("Mesnette alt donatı üst donatının %1'i: en az %2 (TBDY 2018 "
                                  "7.4.2.3).")
-                      .arg(Fixed(d.bottomOverTop), Fixed(d.supportLimit)),
+                      .arg(Num(d.bottomOverTop), Num(d.supportLimit)),
                   font);
     }
 }
@@ -432,19 +525,18 @@ void Sheet::Checks(const Detail &d) {
                                                        ? QStringLiteral("pozitif")
                                                        : QStringLiteral("ters"));
         painter_.drawText(QPointF(columns[1], y_), Q(FaceText(c.tensionFace, kSheetLanguage)));
-        painter_.drawText(QPointF(columns[2], y_), Fixed(c.M));
+        painter_.drawText(QPointF(columns[2], y_), Num(c.M));
         if (c.hasBars) {
-            painter_.drawText(QPointF(columns[3], y_), Fixed(c.Mr));
-            painter_.drawText(QPointF(columns[4], y_), Fixed(c.utilisation));
-            painter_.drawText(QPointF(columns[5], y_), Fixed(c.d));
+            painter_.drawText(QPointF(columns[3], y_), Num(c.Mr));
+            painter_.drawText(QPointF(columns[4], y_), Num(c.utilisation));
+            painter_.drawText(QPointF(columns[5], y_), Num(c.d));
             painter_.drawText(QPointF(columns[6], y_),
                               QStringLiteral("%1 %2 %3")
-                                  .arg(Fixed(c.c / c.d, 3),
+                                  .arg(Num(c.c / c.d, 3),
                                        c.ductilityOk ? QStringLiteral("≤") : QStringLiteral(">"),
-                                       Fixed(c.cLimit / c.d, 3)));
-            painter_.drawText(QPointF(columns[7], y_), Fixed(c.rho * 100) + QStringLiteral(" %"));
-            painter_.drawText(QPointF(columns[8], y_),
-                              Fixed(c.rhoPrime * 100) + QStringLiteral(" %"));
+                                       Num(c.cLimit / c.d, 3)));
+            painter_.drawText(QPointF(columns[7], y_), Percent(c.rho));
+            painter_.drawText(QPointF(columns[8], y_), Percent(c.rhoPrime));
         } else {
             painter_.drawText(QPointF(columns[3], y_), QStringLiteral("—"));
         }
@@ -468,60 +560,78 @@ void Sheet::Checks(const Detail &d) {
     Paragraph(kMargin, kContentWidth,
               QStringLiteral("Tarafsız eksen kuvvet dengesinden (çelik gerilmesi 6 × birim "
                              "şekil değiştirme oranı t/cm², ±fyd ile sınırlı); Mr çekme "
-                             "donatısına göre. Sınırlar: Mr ≥ M; ρ ≥ ρmin = %1 % (TS500 Denk. "
+                             "donatısına göre. Sınırlar: Mr ≥ M; ρ ≥ ρmin = %1 (TS500 Denk. "
                              "7.3, gerçek d ile); ρ ≤ %2 (TBDY 2018 7.4.2.2, mesnetler için "
-                             "yazılmış, açıklıkta da uygulandı); c ≤ 0.85 · 6 d / (6 + fyd) "
-                             "(TS500'ün ρ − ρ′ ≤ 0.85 ρb koşulu her kesit biçimi için). En küçük "
+                             "yazılmış, açıklıkta da uygulandı); c ≤ %3 · 6 d / (6 + fyd) "
+                             "(TS500'ün ρ − ρ′ ≤ %3 ρb koşulu her kesit biçimi için). En küçük "
                              "çap 12 mm, her yüzde en az iki çubuk (TBDY 2018 7.4.2.4).")
-                  // Turkish writes the percent sign first: "%2" is two per cent.
-                  .arg(d.hasRhoMin ? Fixed(d.rhoMin * 100, 3) : QStringLiteral("—"),
-                       QStringLiteral("%2")),
+                  // One pass over the arguments: a Turkish percentage ("%2")
+                  // is no placeholder then.
+                  .arg(d.hasRhoMin ? Percent(d.rhoMin, 3) : QStringLiteral("—"),
+                       Percent(kMaxTensionRatio, 0), Val(0.85)),
               SheetFont(7.5), kMuted);
 }
 
 // The stirrups: the shear combinations, TS500's concrete share and limit,
 // what the stirrups must carry, and the spacing of both zones against
 // their limits.
-void Sheet::Shear(const InputValues &in, const ShearDesign &s) {
+void Sheet::Shear(const InputValues &in, const EnteredRow &entered, const ShearDesign &s) {
     Heading(QStringLiteral("Kesme donatısı"), 30);
     const QFont font = SheetFont(9);
     const QFont small = SheetFont(8.5);
     const QFont bold = SheetFont(9, true);
     const double width = kContentWidth;
-    Paragraph(kMargin, width,
-              QStringLiteral("Kesme kuvvetleri: Vg = %1, Vq = %2, Ve = %3, Vw = %4 t; %5.")
-                  .arg(Value(s.input.Vg), Value(s.input.Vq), Value(s.input.Ve), Value(s.input.Vw),
-                       s.input.hasCapacity
-                           ? QStringLiteral("kapasite kesmesi Vcap = %1 t").arg(Value(s.input.Vcap))
-                           : QStringLiteral("kapasite kesmesi Vcap verilmedi")),
-              font);
+    // Each force as entered, and in t where its unit was another.
+    const auto force = [&](std::size_t i) {
+        const double program = s.input.*kShearFields[i].value;
+        const EnteredValue &e = entered.shear[i];
+        QString text = QString::fromUtf8(kShearFields[i].name.data(),
+                                         static_cast<qsizetype>(kShearFields[i].name.size())) +
+                       QStringLiteral(" = ");
+        if (entered.fromTable && e.given && !e.unit.empty() && e.value != program)
+            return text + Val(e.value) + QLatin1Char(' ') + QString::fromStdString(e.unit) +
+                   QStringLiteral(" (") + Num(program, 3) + QStringLiteral(" t)");
+        return text + Val(program) + QStringLiteral(" t");
+    };
+    QString forces = QStringLiteral("Kesme kuvvetleri: ");
+    for (std::size_t i = 0; i < kCapacityShearField; ++i)
+        forces += force(i) + (i + 1 < kCapacityShearField ? QStringLiteral(", ") : QString());
+    forces += s.input.hasCapacity
+                  ? QStringLiteral("; kapasite kesmesi ") + force(kCapacityShearField)
+                  : QStringLiteral("; kapasite kesmesi Vcap verilmedi");
+    Paragraph(kMargin, width, forces + QLatin1Char('.'), font);
     const auto valueRow = [&](const QString &label, double value, bool strong = false) {
         Room(12);
         Text(kMargin, label, strong ? bold : font);
-        TextRight(kMargin + 260, Fixed(value), strong ? bold : font);
+        TextRight(kMargin + 260, Num(value), strong ? bold : font);
         Text(kMargin + 264, QStringLiteral("t"), font);
         y_ += 12;
     };
-    const QString formulas[] = {
-        QStringLiteral("Vu1 = 1.4 Vg + 1.6 Vq"), QStringLiteral("Vu2 = Vg + 1.3 Vq + 1.3 Vw"),
-        QStringLiteral("Vu3 = Vg + Vq + Ve"), QStringLiteral("Vu4 = 0.9 Vg − 1.3 Vw"),
-        QStringLiteral("Vu5 = 0.9 Vg − Ve")};
+    const QString formulas[] = {Formula(QStringLiteral("Vu1 = 1.4 Vg + 1.6 Vq")),
+                                Formula(QStringLiteral("Vu2 = Vg + 1.3 Vq + 1.3 Vw")),
+                                Formula(QStringLiteral("Vu3 = Vg + Vq + Ve")),
+                                Formula(QStringLiteral("Vu4 = 0.9 Vg − 1.3 Vw")),
+                                Formula(QStringLiteral("Vu5 = 0.9 Vg − Ve"))};
     for (std::size_t i = 0; i < s.Vu.size(); ++i)
         valueRow(formulas[i], s.Vu[i]);
     valueRow(s.input.hasCapacity ? QStringLiteral("Vd = en büyük (|Vu|, |Vcap|)")
                                  : QStringLiteral("Vd = en büyük |Vu|"),
              s.Vd, true);
     y_ += 3;
+    Paragraph(
+        kMargin, width,
+        Formula(QStringLiteral("d = D − çekme donatısının ağırlık merkezi = %1 cm; fctd = 0.35 "
+                               "√fck / 1.5 = %2 kg/cm² (fck = 1.5 fcd); etriye çeliği "
+                               "fywd = %3 kg/cm²%4."))
+            .arg(Num(s.d), Num(s.fctd), Val(s.fywd),
+                 s.fywd == in.Fyd ? QStringLiteral(" (Fyd)") : QString()),
+        font);
     Paragraph(kMargin, width,
-              QStringLiteral("d = D − çekme donatısının ağırlık merkezi = %1 cm; fctd = 0.35 √fck "
-                             "/ 1.5 = %2 kg/cm² (fck = 1.5 fcd); etriye çeliği fywd = %3 kg/cm²%4.")
-                  .arg(Fixed(s.d), Fixed(s.fctd), Value(s.fywd),
-                       s.fywd == in.Fyd ? QStringLiteral(" (Fyd)") : QString()),
-              font);
-    Paragraph(kMargin, width,
-              QStringLiteral("Vcr = 0.65 fctd bw d = %1 t (TS500 8.1); Vc = 0.8 Vcr = %2 t; "
-                             "Vmax = 0.22 fcd bw d = %3 t: Vd %4 Vmax.")
-                  .arg(Fixed(s.Vcr), Fixed(s.Vc), Fixed(s.Vmax),
+              (Formula(QStringLiteral("Vcr = 0.65 fctd bw d = %1 t")) +
+               QStringLiteral(" (TS500 8.1); ") +
+               Formula(QStringLiteral("Vc = 0.8 Vcr = %2 t; Vmax = 0.22 fcd bw d = %3 t: Vd %4 "
+                                      "Vmax.")))
+                  .arg(Num(s.Vcr), Num(s.Vc), Num(s.Vmax),
                        s.Vd <= s.Vmax ? QStringLiteral("≤") : QStringLiteral(">")),
               font);
     Paragraph(kMargin, width,
@@ -529,24 +639,24 @@ void Sheet::Shear(const InputValues &in, const ShearDesign &s) {
                              "mm, TBDY 2018 7.4.4).")
                   .arg(s.stirrup)
                   .arg(s.legs)
-                  .arg(Fixed(s.Asw, 3), Fixed(s.legSpacing, 0)),
+                  .arg(Num(s.Asw, 3), Num(s.legSpacing, 0)),
               font);
     if (s.designed) {
         Paragraph(kMargin, width,
                   (s.Vd > s.Vcr
                        ? QStringLiteral("Vd > Vcr: Asw/s = (Vd − Vc) / (fywd d) = %1 cm²/cm")
-                             .arg(Fixed(std::max(s.AswSRequired, 0.0), 4))
+                             .arg(Num(std::max(s.AswSRequired, 0.0), 4))
                        : QStringLiteral("Vd ≤ Vcr: en az donatı")) +
-                      QStringLiteral("; en az Asw/s = 0.3 fctd bw / fywd = %1 cm²/cm.")
-                          .arg(Fixed(s.AswSMin, 4)),
+                      Formula(QStringLiteral("; en az Asw/s = 0.3 fctd bw / fywd = %1 cm²/cm."))
+                          .arg(Num(s.AswSMin, 4)),
                   font);
         Paragraph(kMargin, width,
                   s.concreteIgnoredInZones
                       ? QStringLiteral("Sarılma bölgelerinde deprem kesmesi deprem birleşiminin "
-                                       "yarısından çok (|Ve| > 0.5 |Vg + Vq + Ve|): beton katkısı "
+                                       "yarısından çok (|Ve| > %2 |Vg + Vq + Ve|): beton katkısı "
                                        "alınmaz, Vc = 0 (TBDY 2018 7.4.5); Asw/s = Vd / (fywd d) = "
                                        "%1 cm²/cm.")
-                            .arg(Fixed(s.AswSRequiredConfinement, 4))
+                            .arg(Num(s.AswSRequiredConfinement, 4), Val(0.5))
                       : QStringLiteral("Sarılma bölgelerinde beton katkısı alınır: deprem kesmesi "
                                        "deprem birleşiminin yarısını aşmıyor."),
                   font);
@@ -567,7 +677,7 @@ void Sheet::Shear(const InputValues &in, const ShearDesign &s) {
                               int spacing, SpacingLimit governs) {
             Room(13);
             Text(columns[0], name, small);
-            Text(columns[1], Fixed(required) + QStringLiteral(" cm"), small);
+            Text(columns[1], Num(required) + QStringLiteral(" cm"), small);
             Text(columns[2], limits, small);
             Text(columns[3], QStringLiteral("%1 cm").arg(spacing), small);
             Text(columns[4], Q(StirrupSpacingText(s.stirrup, spacing)), SheetFont(8.5, true));
@@ -577,18 +687,18 @@ void Sheet::Shear(const InputValues &in, const ShearDesign &s) {
                  SheetFont(7.5), kMuted);
             y_ += 13;
         };
-        QString zoneLimits = QStringLiteral("d/4 = %1").arg(Fixed(s.d / 4));
+        QString zoneLimits = QStringLiteral("d/4 = %1").arg(Num(s.d / 4));
         if (s.smallestBar > 0)
             zoneLimits += QStringLiteral(", 8Ø%1 = %2")
                               .arg(s.smallestBar)
-                              .arg(Fixed(8 * s.smallestBar / 10.0, 1));
+                              .arg(Num(8 * s.smallestBar / 10.0, 1));
         zoneLimits += QStringLiteral(", 15 cm");
-        zone(QStringLiteral("Sarılma, 2h = %1 cm").arg(Value(s.confinementLength)),
+        zone(QStringLiteral("Sarılma, 2h = %1 cm").arg(Val(s.confinementLength)),
              s.sRequiredConfinement, zoneLimits, s.sConfinement, s.confinementGoverns);
         zone(QStringLiteral("Orta"), s.sRequired,
              QStringLiteral("%1 = %2%3")
                  .arg(s.Vd > 3 * s.Vcr ? QStringLiteral("d/4") : QStringLiteral("d/2"),
-                      Fixed(s.middleLimit),
+                      Num(s.middleLimit),
                       s.Vd > 3 * s.Vcr ? QStringLiteral(" (Vd > 3 Vcr)") : QString()),
              s.sMiddle, s.middleGoverns);
         Paragraph(kMargin, width,
@@ -615,14 +725,14 @@ void Sheet::Drawing(const InputValues &in, const Detail *d, const ShearDesign *s
                     const QRectF &box) {
     if (measuring_)
         return; // a box of its own size: it moves no text
-    const SectionGeometry g = MakeSectionGeometry(in, d, kSheetLanguage, shear);
+    const SectionGeometry g = MakeSectionGeometry(in, d, kSheetLanguage, shear, options_.numbers);
     painter_.setPen(QPen(kRule, 0.5));
     painter_.setBrush(Qt::NoBrush);
     painter_.drawRect(box);
     painter_.setFont(SheetFont(8, true));
     painter_.setPen(kInk);
     // At the box's foot: the labels above the section may be wide.
-    painter_.drawText(QPointF(box.left() + 6, box.bottom() - 6), QStringLiteral("Kesit (ölçekli)"));
+    painter_.drawText(QPointF(box.left() + 6, box.bottom() - 6), QStringLiteral("Kesit"));
     if (!g.drawable) {
         painter_.setFont(SheetFont(8.5));
         painter_.setPen(kMuted);
@@ -634,7 +744,16 @@ void Sheet::Drawing(const InputValues &in, const Detail *d, const ShearDesign *s
     // stirrups, a line more at the foot for their spacing.
     const bool stirrups = !g.stirrupText.empty();
     const QRectF area = box.adjusted(44, 56, -44, stirrups ? -70 : -56);
-    const double scale = std::min(area.width() / g.width, area.height() / g.height);
+    // The largest standard scale at which the section fits, stated: a
+    // sheet printed at full size can be measured.
+    const double fit = std::min(area.width() / g.width, area.height() / g.height) / kPointsPerCm;
+    double ratio = kScales[std::size(kScales) - 1];
+    for (double candidate : kScales)
+        if (1 / candidate <= fit) {
+            ratio = candidate;
+            break;
+        }
+    const double scale = std::min(kPointsPerCm / ratio, fit * kPointsPerCm);
     const QPointF origin(area.center().x() - g.width * scale / 2,
                          area.center().y() - g.height * scale / 2);
     const auto map = [&](const Point &p) {
@@ -647,6 +766,20 @@ void Sheet::Drawing(const InputValues &in, const Detail *d, const ShearDesign *s
     painter_.setPen(QPen(kInk, 1));
     painter_.setBrush(kConcrete);
     painter_.drawPolygon(outline);
+    // A flange cut short: a break line (a zigzag) across it at each end.
+    for (const BreakLine &b : g.breaks) {
+        const QPointF top = map({b.x, b.top}), bottom = map({b.x, b.bottom});
+        const double h = bottom.y() - top.y();
+        QPolygonF zigzag;
+        zigzag << QPointF(top.x(), top.y() - 4) << QPointF(top.x(), top.y() + h * 0.35)
+               << QPointF(top.x() - 4, top.y() + h * 0.45)
+               << QPointF(top.x() + 4, top.y() + h * 0.55) << QPointF(top.x(), top.y() + h * 0.65)
+               << QPointF(top.x(), bottom.y() + 4);
+        painter_.setPen(QPen(Qt::white, 3));
+        painter_.drawPolyline(zigzag);
+        painter_.setPen(QPen(kInk, 0.7));
+        painter_.drawPolyline(zigzag);
+    }
 
     if (g.hasStirrup) {
         // The stirrup as the band between its outer and inner edges.
@@ -663,10 +796,15 @@ void Sheet::Drawing(const InputValues &in, const Detail *d, const ShearDesign *s
         painter_.setBrush(kMuted);
         painter_.drawPath(band);
     }
+    // The scale, and what the drawing assumes, at the foot.
+    painter_.setFont(SheetFont(7.5));
+    painter_.setPen(kMuted);
+    painter_.drawText(QRectF(box.left() + 40, box.bottom() - 13, box.width() - 46, 10),
+                      Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Ölçek 1:") + Val(ratio));
     if (stirrups) {
         painter_.setFont(SheetFont(8, true));
         painter_.setPen(kInk);
-        painter_.drawText(QRectF(box.left() + 6, box.bottom() - 16, box.width() - 12, 12),
+        painter_.drawText(QRectF(box.left() + 6, box.bottom() - 27, box.width() - 12, 12),
                           Qt::AlignRight | Qt::AlignVCenter,
                           QStringLiteral("Etriye ") + Q(g.stirrupText));
     }
@@ -830,22 +968,22 @@ void Sheet::Summary(const std::vector<SheetSection> &sections) {
         if (!s.malformed && s.result.inputsRead) {
             cell(1, Q(LocationText(s.result.location, kSheetLanguage)));
             cell(2, IsFlanged(in) ? QStringLiteral("T %1×%2, %3×%4")
-                                        .arg(Value(in.Bw), Value(in.D), Value(in.Bt), Value(in.Dt))
-                                  : QStringLiteral("%1×%2").arg(Value(in.Bw), Value(in.D)));
+                                        .arg(Val(in.Bw), Val(in.D), Val(in.Bt), Val(in.Dt))
+                                  : QStringLiteral("%1×%2").arg(Val(in.Bw), Val(in.D)));
         }
         if (s.malformed) {
             cell(3, QString::fromStdString(s.error), kColumns - 1);
         } else if (s.result.status == SectionStatus::Results) {
             const Detail &d = s.result.detail;
-            cell(3, Fixed(d.Md));
-            cell(4, Shown(s.result.Ast));
-            cell(5, Shown(s.result.Asb));
+            cell(3, Num(d.Md));
+            cell(4, Answer(s.result.Ast));
+            cell(5, Answer(s.result.Asb));
             if (d.hasFaces) {
                 cell(6, d.top.hasBars ? BarsText(d.top.bars) : Words(Phrase::NoBarsCell));
                 cell(7, d.bottom.hasBars ? BarsText(d.bottom.bars) : Words(Phrase::NoBarsCell));
                 double largest = 0;
                 if (LargestUtilisation(d, largest))
-                    cell(9, Fixed(largest));
+                    cell(9, Num(largest));
             }
             if (s.result.hasShear) {
                 const ShearDesign &shear = s.result.shear;
@@ -870,6 +1008,17 @@ void Sheet::SectionPage(const SheetSection &s) {
     continuation_ = QStringLiteral("%1 — %2").arg(Label(s), location);
     Title(QStringLiteral("Kiriş kesiti donatı hesabı: %1 — %2").arg(Label(s), location),
           QStringLiteral("Eşdeğer dikdörtgen gerilme bloğu; birimler kg/cm², cm, cm², t·cm."));
+    // The row's own columns: which section of the beam, a note.
+    if (!s.entered.extras.empty()) {
+        QString extras;
+        for (const auto &[head, text] : s.entered.extras)
+            extras += (extras.isEmpty() ? QString() : QStringLiteral(" · ")) +
+                      QString::fromUtf8(head.c_str()) + QStringLiteral(": ") +
+                      QString::fromUtf8(text.c_str());
+        y_ -= 6;
+        Paragraph(kMargin, kContentWidth, extras, SheetFont(9, true));
+        y_ += 6;
+    }
     const double top = y_;
     const double left = kDrawingLeft;
     if (r.inputsRead) {
@@ -881,12 +1030,12 @@ void Sheet::SectionPage(const SheetSection &s) {
     } else {
         y_ += 8;
         Heading(QStringLiteral("Sonuç"));
-        Paragraph(kMargin, left - 12,
-                  QString::fromStdString(Message(r)) +
-                      (r.status == SectionStatus::DataError
-                           ? QStringLiteral(" (Fcd, Fyd, Bw ya da D sıfır: hesap yapılmadı.)")
-                           : QStringLiteral(" (Hesap bu işlemde durdu; sonuç yok.)")),
-                  SheetFont(11, true), kFailInk);
+        // The program's own message, as the window shows it, and what it
+        // means in Turkish.
+        Paragraph(kMargin, left - 12, QString::fromStdString(Message(r)), SheetFont(11, true),
+                  kFailInk);
+        y_ += 2;
+        Paragraph(kMargin, left - 12, Q(StatusSentence(r, kSheetLanguage)), SheetFont(9));
     }
     const double textBottom = y_;
     if (r.inputsRead)
@@ -901,9 +1050,9 @@ void Sheet::SectionPage(const SheetSection &s) {
             Paragraph(kMargin, kContentWidth,
                       QStringLiteral("%1, Md = %2 t·cm: %3; %4 iterasyon; Ast = %5 cm², "
                                      "Asb = %6 cm².")
-                          .arg(moment, Fixed(pass.Md), CaseText(pass))
+                          .arg(moment, Num(pass.Md), CaseText(pass))
                           .arg(pass.iterations)
-                          .arg(Fixed(pass.Ast), Fixed(pass.Asb)),
+                          .arg(Num(pass.Ast), Num(pass.Asb)),
                       font);
         };
         passLine(d.positive, QStringLiteral("Pozitif moment"));
@@ -913,7 +1062,7 @@ void Sheet::SectionPage(const SheetSection &s) {
         Room(16);
         Text(kMargin, QStringLiteral("Program sonucu:"), SheetFont(11, true));
         Text(kMargin + 110,
-             QStringLiteral("Ast = %1 cm²      Asb = %2 cm²").arg(Shown(r.Ast), Shown(r.Asb)),
+             QStringLiteral("Ast = %1 cm²      Asb = %2 cm²").arg(Answer(r.Ast), Answer(r.Asb)),
              SheetFont(11, true));
         y_ += 10;
         Layout(d);
@@ -932,7 +1081,7 @@ void Sheet::SectionPage(const SheetSection &s) {
                       SheetFont(9, true), kFailInk);
         }
         if (r.hasShear)
-            Shear(r.inputs, r.shear);
+            Shear(r.inputs, s.entered, r.shear);
     }
     Warnings(r.warnings);
 }
@@ -947,12 +1096,19 @@ int LayOut(QPdfWriter &writer, const std::vector<SheetSection> &sections,
     const bool readable = std::any_of(sections.begin(), sections.end(),
                                       [](const SheetSection &s) { return !s.malformed; });
     // A summary when there is more than one section, or when no section
-    // could be read (it lists the lines that could not).
-    if (sections.size() > 1 || !readable)
+    // could be read (it lists the lines that could not), or when it is all
+    // that is asked for.
+    if (sections.size() > 1 || !readable || options.summaryOnly)
         sheet.Summary(sections);
-    for (const SheetSection &s : sections)
-        if (!s.malformed)
-            sheet.SectionPage(s);
+    if (!options.summaryOnly) {
+        std::size_t done = 0;
+        for (const SheetSection &s : sections) {
+            if (!s.malformed)
+                sheet.SectionPage(s);
+            if (options.progress && (++done % 100 == 0 || done == sections.size()))
+                options.progress(done, sections.size(), !measuring);
+        }
+    }
     const int pages = sheet.Pages();
     sheet.End();
     return pages;
@@ -980,8 +1136,9 @@ int CountSheetPages(const std::vector<SheetSection> &sections, const SheetOption
 bool WriteCalculationSheet(const QString &path, const std::vector<SheetSection> &sections,
                            const SheetOptions &options, QString *error) {
     // Every footer says how many pages there are: the sheet is laid out
-    // once to count them, then written.
-    const int pageCount = CountSheetPages(sections, options);
+    // once to count them (unless the caller has), then written.
+    const int pageCount =
+        options.pageCount > 0 ? options.pageCount : CountSheetPages(sections, options);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)

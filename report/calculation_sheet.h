@@ -10,10 +10,14 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "input/options.h"
+#include "input/section_reader.h"
 #include "input/section_result.h"
+#include "present/numbers.h"
 
 namespace kesit {
 
@@ -25,10 +29,21 @@ struct SheetSection {
     bool malformed = false;
     std::string error;    // for a line that could not be read
     SectionResult result; // with its detail
+    // The values as the user gave them, and the row's other columns; for
+    // lines and the window (fromTable false) the values in the program's
+    // units.
+    EnteredRow entered;
 };
 
 struct SheetOptions {
     QDate date = QDate::currentDate();
+    TitleBlock title;         // on every page
+    NumberStyle numbers;      // a decimal comma unless asked otherwise
+    bool summaryOnly = false; // the summary table alone
+    int pageCount = 0;        // known already (counted), or 0: counted when written
+    // Told as the sheet is laid out: sections done of all, and whether the
+    // pages are being written (or only counted).
+    std::function<void(std::size_t done, std::size_t total, bool writing)> progress;
 };
 
 // How many pages the sheet of `sections` has.

@@ -3,9 +3,11 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 #include "input/options.h"
@@ -28,8 +30,12 @@ const char kAbout[] =
     "summary table first, then a page per section with its inputs, load\n"
     "combinations, design passes, the answer, the steel per face with the bars\n"
     "as laid out and their check (capacity, minimum steel, the 2 % limit,\n"
-    "ductility), the warnings and a drawing of the section to scale. Options\n"
-    "come before the numbers; put -- before them when the first is negative.\n"
+    "ductility), the stirrups when shear forces are given, the warnings and a\n"
+    "drawing of the section at a stated scale. Each input shows as entered,\n"
+    "with its unit, beside its value in the program's units; numbers are\n"
+    "written with a decimal comma and the title block (project, building,\n"
+    "engineer, date, revision, page) is on every page. Options come before\n"
+    "the numbers; put -- before them when the first is negative.\n"
     "\n";
 
 const char kExitStatus[] =
@@ -43,7 +49,35 @@ const std::vector<kesit::Option> kOptions = {
     kesit::Option::ClearCover,   kesit::Option::Stirrup,   kesit::Option::Legs,
     kesit::Option::StirrupSteel, kesit::Option::Shear,     kesit::Option::Aggregate,
     kesit::Option::SeismicClass, kesit::Option::Delimiter, kesit::Option::DecimalMark,
-    kesit::Option::Encoding,     kesit::Option::Help,      kesit::Option::Version,
+    kesit::Option::Encoding,     kesit::Option::Project,   kesit::Option::Building,
+    kesit::Option::Engineer,     kesit::Option::Company,   kesit::Option::Revision,
+    kesit::Option::SummaryOnly,  kesit::Option::Help,      kesit::Option::Version,
+};
+
+// A sheet longer than this is announced before it is written.
+constexpr int kManyPages = 2000;
+
+// Qt wants a private runtime directory and warns on every run without
+// one: a fresh one, removed at the end, where the environment gives none.
+class RuntimeDirectory {
+  public:
+    RuntimeDirectory() {
+        const char *given = std::getenv("XDG_RUNTIME_DIR");
+        if (given && *given)
+            return;
+        char pattern[] = "/tmp/kesit-report-XXXXXX";
+        if (mkdtemp(pattern)) { // mode 0700, as Qt requires
+            path_ = pattern;
+            setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
+        }
+    }
+    ~RuntimeDirectory() {
+        if (!path_.empty())
+            rmdir(path_.c_str());
+    }
+
+  private:
+    std::string path_;
 };
 
 int Usage(const std::string &problem) {
@@ -94,14 +128,18 @@ int main(int argc, char **argv) {
         // caller chose one.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        const RuntimeDirectory runtime;
         int qtArgc = 1;
         QGuiApplication app(qtArgc, argv);
 
         std::vector<kesit::SheetSection> sections;
         int status = 0;
+        std::string title; // above a table's header: the project's name by default
         const auto add = [&](const kesit::InputRecord &record,
-                             const kesit::FieldConversions *conversions) {
+                             const kesit::FieldConversions *conversions,
+                             kesit::EnteredRow entered) {
             kesit::SheetSection section;
+            section.entered = std::move(entered);
             section.line = record.line;
             section.hasId = record.hasId;
             section.id = std::string(record.id);
@@ -122,7 +160,7 @@ int main(int argc, char **argv) {
             record.line = 1;
             for (std::size_t i = 0; i < kesit::kFieldCount; ++i)
                 record.values[i] = line.operands[i];
-            add(record, nullptr);
+            add(record, nullptr, kesit::EnteredRow());
         } else {
             kesit::ReaderOptions options;
             options.delimiter = run.delimiter;
@@ -136,8 +174,9 @@ int main(int argc, char **argv) {
                     return 2;
                 }
                 if (record.kind != kesit::RecordKind::Header)
-                    add(record, reader.Conversions());
+                    add(record, reader.Conversions(), kesit::RowAsEntered(record, reader));
             }
+            title = reader.TitleAbove();
         }
         if (sections.empty()) {
             std::fputs("kesit-report: no sections in the input; no sheet written\n", stderr);
@@ -145,6 +184,30 @@ int main(int argc, char **argv) {
         }
         kesit::SheetOptions options;
         options.date = kesit::SheetDate();
+        options.title = run.title;
+        if (options.title.project.empty())
+            options.title.project = title;
+        options.numbers.decimalMark = run.decimalMark ? run.decimalMark : ',';
+        options.summaryOnly = run.summaryOnly;
+        // At a terminal, how far the sheet has come.
+        const bool terminal = isatty(fileno(stderr));
+        if (terminal)
+            options.progress = [](std::size_t done, std::size_t total, bool writing) {
+                std::fprintf(stderr, "\rkesit-report: %s %zu / %zu sections",
+                             writing ? "writing" : "laying out", done, total);
+                if (done == total)
+                    std::fputc('\n', stderr);
+            };
+        if (!run.summaryOnly && sections.size() > static_cast<std::size_t>(kManyPages))
+            std::fprintf(stderr,
+                         "kesit-report: %zu sections make a sheet of more than %d pages (a page "
+                         "or more each); counting them. --summary-only writes the summary "
+                         "table alone.\n",
+                         sections.size(), kManyPages);
+        options.pageCount = kesit::CountSheetPages(sections, options);
+        if (options.pageCount > kManyPages)
+            std::fprintf(stderr, "kesit-report: writing %d pages to %s\n", options.pageCount,
+                         output.c_str());
         QString error;
         if (!kesit::WriteCalculationSheet(QString::fromLocal8Bit(output.c_str()), sections, options,
                                           &error)) {

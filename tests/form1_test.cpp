@@ -622,7 +622,8 @@ void Form1Test::ctrl_p_saves_the_sheet_of_the_last_calculation() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(5) == "%PDF-");
     const QString text = PdfText(path);
-    QVERIFY2(text.contains(QLatin1String("20.18")) && text.contains(QLatin1String("3380.00")) &&
+    // The sheet writes its numbers as Turkish typesetting does.
+    QVERIFY2(text.contains(QLatin1String("20,18")) && text.contains(QLatin1String("3.380,00")) &&
                  text.contains(QStringLiteral("3Ø32")) &&
                  text.contains(QLatin1String("Sayfa 1 / 1")),
              qPrintable(text));
@@ -639,7 +640,7 @@ void Form1Test::context_menu_saves_the_sheet() {
     QVERIFY(entry && entry->isEnabled());
     entry->trigger();
     QVERIFY(QFileInfo(path).size() > 1000);
-    QVERIFY(PdfText(path).contains(QLatin1String("35.34")));
+    QVERIFY(PdfText(path).contains(QLatin1String("35,34")));
 }
 
 void Form1Test::report_name_gets_pdf_and_the_write_is_shown() {

@@ -24,10 +24,12 @@ pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ {print $2}'; }
 SOURCE_DATE_EPOCH=1765756800 "$report" -o "$work/typical.pdf" 130 3650 3 30 60 0 0 1500 800 0 0 ||
     fail "typical sheet exited with $?"
 text=$(pdftotext -layout "$work/typical.pdf" - 2>/dev/null)
-contains "typical sheet" "$text" "Fcd" "130" "3650" "kg/cm²" "Mu1 = 1.4 Mg + 1.6 Mq" "3380.00" \
-    "Ast = 20.18 cm²" "Asb = 0.00 cm²" "3Ø32" "2Ø12" "3.90 cm²" "tek donatılı" "Açıklık" \
-    "Net beton örtüsü 25 mm" "etriye Ø8" "3859.48" "0.514 ≤ 0.528" "UYGUN" \
-    "Kesit $version" "15.12.2025" "Sayfa 1 / 1"
+# Numbers as Turkish typesetting writes them: a decimal comma, dots
+# between thousands, the percent sign first.
+contains "typical sheet" "$text" "Fcd" "130" "3.650" "kg/cm²" "Mu1 = 1,4 Mg + 1,6 Mq" "3.380,00" \
+    "Ast = 20,18 cm²" "Asb = 0,00 cm²" "3Ø32" "2Ø12" "3,90 cm²" "tek donatılı" "Açıklık" \
+    "Net beton örtüsü 25 mm" "etriye Ø8" "3.859,48" "0,514 ≤ 0,528" "%1,46" "UYGUN" \
+    "Kesit $version" "15.12.2025" "Sayfa 1 / 1" "Ölçek 1:" "Bw = 30 cm" "Proje: —" "Revizyon: 0"
 [ "$(pages "$work/typical.pdf")" = 1 ] || fail "typical sheet: $(pages "$work/typical.pdf") pages"
 pdfinfo "$work/typical.pdf" | grep -q 'Page size: *595 x 842 pts (A4)' || fail "typical sheet is not A4"
 fonts=$(pdffonts "$work/typical.pdf" | tail -n +3)
@@ -43,8 +45,8 @@ grep -q LiberationSans <<<"$fonts" || fail "not Liberation Sans: $fonts"
 "$report" -o "$work/shear.pdf" --shear 10,5,0,0 130 3650 3 30 60 0 0 1500 800 0 0 ||
     fail "shear sheet exited with $?"
 text=$(pdftotext -layout "$work/shear.pdf" - 2>/dev/null)
-contains "shear sheet" "$text" "Kesme donatısı" "Vu1 = 1.4 Vg + 1.6 Vq" "22.00" "Vcr = 0.65 fctd bw d" \
-    "11.18" "0.0649" "15.49" "Ø8/9" "Ø8/15" "Etriye Ø8/9 2h=120, Ø8/15" "Kesme:" "UYGUN"
+contains "shear sheet" "$text" "Kesme donatısı" "Vu1 = 1,4 Vg + 1,6 Vq" "22,00" "Vcr = 0,65 fctd bw d" \
+    "11,18" "0,0649" "15,49" "Ø8/9" "Ø8/15" "Etriye Ø8/9 2h=120, Ø8/15" "Kesme:" "UYGUN"
 # An earthquake shear without the capacity shear: never UYGUN for the
 # stirrups, and the sheet asks for Vcap; beyond Vmax nothing is designed.
 "$report" -o "$work/shear-fails.pdf" --shear 10,5,8,0 130 3650 3 30 60 0 0 1500 800 0 0
@@ -60,7 +62,7 @@ printf '130;3650;3;30;60;0;0;1500;800;0;0\n130;3650;3;30;60;0;0;6000;4000;0;0\n1
     "$report" -o "$work/three.pdf" || fail "three sections exited with $?"
 [ "$(pages "$work/three.pdf")" = 4 ] || fail "three sections: $(pages "$work/three.pdf") pages, not 4"
 text=$(pdftotext -layout "$work/three.pdf" - 2>/dev/null)
-contains "three sections" "$text" "özet" "Satır 1" "79.31" "56.05" "35.34" "Sayfa 4 / 4" \
+contains "three sections" "$text" "özet" "Satır 1" "79,31" "56,05" "35,34" "Sayfa 4 / 4" \
     "çift donatılı, basınç donatısı akıyor" "T kesit, basınç bölgesi tablada" "YETERSİZ" "sığmıyor" \
     "7Ø32 (4+3)"
 
@@ -68,7 +70,7 @@ contains "three sections" "$text" "özet" "Satır 1" "79.31" "56.05" "35.34" "Sa
 # with 3 bars of 32 mm exceeds 2 % and the ductility limit.
 "$report" -o "$work/fails.pdf" 170 3724 4 25 50 0 0 1900 0 0 0 || fail "failing sheet exited with $?"
 text=$(pdftotext -layout "$work/fails.pdf" - 2>/dev/null)
-contains "failing sheet" "$text" "3Ø32" "3101.71" "0.588 > 0.524" "YETERSİZ" "ρ > %2, c > c sınır"
+contains "failing sheet" "$text" "3Ø32" "3.101,71" "0,588 > 0,524" "YETERSİZ" "ρ > %2, c > c sınır"
 grep -q "UYGUN" <<<"$text" && fail "failing sheet: UYGUN on a section whose check fails"
 
 # A support: the top in tension, its share kept at the bottom; the same
@@ -76,7 +78,7 @@ grep -q "UYGUN" <<<"$text" && fail "failing sheet: UYGUN on a section whose chec
 "$report" --location support -o "$work/support.pdf" 170 3724 4 25 50 0 0 1000 500 0 0 ||
     fail "support sheet exited with $?"
 contains "support sheet" "$(pdftotext -layout "$work/support.pdf" - 2>/dev/null)" "Mesnet" \
-    "2Ø32" "4Ø16" "Mesnette alt donatı üst donatının 0.50'i: en az 0.50" "UYGUN" "çekme"
+    "2Ø32" "4Ø16" "Mesnette alt donatı üst donatının 0,50'i: en az 0,50" "UYGUN" "çekme"
 "$report" --location support -o "$work/negative.pdf" 170 3724 4 25 50 0 0 -1000 -500 0 0 ||
     fail "negative support sheet exited with $?"
 text=$(pdftotext -layout "$work/negative.pdf" - 2>/dev/null)
@@ -85,21 +87,80 @@ grep -qE "UYGUN|YETERSİZ" <<<"$text" && fail "negative support sheet: a verdict
 
 # A spreadsheet with names.
 "$report" -o "$work/sheet.pdf" <"$data/turkish.csv" || fail "spreadsheet exited with $?"
-[ "$(pages "$work/sheet.pdf")" = 6 ] || fail "spreadsheet: $(pages "$work/sheet.pdf") pages, not 6"
-contains "spreadsheet" "$(pdftotext "$work/sheet.pdf" - 2>/dev/null)" "Kiriş K101" "Kiriş K105" "17.85"
+[ "$(pages "$work/sheet.pdf")" = 7 ] || fail "spreadsheet: $(pages "$work/sheet.pdf") pages, not 7"
+contains "spreadsheet" "$(pdftotext "$work/sheet.pdf" - 2>/dev/null)" "Kiriş K101" "Kiriş K105" "17,85"
 
 # A data error and a fault get their own pages, with message and warnings.
 printf '130;3650;3;0;0;0;0;0;0;0;0\n130;3650;3;30;60;0;0;0;0;0;0\n' |
     "$report" -o "$work/errors.pdf" || fail "errors exited with $?"
 [ "$(pages "$work/errors.pdf")" = 3 ] || fail "errors: $(pages "$work/errors.pdf") pages, not 3"
+# The program's own messages as the window shows them, each with its
+# meaning in Turkish.
 contains "errors" "$(pdftotext "$work/errors.pdf" - 2>/dev/null)" "Datada Hata Var" \
-    "Invalid floating point operation." "Dört moment de 0" "veri hatası" "hesap hatası"
+    "Fcd, Fyd, Bw ya da D sıfır: hesap yapılmadı." "Invalid floating point operation." \
+    "Hesabın bir işleminin sonucu yok" "Dört moment de 0" "veri hatası" "hesap hatası"
 
 # A malformed line: listed, the rest answered, exit status 1.
 printf '130;3650\n130;3650;3;30;60;0;0;1500;800;0;0\n' | "$report" -o "$work/bad.pdf" 2>/dev/null
 status=$?
 [ $status = 1 ] || fail "malformed line: exit status $status, not 1"
-contains "malformed line" "$(pdftotext "$work/bad.pdf" - 2>/dev/null)" "okunamadı" "20.18"
+contains "malformed line" "$(pdftotext "$work/bad.pdf" - 2>/dev/null)" "okunamadı" "20,18"
+
+# Inputs as entered: a table in MPa and kN·m shows the user's own numbers
+# and units, each converted value beneath (20 MPa / 0.0980665 = 203,94
+# kg/cm²; -42,3 kN·m * 100 / 9.80665 = -431,34 t·cm); the title above the
+# header names the project; the title block is on every page; the row's
+# own columns are on its page.
+cat >"$work/mpa.csv" <<'END'
+Okul Binası A Blok
+
+Kiriş;Kesit;Fcd (MPa);Fyd (MPa);Pas Payı (cm);Bw (cm);D (cm);Mg (kN·m);Mq (kN·m);Not
+K101;Sol mesnet;20;365;4;30;60;-42,3;20;deneme notu
+K102;Açıklık;20;365;4;30;60;250;120;
+END
+"$report" -o "$work/mpa.pdf" --engineer "Ayşe Yılmaz" --company "Yılmaz Mühendislik" \
+    --building "A Blok" --revision A "$work/mpa.csv" || fail "entered sheet exited with $?"
+contains "as entered" "$(pdftotext -layout "$work/mpa.pdf" - 2>/dev/null)" "20 MPa" \
+    "= 203,94 kg/cm²" "−42,3 kN·m" "= −431,34 t·cm" "Kesit: Sol mesnet · Not: deneme notu"
+count=$(pages "$work/mpa.pdf")
+for page in $(seq 1 "$count"); do
+    contains "title block, page $page" "$(pdftotext -layout -f "$page" -l "$page" "$work/mpa.pdf" -)" \
+        "Proje: Okul Binası A Blok" "Yapı: A Blok" "Mühendis: Ayşe Yılmaz (Yılmaz Mühendislik)" \
+        "Revizyon: A" "Sayfa $page / $count"
+done
+"$report" -o "$work/project.pdf" --project "Hastane" "$work/mpa.csv"
+contains "--project" "$(pdftotext -layout "$work/project.pdf" -)" "Proje: Hastane"
+
+# Points for those who want them: --decimal-mark . (thin spaces group).
+"$report" -o "$work/points.pdf" --decimal-mark . 130 3650 3 30 60 0 0 1500 800 0 0
+# (pdftotext gives the thin space as a space.)
+contains "decimal points" "$(pdftotext -layout "$work/points.pdf" -)" "Ast = 20.18 cm²" \
+    "3 380.00" "1.46 %"
+
+# A 120-character name, and every word at least 12 pt inside the page.
+name=$(printf 'K%.0s' $(seq 1 120))
+printf 'Kiriş;Fcd;Fyd;Cover;Bw;D;Bt;Dt;Mg;Mq\n%s;130;3650;3;30;60;150;12;3000;1500\n' "$name" >"$work/long.csv"
+"$report" -o "$work/long.pdf" "$work/long.csv" || fail "long name exited with $?"
+outside=$(pdftotext -bbox "$work/long.pdf" - | awk -F'"' '
+    /<page / { w = $2; h = $4 }
+    /<word / { if ($2 < 12 || $4 < 12 || $6 > w - 12 || $8 > h - 12) print }')
+[ -z "$outside" ] || fail "words outside the printable area: $outside"
+pdftotext "$work/long.pdf" - | tr -d '\n' | grep -q "$name" || fail "the long name is not on the page"
+
+# The summary alone, for a file of any size; no Qt warning without a
+# runtime directory; progress at a terminal.
+printf '130;3650;3;30;60;0;0;1500;800;0;0\n%.0s' 1 2 3 >"$work/three.txt"
+env -u XDG_RUNTIME_DIR "$report" -o "$work/summary.pdf" --summary-only "$work/three.txt" \
+    2>"$work/summary.err" || fail "--summary-only exited with $?"
+[ "$(pages "$work/summary.pdf")" = 1 ] || fail "--summary-only: $(pages "$work/summary.pdf") pages"
+[ ! -s "$work/summary.err" ] || fail "messages on standard error: $(cat "$work/summary.err")"
+script -qec "'$report' -o '$work/progress.pdf' '$work/three.txt'" /dev/null >"$work/progress.out"
+grep -q "3 / 3 sections" "$work/progress.out" || fail "no progress at a terminal: $(cat "$work/progress.out")"
+# More than 2,000 pages are announced, with their count, before writing.
+for i in $(seq 1 2001); do echo '130;3650;3;30;60;0;0;1500;800;0;0'; done >"$work/many.txt"
+"$report" -o "$work/many.pdf" "$work/many.txt" 2>"$work/many.err"
+grep -qE "writing 2[0-9]{3} pages" "$work/many.err" || fail "no page count: $(cat "$work/many.err")"
+grep -q -- "--summary-only" "$work/many.err" || fail "no word of --summary-only"
 
 # Refusals: a header that cannot be used, no output file, wrong usage.
 "$report" -o "$work/unit.pdf" <"$data/unknown_unit.csv" 2>/dev/null

@@ -90,8 +90,8 @@ TEST(SectionGeometry, RectangleWithItsBars) {
     EXPECT_EQ(g.labels[1].mark, "");
     EXPECT_EQ(g.labels[1].place, kesit::LabelPlace::Above);
     ASSERT_EQ(g.dimensions.size(), 2u);
-    EXPECT_EQ(g.dimensions[0].text, "Bw = 30");
-    EXPECT_EQ(g.dimensions[1].text, "D = 60");
+    EXPECT_EQ(g.dimensions[0].text, "Bw = 30 cm");
+    EXPECT_EQ(g.dimensions[1].text, "D = 60 cm");
 }
 
 TEST(SectionGeometry, TSectionWithItsBarsInTheWeb) {
@@ -122,8 +122,33 @@ TEST(SectionGeometry, TSectionWithItsBarsInTheWeb) {
         EXPECT_TRUE(Inside(g.outline, bar.centre));
     EXPECT_DOUBLE_EQ(g.stirrupOuter.left, 12.5); // 10 + 2.5
     ASSERT_EQ(g.dimensions.size(), 4u);
-    EXPECT_EQ(g.dimensions[2].text, "Bt = 40");
-    EXPECT_EQ(g.dimensions[3].text, "Dt = 8");
+    EXPECT_EQ(g.dimensions[2].text, "Bt = 40 cm");
+    EXPECT_EQ(g.dimensions[3].text, "Dt = 8 cm");
+    EXPECT_FALSE(g.flangeShortened); // overhangs of 10 cm on a 20 cm web
+}
+
+TEST(SectionGeometry, WideFlangeCutSoTheWebStaysVisible) {
+    // Bt 150 on a 30 cm web: overhangs of 60 cm are drawn 30 cm long (the
+    // web's width), cut by break lines min(30 / 3, 30 / 6) = 5 cm inside
+    // their ends; the web and its bars where they are in the drawn flange;
+    // the dimension keeps the whole width, in the sheet's numbers.
+    kesit::SectionResult result;
+    const SectionGeometry g =
+        Drawn({"130", "3650", "3", "30", "60", "150", "12,5", "3000", "1500", "0", "0"}, &result);
+    ASSERT_TRUE(g.drawable);
+    EXPECT_TRUE(g.flangeShortened);
+    EXPECT_EQ(g.width, 90);
+    ASSERT_EQ(g.breaks.size(), 2u);
+    EXPECT_EQ(g.breaks[0].x, 5);
+    EXPECT_EQ(g.breaks[1].x, 85);
+    EXPECT_EQ(g.breaks[0].bottom, 12.5);
+    EXPECT_DOUBLE_EQ(g.stirrupOuter.left, 32.5); // 30 + 2.5
+    for (const auto &bar : g.bars) {
+        EXPECT_GT(bar.centre.x, 30);
+        EXPECT_LT(bar.centre.x, 60);
+    }
+    EXPECT_EQ(g.dimensions[2].text, "Bt = 150 cm");
+    EXPECT_EQ(g.dimensions[3].text, "Dt = 12,5 cm");
 }
 
 TEST(SectionGeometry, TwoLayersAndAFaceWithoutBars) {

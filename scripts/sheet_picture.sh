@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Renders a page of the calculation sheet for the README: the example
+# project (tests/data/spreadsheets/project.csv, in MPa, kN·m and kN with
+# shear) through kesit-report, its second page as docs/report-page.png.
+# Usage: scripts/sheet_picture.sh [build directory]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+SOURCE_DATE_EPOCH=1797292800 "$build/report/kesit-report" -o "$work/sheet.pdf" \
+    --building "A Blok" --engineer "Ayşe Yılmaz" --company "Yılmaz Mühendislik" --revision 1 \
+    "$root/tests/data/spreadsheets/project.csv" || true
+pdftoppm -f 2 -l 2 -r 100 -png -singlefile "$work/sheet.pdf" "$root/docs/report-page"
+echo "docs/report-page.png from page 2 of $(pdfinfo "$work/sheet.pdf" | awk '/^Pages:/ {print $2}')"
