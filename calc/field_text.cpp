@@ -8,6 +8,7 @@
 
 #include "calc/calc_fault.h"
 #include "calc/code_page.h"
+#include "calc/number_text.h"
 
 namespace kesit {
 
@@ -79,7 +80,7 @@ class Mantissa {
         *end++ = 'e';
         end = std::to_chars(end, text + sizeof text, scale).ptr;
         double value = 0;
-        if (std::from_chars(text, end, value).ec == std::errc::result_out_of_range) {
+        if (FromChars(text, end, value).ec == std::errc::result_out_of_range) {
             // Out of range either way: above the largest double, or below the
             // smallest subnormal.
             if (static_cast<long>(count_) + scale > 0)
@@ -160,7 +161,7 @@ struct Digits {
 Digits FixedDigits(double magnitude) {
     char text[32];
     const char *end =
-        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::fixed, 17).ptr;
+        ToChars(text, text + sizeof text, magnitude, std::chars_format::fixed, 17).ptr;
     Digits d;
     for (const char *p = text; p != end; ++p)
         if (*p != '.')
@@ -173,7 +174,7 @@ Digits FixedDigits(double magnitude) {
 Digits SignificantDigits(double magnitude) {
     char text[32];
     const char *end =
-        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 17).ptr;
+        ToChars(text, text + sizeof text, magnitude, std::chars_format::scientific, 17).ptr;
     Digits d;
     const char *p = text;
     for (; p != end && *p != 'e'; ++p)

@@ -1,4 +1,5 @@
 #include "input/spreadsheet_number.h"
+#include "calc/number_text.h"
 
 #include <charconv>
 #include <system_error>
@@ -76,7 +77,7 @@ bool ReadPlainDecimal(std::string_view body, char decimal, double &value) {
             return false;
         }
     }
-    const auto result = std::from_chars(buffer, buffer + body.size(), value);
+    const auto result = FromChars(buffer, buffer + body.size(), value);
     return result.ec == std::errc() && result.ptr == buffer + body.size();
 }
 
@@ -170,7 +171,7 @@ NumberReading ReadSpreadsheetNumber(std::string_view text, DecimalMark mark) {
     if (!exponent.empty())
         normal += "e" + std::string(exponent);
     double value = 0;
-    const auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value);
+    const auto result = FromChars(normal.data(), normal.data() + normal.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
         // Beyond the largest double, or below the smallest: a magnitude
         // that small is 0.

@@ -1,4 +1,5 @@
 #include "input/workbook.h"
+#include "calc/number_text.h"
 
 #include <expat.h>
 #include <zip.h>
@@ -89,7 +90,7 @@ bool ColumnOf(const char *reference, std::size_t &column) {
 }
 
 bool ReadNumber(std::string_view text, double &value) {
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto r = FromChars(text.data(), text.data() + text.size(), value);
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 

@@ -1,4 +1,5 @@
 #include "present/json_writer.h"
+#include "calc/number_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -153,7 +154,7 @@ class RecentNumbers {
         std::memcpy(&bits, &value, sizeof bits);
         Entry &entry = entries_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kBits)];
         if (entry.length == 0 || entry.bits != bits) {
-            char *end = std::to_chars(entry.text, entry.text + sizeof entry.text, value).ptr;
+            char *end = ToChars(entry.text, entry.text + sizeof entry.text, value).ptr;
             entry.bits = bits;
             entry.length = static_cast<std::uint8_t>(end - entry.text);
         }

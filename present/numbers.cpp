@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "calc/field_text.h"
+#include "calc/number_text.h"
 
 namespace kesit {
 
@@ -20,7 +21,7 @@ std::string ResultText(double value) {
 std::string Fixed(double value, int decimals) {
     char buffer[400];
     const auto r =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+        ToChars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (r.ec != std::errc())
         return ValueText(value);
     return std::string(buffer, r.ptr);
@@ -28,7 +29,7 @@ std::string Fixed(double value, int decimals) {
 
 std::string ValueText(double value) {
     char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    const auto end = ToChars(buffer, buffer + sizeof buffer, value).ptr;
     return std::string(buffer, end);
 }
 

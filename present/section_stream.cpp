@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "calc/code_page.h"
+#include "calc/number_text.h"
 #include "input/csv_line.h"
 #include "present/numbers.h"
 #include "present/table_output.h"
@@ -268,7 +269,7 @@ class TableWriter {
         cell.kind = TableCell::Number;
         cell.text = ResultText(value);
         double shown = value;
-        std::from_chars(cell.text.data(), cell.text.data() + cell.text.size(), shown);
+        FromChars(cell.text.data(), cell.text.data() + cell.text.size(), shown);
         cell.number = shown;
         cell.text = WithMark(cell.text);
         return cell;

@@ -1,0 +1,148 @@
+#include "calc/number_text.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#define FMT_HEADER_ONLY
+#include <fast_float/fast_float.h>
+#include <fmt/format.h>
+
+namespace kesit {
+
+namespace portable {
+
+namespace {
+
+std::to_chars_result Copy(char *first, char *last, const char *text, std::size_t size) {
+    if (static_cast<std::size_t>(last - first) < size)
+        return {last, std::errc::value_too_large};
+    std::memcpy(first, text, size);
+    return {first + size, std::errc()};
+}
+
+// "inf", "-inf", "nan", "-nan" as the standard library writes them.
+bool NonFinite(double value, std::string &text) {
+    if (std::isfinite(value))
+        return false;
+    text = std::signbit(value) ? "-" : "";
+    text += std::isinf(value) ? "inf" : "nan";
+    return true;
+}
+
+int DecimalDigits(std::uint64_t n) {
+    int digits = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+} // namespace
+
+std::to_chars_result ToChars(char *first, char *last, double value) {
+    std::string text;
+    if (NonFinite(value, text))
+        return Copy(first, last, text.data(), text.size());
+    if (std::signbit(value))
+        text = "-";
+    if (value == 0) {
+        text += '0';
+        return Copy(first, last, text.data(), text.size());
+    }
+    // The shortest digits that read back as the value: value = digits * 10^e.
+    const auto decimal = fmt::detail::dragonbox::to_decimal(std::fabs(value));
+    const std::string digits = std::to_string(decimal.significand);
+    const int n = static_cast<int>(digits.size());
+    const int e = decimal.exponent;
+    const int scientificExponent = e + n - 1;
+    const int exponentDigits =
+        std::max(2, DecimalDigits(static_cast<std::uint64_t>(std::abs(scientificExponent))));
+    const int scientificLength = n + (n > 1 ? 1 : 0) + 2 + exponentDigits;
+    const int fixedLength = e >= 0 ? n + e : n + e > 0 ? n + 1 : 2 - e;
+    if (fixedLength <= scientificLength) {
+        if (e >= 0) {
+            // A whole number: all of its digits, exactly as the double holds
+            // it (12345678901234567168, not ...67000).
+            fmt::format_to(std::back_inserter(text), "{:.0f}", std::fabs(value));
+        } else if (n + e > 0) {
+            text += digits.substr(0, static_cast<std::size_t>(n + e));
+            text += '.';
+            text += digits.substr(static_cast<std::size_t>(n + e));
+        } else {
+            text += "0.";
+            text.append(static_cast<std::size_t>(-(n + e)), '0');
+            text += digits;
+        }
+    } else {
+        text += digits[0];
+        if (n > 1) {
+            text += '.';
+            text += digits.substr(1);
+        }
+        text += scientificExponent < 0 ? "e-" : "e+";
+        const std::string exponent = std::to_string(std::abs(scientificExponent));
+        if (exponent.size() < 2)
+            text += '0';
+        text += exponent;
+    }
+    return Copy(first, last, text.data(), text.size());
+}
+
+std::to_chars_result ToChars(char *first, char *last, double value, std::chars_format format,
+                             int precision) {
+    std::string text;
+    if (!NonFinite(value, text)) {
+        if (format == std::chars_format::scientific)
+            fmt::format_to(std::back_inserter(text), "{:.{}e}", value, precision);
+        else
+            fmt::format_to(std::back_inserter(text), "{:.{}f}", value, precision);
+    }
+    return Copy(first, last, text.data(), text.size());
+}
+
+std::from_chars_result FromChars(const char *first, const char *last, double &value) {
+    double parsed = 0;
+    const auto result = fast_float::from_chars(first, last, parsed);
+    if (result.ec != std::errc())
+        return {result.ptr, result.ec};
+    // fast_float gives infinity or zero where the number is beyond the
+    // range of doubles; the standard's readers report it and leave the
+    // value as it was.
+    const char *p = first;
+    if (p != result.ptr && *p == '-')
+        ++p;
+    const bool numeric = p != result.ptr && (*p == '.' || (*p >= '0' && *p <= '9'));
+    if (numeric && std::isinf(parsed))
+        return {result.ptr, std::errc::result_out_of_range};
+    if (numeric && parsed == 0) {
+        for (; p != result.ptr && *p != 'e' && *p != 'E'; ++p)
+            if (*p >= '1' && *p <= '9')
+                return {result.ptr, std::errc::result_out_of_range};
+    }
+    value = parsed;
+    return {result.ptr, std::errc()};
+}
+
+} // namespace portable
+
+#if !defined(__cpp_lib_to_chars)
+
+std::to_chars_result ToChars(char *first, char *last, double value) {
+    return portable::ToChars(first, last, value);
+}
+
+std::to_chars_result ToChars(char *first, char *last, double value, std::chars_format format,
+                             int precision) {
+    return portable::ToChars(first, last, value, format, precision);
+}
+
+std::from_chars_result FromChars(const char *first, const char *last, double &value) {
+    return portable::FromChars(first, last, value);
+}
+
+#endif
+
+} // namespace kesit

@@ -1,0 +1,53 @@
+#pragma once
+
+// Numbers to text and back, in one place: every formatter and reader of the
+// program goes through these. They behave exactly as std::to_chars and
+// std::from_chars for double; where the standard library has them (it says
+// so with __cpp_lib_to_chars) they are those, elsewhere (WebAssembly's
+// libc++) the portable forms below, built on {fmt} and fast_float and laid
+// out as the standard's.
+
+#include <charconv>
+#include <system_error>
+
+namespace kesit {
+
+#if defined(__cpp_lib_to_chars)
+
+// The shortest text that reads back as `value`: fixed or scientific,
+// whichever is shorter (fixed on a tie): "1e+05", "5e-04", "0.001",
+// "12345678901234567168".
+inline std::to_chars_result ToChars(char *first, char *last, double value) {
+    return std::to_chars(first, last, value);
+}
+// `precision` digits after the point, correctly rounded, in fixed
+// ("3380.00") or scientific ("3.38e+03") form.
+inline std::to_chars_result ToChars(char *first, char *last, double value, std::chars_format format,
+                                    int precision) {
+    return std::to_chars(first, last, value, format, precision);
+}
+// A decimal number ("12.5", "-1e-3", "inf"); result_out_of_range, with
+// `value` untouched, where it overflows or underflows to zero.
+inline std::from_chars_result FromChars(const char *first, const char *last, double &value) {
+    return std::from_chars(first, last, value);
+}
+
+#else
+
+std::to_chars_result ToChars(char *first, char *last, double value);
+std::to_chars_result ToChars(char *first, char *last, double value, std::chars_format format,
+                             int precision);
+std::from_chars_result FromChars(const char *first, const char *last, double &value);
+
+#endif
+
+// The portable forms, always built, so that the native build can test them
+// against the standard library's.
+namespace portable {
+std::to_chars_result ToChars(char *first, char *last, double value);
+std::to_chars_result ToChars(char *first, char *last, double value, std::chars_format format,
+                             int precision);
+std::from_chars_result FromChars(const char *first, const char *last, double &value);
+} // namespace portable
+
+} // namespace kesit
