@@ -11,7 +11,7 @@
 find_program(DPKG_BUILDFLAGS dpkg-buildflags)
 set(_kesit_hardening_default OFF)
 if(DPKG_BUILDFLAGS AND NOT KESIT_ENABLE_SANITIZER_ADDRESS AND NOT KESIT_ENABLE_SANITIZER_UNDEFINED_BEHAVIOR
-   AND NOT KESIT_BUILD_FUZZERS)
+   AND NOT KESIT_BUILD_FUZZERS AND NOT CMAKE_CROSSCOMPILING)
     set(_kesit_hardening_default ON)
 endif()
 option(KESIT_DEBIAN_HARDENING "Build with Debian's hardening flags (dpkg-buildflags)"

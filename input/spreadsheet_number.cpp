@@ -1,8 +1,9 @@
 #include "input/spreadsheet_number.h"
-#include "calc/number_text.h"
 
 #include <charconv>
 #include <system_error>
+
+#include "calc/number_text.h"
 
 namespace kesit {
 

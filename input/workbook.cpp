@@ -1,15 +1,35 @@
 #include "input/workbook.h"
-#include "calc/number_text.h"
 
+#if KESIT_WITH_WORKBOOKS
 #include <expat.h>
 #include <zip.h>
+#endif
 
 #include <charconv>
 #include <cstring>
 #include <deque>
 #include <functional>
 
+#include "calc/number_text.h"
+
 namespace kesit {
+
+ContainerKind SniffContainer(std::string_view first) {
+    if (first.substr(0, 4) == std::string_view("PK\x03\x04", 4))
+        return ContainerKind::Zip;
+    if (first.substr(0, 8) == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
+        return ContainerKind::Excel97;
+    return ContainerKind::Text;
+}
+
+std::string CellName(std::size_t column, std::uint64_t row) {
+    std::string letters;
+    for (std::size_t c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+    return letters + std::to_string(row);
+}
+
+#if KESIT_WITH_WORKBOOKS
 
 namespace {
 
@@ -95,21 +115,6 @@ bool ReadNumber(std::string_view text, double &value) {
 }
 
 } // namespace
-
-ContainerKind SniffContainer(std::string_view first) {
-    if (first.substr(0, 4) == std::string_view("PK\x03\x04", 4))
-        return ContainerKind::Zip;
-    if (first.substr(0, 8) == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
-        return ContainerKind::Excel97;
-    return ContainerKind::Text;
-}
-
-std::string CellName(std::size_t column, std::uint64_t row) {
-    std::string letters;
-    for (std::size_t c = column + 1; c > 0; c = (c - 1) / 26)
-        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
-    return letters + std::to_string(row);
-}
 
 struct WorkbookReader::State {
     std::string bytes;
@@ -480,5 +485,28 @@ bool WorkbookReader::Next(std::vector<Cell> &row, std::uint64_t &rowNumber) {
     s.rows.pop_front();
     return true;
 }
+
+#else
+
+// This build has no zip or XML reader: a workbook is refused, saying what
+// to do instead.
+struct WorkbookReader::State {
+    std::string error = "this edition of Kesit reads no Excel workbooks: save the sheet as CSV "
+                        "UTF-8";
+};
+
+WorkbookReader::WorkbookReader() : state_(std::make_unique<State>()) {}
+WorkbookReader::~WorkbookReader() = default;
+
+const std::string &WorkbookReader::Error() const { return state_->error; }
+
+bool WorkbookReader::Open(std::string, std::string &error) {
+    error = state_->error;
+    return false;
+}
+
+bool WorkbookReader::Next(std::vector<Cell> &, std::uint64_t &) { return false; }
+
+#endif
 
 } // namespace kesit

@@ -15,6 +15,10 @@
 
 namespace kesit {
 
+// Whether this build reads and writes workbooks (the Linux one does; the
+// WebAssembly and Windows editions have no zip, XML or workbook library).
+constexpr bool kWorkbooksBuiltIn = KESIT_WITH_WORKBOOKS;
+
 enum class CellKind {
     Empty,
     Number,              // `number` holds it; `text` its shortest decimal form

@@ -1,9 +1,10 @@
 #include "present/json_writer.h"
-#include "calc/number_text.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
+
+#include "calc/number_text.h"
 
 namespace kesit {
 

@@ -1,6 +1,8 @@
 #include "present/table_output.h"
 
+#if KESIT_WITH_WORKBOOKS
 #include <xlsxwriter.h>
+#endif
 
 #include "calc/code_page.h"
 #include "input/csv_line.h"
@@ -62,6 +64,8 @@ class Text final : public TableOutput {
     TextTableStyle style_;
     std::string line_;
 };
+
+#if KESIT_WITH_WORKBOOKS
 
 class Workbook final : public TableOutput {
   public:
@@ -155,6 +159,23 @@ class Workbook final : public TableOutput {
     lxw_row_t row_ = 0;
     std::string error_;
 };
+
+#else
+
+// This build has no workbook writer: nothing is written, and closing says
+// so (the command line refuses a workbook before it gets here).
+class Workbook final : public TableOutput {
+  public:
+    explicit Workbook(const std::string &) {}
+    void RawLine(std::string_view) override {}
+    void Row(const std::vector<TableCell> &, bool) override {}
+    bool Close(std::string &error) override {
+        error = "this edition of Kesit writes no Excel workbooks: write a table with -o FILE.csv";
+        return false;
+    }
+};
+
+#endif
 
 } // namespace
 

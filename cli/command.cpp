@@ -1,0 +1,207 @@
+#include "cli/command.h"
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "input/input_file.h"
+#include "input/options.h"
+#include "input/spreadsheet_number.h"
+#include "input/workbook.h"
+#include "kesit_version.h"
+#include "present/section_stream.h"
+
+namespace kesit {
+
+namespace {
+
+const char kAbout[] =
+    "Usage: kesit-calc [OPTION]... FCD FYD COVER BW D BT DT MG MQ ME MW\n"
+    "  or:  kesit-calc [OPTION]... [FILE]\n"
+    "Size the bending reinforcement of reinforced-concrete beam sections.\n"
+    "\n"
+    "Strengths in kg/cm2, lengths in cm, moments in t*cm; BT and DT are the\n"
+    "flange width and thickness (0 for a rectangle). With eleven arguments,\n"
+    "prints one answer: Ast;Asb (cm2), \"Datada Hata Var\" (Fcd, Fyd, Bw or D\n"
+    "is zero) or a floating-point fault. Otherwise reads the sections of FILE\n"
+    "(standard input without one, or with -) and answers each, in order, as\n"
+    "successive OK presses in one window: lines of eleven fields separated by\n"
+    "\";\" in the same order, or a table: a CSV file or an Excel workbook (.xlsx)\n"
+    "whose header row, in its first 20 lines, names its columns (Fcd, Fyd,\n"
+    "Cover or Pas Payi, Bw or b, D or h, Bt, Dt, Mg, Mq, Me, Mw, in any order,\n"
+    "with units such as \"Fcd (MPa)\" or \"Mg [kNm]\"; a name column such as\n"
+    "Kiris or Kiris No; a location column). A table comes back as the same\n"
+    "table with the results in new columns; its numbers are read strictly\n"
+    "(thousands separators, the file's decimal mark; a typo is an error for its\n"
+    "row, never a guess), and text that is not UTF-8 is read as Windows-1254.\n"
+    "Blank lines and lines whose first character other than spaces is \"#\"\n"
+    "are skipped. In lines of eleven fields a comma is a decimal point. Options\n"
+    "come before the numbers; put -- before them when the first is negative.\n"
+    "\n";
+
+const char kExitStatus[] =
+    "\n"
+    "Exit status: 0; 1 if an input row was malformed, or the output could not\n"
+    "be written; 2 on wrong usage, an input that cannot be read (a missing\n"
+    "file, an .xls, a header that cannot be used) or holds no sections.\n";
+
+const std::vector<Option> kOptions = {
+    Option::Format,       Option::Detail,      Option::Output,    Option::Location,
+    Option::Diameters,    Option::ClearCover,  Option::Stirrup,   Option::Legs,
+    Option::StirrupSteel, Option::Shear,       Option::Aggregate, Option::SeismicClass,
+    Option::Delimiter,    Option::DecimalMark, Option::Encoding,  Option::Help,
+    Option::Version,
+};
+
+int Usage(std::FILE *messages, const std::string &problem) {
+    std::fprintf(messages, "kesit-calc: %s\n", problem.c_str());
+    std::fputs("Try 'kesit-calc --help' for more information.\n", messages);
+    return 2;
+}
+
+// Flushes the answers (and closes a file of them): a write that failed is
+// exit status 1.
+int Finish(std::FILE *out, const CommandStreams &streams, int status) {
+    const bool flushed = std::fflush(out) == 0;
+    if (out != streams.out && std::fclose(out) != 0)
+        return 1;
+    return flushed ? status : 1;
+}
+
+// What an output file's extension asks for.
+enum class OutputKind { AsToday, Workbook, Table, Json };
+
+OutputKind KindOf(std::string_view path) {
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos)
+        return OutputKind::AsToday;
+    std::string extension;
+    for (char ch : path.substr(dot + 1))
+        extension += static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+    if (extension == "xlsx")
+        return OutputKind::Workbook;
+    if (extension == "csv")
+        return OutputKind::Table;
+    if (extension == "json" || extension == "jsonl")
+        return OutputKind::Json;
+    return OutputKind::AsToday;
+}
+
+// A lone operand that reads as a number is one of the eleven, not a file.
+bool LooksLikeANumber(std::string_view operand) {
+    const NumberReading reading = ReadSpreadsheetNumber(operand, DecimalMark::Either);
+    return reading.kind == NumberReading::Number ||
+           (reading.kind == NumberReading::NotANumber && reading.problem.rfind("could be", 0) == 0);
+}
+
+} // namespace
+
+int RunKesitCalc(const std::vector<std::string_view> &arguments, const CommandStreams &streams) {
+    try {
+        CommandLine line;
+        std::string problem;
+        if (!ParseCommandLine(arguments, kOptions, line, problem))
+            return Usage(streams.messages, problem);
+        if (line.help) {
+            std::fputs(kAbout, streams.out);
+            std::fputs(OptionsHelp(kOptions).c_str(), streams.out);
+            std::fputs(kExitStatus, streams.out);
+            return Finish(streams.out, streams, 0);
+        }
+        if (line.version) {
+            std::fputs("kesit-calc " KESIT_VERSION "\n", streams.out);
+            return Finish(streams.out, streams, 0);
+        }
+        RunOptions &options = line.run;
+        const std::size_t operands = line.operands.size();
+        const bool numbers = operands == kFieldCount;
+        if (!numbers && operands > 1)
+            return Usage(streams.messages,
+                         "expected eleven numbers, or one file to read (- for standard input); "
+                         "got " +
+                             std::to_string(operands) + " arguments");
+        if (options.hasShear && !numbers)
+            return Usage(streams.messages, std::string(kShearIsForArguments));
+        if (operands == 1 && LooksLikeANumber(line.operands[0]))
+            return Usage(streams.messages, "expected eleven numbers, found one; or is '" +
+                                               std::string(line.operands[0]) + "' a file?");
+
+        // Where the answers go.
+        OutputTarget target;
+        target.out = streams.out;
+        if (!line.output.empty()) {
+            switch (KindOf(line.output)) {
+            case OutputKind::Workbook:
+                if (!kWorkbooksBuiltIn)
+                    return Usage(streams.messages,
+                                 "this edition writes no Excel workbooks; write a table with "
+                                 "-o FILE.csv");
+                target.workbook = line.output;
+                break;
+            case OutputKind::Table:
+                options.format = OutputFormat::Csv;
+                break;
+            case OutputKind::Json:
+                options.format = OutputFormat::Json;
+                break;
+            case OutputKind::AsToday:
+                break;
+            }
+            if (target.workbook.empty()) {
+                target.out = std::fopen(line.output.c_str(), "wb");
+                if (!target.out) {
+                    std::fprintf(streams.messages, "kesit-calc: cannot write %s: %s\n",
+                                 line.output.c_str(), std::strerror(errno));
+                    return 1;
+                }
+            }
+        }
+        static char outBuffer[1 << 16];
+        if (target.out && target.out != streams.out)
+            // Into a file, large blocks keep the speed.
+            std::setvbuf(target.out, outBuffer, _IOFBF, sizeof outBuffer);
+
+        InputSource source;
+        std::string error;
+        if (numbers) {
+            if (options.format != OutputFormat::Csv && target.workbook.empty()) {
+                if (options.hasShear && !WantsDetail(options))
+                    std::fprintf(streams.messages, "kesit-calc: %s\n", kStirrupsNeedDetail.data());
+                // The eleven arguments are the fields of line 1.
+                std::string_view fields[kFieldCount];
+                for (std::size_t i = 0; i < kFieldCount; ++i)
+                    fields[i] = line.operands[i];
+                const std::string answer = AnswerFields(fields, {1, {}, false}, options);
+                std::fputs(answer.c_str(), target.out);
+                if (answer.empty() || answer.back() != '\n')
+                    std::fputc('\n', target.out);
+                return Finish(target.out, streams, 0);
+            }
+            // The eleven arguments as a one-row table.
+            std::string row;
+            for (std::size_t i = 0; i < kFieldCount; ++i)
+                row += (i > 0 ? ";" : "") + std::string(line.operands[i]);
+            options.delimiter = ';';
+            if (!InputFromBytes(row, source, error))
+                return Usage(streams.messages, error);
+        } else {
+            const std::string path = operands == 1 ? std::string(line.operands[0]) : "";
+            const bool standardInput = path.empty() || path == "-";
+            const bool opened = standardInput && streams.inBytes
+                                    ? InputFromBytes(*streams.inBytes, source, error)
+                                    : OpenInput(path, source, error);
+            if (!opened) {
+                std::fprintf(streams.messages, "kesit-calc: %s\n", error.c_str());
+                return 2;
+            }
+        }
+        const int status = ProcessInput(source, target, streams.messages, options);
+        return Finish(target.out ? target.out : streams.out, streams, status);
+    } catch (const std::exception &error) {
+        std::fprintf(streams.messages, "kesit-calc: %s\n", error.what());
+        return 1;
+    }
+}
+
+} // namespace kesit
