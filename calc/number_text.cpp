@@ -1,5 +1,6 @@
 #include "calc/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -43,64 +44,76 @@ int DecimalDigits(std::uint64_t n) {
 } // namespace
 
 std::to_chars_result ToChars(char *first, char *last, double value) {
-    std::string text;
-    if (NonFinite(value, text))
-        return Copy(first, last, text.data(), text.size());
-    if (std::signbit(value))
-        text = "-";
-    if (value == 0) {
-        text += '0';
+    if (!std::isfinite(value) || value == 0) {
+        std::string text;
+        if (!NonFinite(value, text))
+            text = std::signbit(value) ? "-0" : "0";
         return Copy(first, last, text.data(), text.size());
     }
     // The shortest digits that read back as the value: value = digits * 10^e.
     const auto decimal = fmt::detail::dragonbox::to_decimal(std::fabs(value));
-    const std::string digits = std::to_string(decimal.significand);
-    const int n = static_cast<int>(digits.size());
+    char digits[24];
+    int n = 0;
+    for (std::uint64_t rest = decimal.significand; rest > 0; rest /= 10)
+        digits[n++] = static_cast<char>('0' + rest % 10);
+    std::reverse(digits, digits + n);
     const int e = decimal.exponent;
     const int scientificExponent = e + n - 1;
     const int exponentDigits =
         std::max(2, DecimalDigits(static_cast<std::uint64_t>(std::abs(scientificExponent))));
     const int scientificLength = n + (n > 1 ? 1 : 0) + 2 + exponentDigits;
     const int fixedLength = e >= 0 ? n + e : n + e > 0 ? n + 1 : 2 - e;
+    char text[400];
+    char *at = text;
+    if (std::signbit(value))
+        *at++ = '-';
     if (fixedLength <= scientificLength) {
-        if (e >= 0) {
+        if (e > 0) {
             // A whole number: all of its digits, exactly as the double holds
             // it (12345678901234567168, not ...67000).
-            fmt::format_to(std::back_inserter(text), "{:.0f}", std::fabs(value));
+            at = fmt::format_to(at, "{:.0f}", std::fabs(value));
         } else if (n + e > 0) {
-            text += digits.substr(0, static_cast<std::size_t>(n + e));
-            text += '.';
-            text += digits.substr(static_cast<std::size_t>(n + e));
+            at = std::copy(digits, digits + n + e, at);
+            if (e < 0) {
+                *at++ = '.';
+                at = std::copy(digits + n + e, digits + n, at);
+            }
         } else {
-            text += "0.";
-            text.append(static_cast<std::size_t>(-(n + e)), '0');
-            text += digits;
+            *at++ = '0';
+            *at++ = '.';
+            at = std::fill_n(at, -(n + e), '0');
+            at = std::copy(digits, digits + n, at);
         }
     } else {
-        text += digits[0];
+        *at++ = digits[0];
         if (n > 1) {
-            text += '.';
-            text += digits.substr(1);
+            *at++ = '.';
+            at = std::copy(digits + 1, digits + n, at);
         }
-        text += scientificExponent < 0 ? "e-" : "e+";
-        const std::string exponent = std::to_string(std::abs(scientificExponent));
-        if (exponent.size() < 2)
-            text += '0';
-        text += exponent;
+        *at++ = 'e';
+        *at++ = scientificExponent < 0 ? '-' : '+';
+        const int magnitude = std::abs(scientificExponent);
+        if (magnitude < 10)
+            *at++ = '0';
+        at = fmt::format_to(at, "{}", magnitude);
     }
-    return Copy(first, last, text.data(), text.size());
+    return Copy(first, last, text, static_cast<std::size_t>(at - text));
 }
 
 std::to_chars_result ToChars(char *first, char *last, double value, std::chars_format format,
                              int precision) {
     std::string text;
-    if (!NonFinite(value, text)) {
-        if (format == std::chars_format::scientific)
-            fmt::format_to(std::back_inserter(text), "{:.{}e}", value, precision);
-        else
-            fmt::format_to(std::back_inserter(text), "{:.{}f}", value, precision);
-    }
-    return Copy(first, last, text.data(), text.size());
+    if (NonFinite(value, text))
+        return Copy(first, last, text.data(), text.size());
+    // Straight into the caller's room; a text longer than it is refused as
+    // the standard's is.
+    const auto size = static_cast<std::size_t>(last - first);
+    const auto written = format == std::chars_format::scientific
+                             ? fmt::format_to_n(first, size, "{:.{}e}", value, precision)
+                             : fmt::format_to_n(first, size, "{:.{}f}", value, precision);
+    if (written.size > size)
+        return {last, std::errc::value_too_large};
+    return {first + written.size, std::errc()};
 }
 
 std::from_chars_result FromChars(const char *first, const char *last, double &value) {

@@ -20,3 +20,11 @@ option(KESIT_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
 if(KESIT_WARNINGS_AS_ERRORS)
     target_compile_options(kesit_options INTERFACE -Werror)
 endif()
+
+# WebAssembly: the calculation reports its faults by exceptions, which
+# emscripten only catches when asked to; WebAssembly's own exceptions (every
+# browser of the last years has them) cost nothing until one is thrown.
+if(EMSCRIPTEN)
+    target_compile_options(kesit_options INTERFACE -fwasm-exceptions)
+    target_link_options(kesit_options INTERFACE -fwasm-exceptions)
+endif()

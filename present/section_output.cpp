@@ -567,6 +567,61 @@ void WriteJson(std::string &out, const SectionResult &result, const SectionSourc
     w.EndObject();
 }
 
+void WriteDetailSummary(std::string &out, const SectionResult &result, Language language) {
+    const bool turkish = language == Language::Turkish;
+    const NumberStyle style{turkish ? ',' : '.'};
+    const auto number = [&](double value) { return StyledFixed(value, 2, style); };
+    const auto square = [&](double value) { return number(value) + " cm\u00B2"; };
+    if (result.status != SectionStatus::Results) {
+        out += Message(result) + "\n" + std::string(StatusSentence(result, language)) + "\n";
+        return;
+    }
+    const Detail &d = result.detail;
+    const FaceSide stretched = TensionFace(PassMoment::Positive, result.location);
+    out += std::string(LocationText(result.location, language)) + ": Md " + number(d.Md) +
+           " t\u00B7cm, d " + number(d.Deff) + " cm\n";
+    if (d.hasFaces) {
+        for (FaceSide side :
+             {stretched, stretched == FaceSide::Bottom ? FaceSide::Top : FaceSide::Bottom}) {
+            const Face &f = d.FaceOn(side);
+            std::string face(FaceText(side, language));
+            out += face + (f.inTension ? (turkish ? " (çekme)" : " (tension)") : "") + ": " +
+                   (turkish ? "gereken " : "required ") + square(f.required) + ", " +
+                   (turkish ? "konacak " : "provide ") + square(f.provide) + "; " +
+                   (f.hasBars
+                        ? BarsName(f.bars) + (f.bars.Layers() > 1 ? " " + LayersText(f.bars) : "") +
+                              " = " + square(f.bars.area)
+                        : std::string(Words(Phrase::NoBars, language))) +
+                   "\n";
+        }
+        for (int i = 0; i < d.checkCount; ++i) {
+            const PassCheck &c = d.checks[static_cast<std::size_t>(i)];
+            std::string why;
+            for (std::size_t l = 0; l < static_cast<std::size_t>(Limit::Count); ++l)
+                if (c.hasBars && !Holds(c, static_cast<Limit>(l)))
+                    why += (why.empty() ? "" : ", ") +
+                           std::string(LimitText(static_cast<Limit>(l), language));
+            out += std::string(turkish ? "Kontrol, " : "Check, ") +
+                   std::string(FaceText(c.tensionFace, language)) +
+                   (turkish ? " çekmede: " : " in tension: ") +
+                   std::string(Words(c.ok ? Phrase::Holds : Phrase::Fails, language)) +
+                   (c.hasBars ? " (M/Mr " + number(c.utilisation) + ")" : "") +
+                   (why.empty() ? "" : " " + why) + "\n";
+        }
+    } else {
+        out += std::string(Words(Phrase::NotChecked, language)) + "\n";
+    }
+    if (result.hasShear)
+        out += std::string(turkish ? "Etriye: " : "Stirrups: ") +
+               StirrupsText(result.shear, language) + "\n";
+    if (result.warnings.Empty()) {
+        out += std::string(Words(Phrase::NoWarnings, language)) + "\n";
+        return;
+    }
+    for (WarningCode code : result.warnings.List())
+        out += "\u2022 " + std::string(WarningSentence(code, language)) + "\n";
+}
+
 void WriteJsonError(std::string &out, std::string_view message, const SectionSource &source) {
     JsonWriter w(out);
     w.StartObject();

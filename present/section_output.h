@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "input/section_result.h"
+#include "present/wording.h"
 
 namespace kesit {
 
@@ -30,6 +31,12 @@ void WriteJsonError(std::string &out, std::string_view message, const SectionSou
 
 // A block of lines readable at 80 columns, ending with a newline.
 void WriteDetailText(std::string &out, const SectionResult &result, const SectionSource &source);
+
+// The detail in short, in `language`, for a person beside the window's
+// form: where the section is, the steel per face and its bars, each
+// check's verdict, the stirrups, the warnings in sentences. Lines end with
+// a newline; numbers in the language's typesetting.
+void WriteDetailSummary(std::string &out, const SectionResult &result, Language language);
 
 // `text` with every byte sequence that is not UTF-8 replaced by U+FFFD, so
 // that JSON and spreadsheets receive valid text.

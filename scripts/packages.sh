@@ -21,7 +21,7 @@ ensure_packages() {
 # makes the manual pages from the programs' --help; libzip, expat and
 # libxlsxwriter read and write Excel workbooks; Qt's own texts in Turkish).
 KESIT_BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev fonts-liberation help2man
-    libzip-dev libexpat1-dev libxlsxwriter-dev qt6-translations-l10n)
+    libzip-dev libexpat1-dev libxlsxwriter-dev qt6-translations-l10n libfmt-dev libfast-float-dev)
 # The tests on top (poppler-utils reads the calculation sheets back, man-db
 # opens the manual pages); Google Benchmark so that the suite is built too.
 # openpyxl writes and reads workbooks as another program than ours.
@@ -29,10 +29,26 @@ KESIT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev pytho
     python3-openpyxl nlohmann-json3-dev poppler-utils man-db)
 # The libFuzzer targets: clang with its runtime.
 KESIT_FUZZ_PACKAGES=(build-essential cmake pkg-config clang libclang-rt-14-dev
-    nlohmann-json3-dev libzip-dev libexpat1-dev libxlsxwriter-dev)
+    nlohmann-json3-dev libzip-dev libexpat1-dev libxlsxwriter-dev libfmt-dev libfast-float-dev)
 # Building the Debian package (cpack needs file(1) to find what to strip,
 # dpkg-shlibdeps for the dependencies) and checking it as CI does.
 KESIT_PACKAGE_PACKAGES=(dpkg-dev file)
 KESIT_PACKAGE_CHECK_PACKAGES=(desktop-file-utils lintian devscripts appstream man-db)
+# The web edition: Debian's emscripten (its optimiser needs node-acorn) and
+# the header-only number libraries; testing it, Debian's chromium driven by
+# puppeteer-core from npm (npm itself only where node has none: see
+# scripts/web.sh).
+KESIT_WEB_PACKAGES=(emscripten nodejs node-acorn cmake make python3 libfmt-dev libfast-float-dev)
+KESIT_WEB_TEST_PACKAGES=(chromium)
+# The Windows command line: Debian's mingw-w64 cross compiler, tested
+# under wine.
+KESIT_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix cmake make libfmt-dev libfast-float-dev zip)
+KESIT_WINDOWS_TEST_PACKAGES=(wine wine64 python3)
 # Measuring: GNU time for peak memory.
 KESIT_BENCH_PACKAGES=(libbenchmark-dev python3 time)
+
+# npm, unless node already brings its own (a node from another source
+# conflicts with Debian's npm package).
+ensure_npm() {
+    command -v npm >/dev/null || ensure_packages npm
+}

@@ -1,0 +1,219 @@
+#!/usr/bin/env node
+// The web edition in a real browser (Debian's chromium, driven by
+// puppeteer-core): the form as the window behaves, and window.kesit.run
+// against the native kesit-calc, byte for byte, on the fixtures, a
+// generated building of 100,000 sections and hostile lines. No console
+// error, and no request leaves the page.
+//
+// usage: web_test.js KESIT_HTML KESIT_CALC [SCREENSHOT.png]
+'use strict';
+const crypto = require('crypto');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync, spawnSync } = require('child_process');
+const puppeteer = require('puppeteer-core');
+
+const [html, calc, screenshot] = process.argv.slice(2);
+const root = path.resolve(__dirname, '..', '..');
+const failures = [];
+const check = (what, ok, detail = '') => { if (!ok) failures.push(`${what} ${detail}`); };
+
+// What the native program writes for `input` with `args`.
+function native(input, args) {
+  const done = spawnSync(calc, args, { input, maxBuffer: 1 << 30 });
+  return { output: done.stdout, status: done.status };
+}
+
+// The command line's arguments for the page's options object.
+function argumentsOf(options) {
+  const args = [];
+  for (const [key, value] of Object.entries(options)) {
+    if (value === false) continue;
+    args.push('--' + key.replace(/[A-Z]/g, (c) => '-' + c.toLowerCase()));
+    if (value !== true) args.push(String(value));
+  }
+  return args;
+}
+
+// A seeded generator, so that a failure is found again.
+function generator(seed) {
+  let state = seed >>> 0;
+  return () => {
+    state = (state * 1664525 + 1013904223) >>> 0;
+    return state / 4294967296;
+  };
+}
+
+function hostileLines(count) {
+  const random = generator(20);
+  const pieces = ['130', '3650', '3', '30', '60', '0', '-', '1e308', '1e-400', 'nan', 'inf', ',', '.',
+    '"', ';', ';;', '\t', ' ', 'Kiriş', '\u00e7', '\ufffd', 'Fcd', 'Bw', 'Mg (kN·m)', '#', '1.175',
+    '1,5E+03', '\u0000', '\xff', '00000000000000000000001', '9'.repeat(400)];
+  const lines = [];
+  for (let i = 0; i < count; ++i) {
+    let line = '';
+    for (let n = Math.floor(random() * 16); n > 0; --n)
+      line += pieces[Math.floor(random() * pieces.length)];
+    lines.push(line);
+  }
+  return Buffer.from(lines.join(random() < 0.5 ? '\n' : '\r\n') + '\n', 'latin1');
+}
+
+async function main() {
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: 'new',
+    args: ['--no-sandbox', '--disable-gpu'],
+  });
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1100, height: 900 });
+  const consoleErrors = [];
+  page.on('console', (message) => { if (message.type() === 'error') consoleErrors.push(message.text()); });
+  page.on('pageerror', (error) => consoleErrors.push(String(error)));
+  const pageUrl = 'file://' + path.resolve(html);
+  const requests = [];
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    const url = request.url();
+    if (url !== pageUrl && !url.startsWith('data:') && !url.startsWith('blob:')) {
+      requests.push(url);
+      request.abort();
+    } else {
+      request.continue();
+    }
+  });
+  await page.goto(pageUrl);
+  await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+
+  // The typical section typed as in the window: Enter from field to field,
+  // F9 to calculate, the results as the window shows them.
+  const typical = ['130', '3650', '3', '30', '60', '0', '0', '1500', '800', '0', '0'];
+  for (const text of typical) {
+    await page.keyboard.type(text);
+    await page.keyboard.press('Enter');
+  }
+  await page.keyboard.press('F9');
+  const fieldValue = (id) => page.$eval('#' + id, (e) => e.value);
+  const expected = native('', typical).output.toString().trim().split(';');
+  check('F9 on the typical section', (await fieldValue('Edit12')).trim() === expected[0] &&
+        (await fieldValue('Edit13')).trim() === expected[1],
+        `${await fieldValue('Edit12')} ${await fieldValue('Edit13')} vs ${expected}`);
+  check('the result field right-aligned to 7', (await fieldValue('Edit12')) === '  20.18',
+        JSON.stringify(await fieldValue('Edit12')));
+  const detail = await page.$eval('#detail', (e) => e.textContent);
+  check('the detail in Turkish', detail.includes('Açıklık') && detail.includes('UYGUN') &&
+        detail.includes('3Ø32'), detail);
+  // A typed comma becomes a period; OK clicked.
+  await page.click('#Edit8', { clickCount: 3 });
+  await page.keyboard.type('1500,5');
+  check('a typed comma is a period', (await fieldValue('Edit8')) === '1500.5', await fieldValue('Edit8'));
+  await page.click('#BitBtn1');
+  const typed = native('', ['130', '3650', '3', '30', '60', '0', '0', '1500.5', '800', '0', '0']);
+  check('OK after a comma', (await fieldValue('Edit12')).trim() ===
+        typed.output.toString().split(';')[0], await fieldValue('Edit12'));
+  // The data error and a fault, in their boxes.
+  const boxAfter = async (id, text) => {
+    await page.click('#' + id, { clickCount: 3 });
+    await page.keyboard.type(text);
+    await page.keyboard.press('F9');
+    const box = await page.$eval('#box', (e) => ({ open: e.open, caption: e.querySelector('.caption').textContent,
+                                                    text: e.querySelector('.text').textContent }));
+    if (box.open)
+      await page.click('#boxOk');
+    return box;
+  };
+  let box = await boxAfter('Edit4', '0');
+  check('Datada Hata Var', box.open && box.text === 'Datada Hata Var' && box.caption === 'Warning',
+        JSON.stringify(box));
+  await boxAfter('Edit4', '30');
+  for (const id of ['Edit8', 'Edit9'])
+    await boxAfter(id, '0');
+  box = await boxAfter('Edit10', '0');
+  check('a fault', box.text === 'Invalid floating point operation.', JSON.stringify(box));
+  if (screenshot) {
+    await boxAfter('Edit8', '1500');
+    await boxAfter('Edit9', '800');
+    await page.click('#BitBtn1');
+    await page.screenshot({ path: screenshot, fullPage: true });
+  }
+
+  // A table chosen: computed in the page, offered back with kesit-calc's
+  // bytes.
+  const table = path.join(root, 'tests/data/spreadsheets/turkish.csv');
+  await (await page.$('#file')).uploadFile(table);
+  await page.waitForSelector('#save:not([hidden])', { timeout: 10000 });
+  const saved = await page.$eval('#save', async (a) => ({
+    name: a.download, bytes: Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer())) }));
+  check('a table offered back', saved.name === 'turkish-sonuc.csv' &&
+        Buffer.from(saved.bytes).equals(native(fs.readFileSync(table), []).output), saved.name);
+
+  // A phone's width: nothing runs off the side.
+  await page.setViewport({ width: 380, height: 800 });
+  const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+  check("readable on a phone's width", overflow <= 0, `${overflow} px too wide`);
+  await page.setViewport({ width: 1100, height: 900 });
+
+  // window.kesit.run against kesit-calc, byte for byte: compared by digest
+  // in the page, so that a large output need not leave it.
+  const runs = [];
+  const add = (name, input, options) => runs.push({ name, input, options });
+  const fixtures = [path.join(root, 'tests/data/sections.txt')].concat(
+    fs.readdirSync(path.join(root, 'tests/data/spreadsheets'))
+      .filter((f) => /\.(csv|tsv)$/.test(f))
+      .map((f) => path.join(root, 'tests/data/spreadsheets', f)));
+  const optionSets = [{}, { format: 'json' }, { detail: true }, { format: 'csv' },
+    { format: 'json', location: 'support', diameters: '14,16,20' }];
+  for (const file of fixtures)
+    for (const options of optionSets)
+      add(path.relative(root, file), fs.readFileSync(file), options);
+  const generated = execFileSync('python3', [path.join(root, 'bench/gen_sections.py'), '100000', '7'],
+                                 { maxBuffer: 1 << 28 });
+  add('100,000 generated lines', generated, {});
+  add('100,000 generated lines', generated, { format: 'json' });
+  add('100,000 generated lines', generated, { detail: true });
+  const sheet = Buffer.from('Kiriş;Fcd;Fyd;Pas Payı;Bw;D;Bt;Dt;Mg;Mq;Me;Mw\n' +
+    generated.toString().split('\n').filter((l) => l).slice(0, 20000)
+      .map((l, i) => `K${i};${l.replace(/\./g, ',')}`).join('\n') + '\n');
+  add('20,000 rows of a Turkish table', sheet, { detail: true });
+  const hostile = hostileLines(10000);
+  add('10,000 hostile lines', hostile, {});
+  add('10,000 hostile lines', hostile, { format: 'json' });
+  add('10,000 hostile lines', hostile, { format: 'csv' });
+  add('an empty input', Buffer.alloc(0), {});
+
+  let lines = 0;
+  for (const run of runs) {
+    const want = native(run.input, argumentsOf(run.options));
+    const got = await page.evaluate(async (input64, options) => {
+      const bytes = Uint8Array.from(atob(input64), (c) => c.charCodeAt(0));
+      const started = performance.now();
+      const result = window.kesit.runBytes(bytes, options);
+      const seconds = (performance.now() - started) / 1000;
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', result.output));
+      return { digest: Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join(''),
+               length: result.output.length, status: result.status, seconds,
+               head: new TextDecoder().decode(result.output.slice(0, 300)) };
+    }, run.input.toString('base64'), run.options);
+    const digest = crypto.createHash('sha256').update(want.output).digest('hex');
+    const same = got.digest === digest && got.status === want.status;
+    check(`${run.name} ${JSON.stringify(run.options)}`, same,
+          `page ${got.length} bytes, status ${got.status}; native ${want.output.length} bytes, ` +
+          `status ${want.status}; page begins ${JSON.stringify(got.head)}`);
+    lines += run.input.toString('latin1').split('\n').length - 1;
+    if (run.name.startsWith('100,000'))
+      console.log(`${run.name} ${JSON.stringify(run.options)}: ${Math.round(100000 / got.seconds)} lines/s in the page`);
+  }
+  // kesit.run on text, as a script would call it.
+  const text = await page.evaluate(() => window.kesit.run('130;3650;3;30;60;0;0;1500;800;0;0\n'));
+  check('kesit.run', text === '20.18;0.00\n', JSON.stringify(text));
+
+  check('no console errors', consoleErrors.length === 0, consoleErrors.join('; '));
+  check('no requests leave the page', requests.length === 0, requests.join(' '));
+  await browser.close();
+  for (const failure of failures) console.log('FAIL: ' + failure);
+  if (failures.length) process.exit(1);
+  console.log(`the page equals kesit-calc on ${runs.length} runs (${lines} input lines)`);
+}
+
+main().catch((error) => { console.error(error); process.exit(1); });

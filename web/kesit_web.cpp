@@ -1,0 +1,106 @@
+// The web page's calculation: kesit-calc's run with its input and output in
+// memory, and the window's OK press. The page calls these through the
+// module's exported functions; texts go in and out as UTF-8.
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/command.h"
+#include "input/section_result.h"
+#include "present/numbers.h"
+#include "present/section_output.h"
+#include "present/wording.h"
+
+namespace {
+
+std::string output;   // what the last run wrote to standard output
+std::string messages; // ... and to standard error
+
+// Everything written to a stream opened here, kept when it is closed.
+struct Capture {
+    char *buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE *file = open_memstream(&buffer, &size);
+    std::string Close() {
+        std::fclose(file);
+        std::string text(buffer, size);
+        std::free(buffer);
+        return text;
+    }
+};
+
+std::vector<std::string> Lines(const char *text) {
+    std::vector<std::string> lines;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        lines.emplace_back(rest.substr(0, end));
+        if (end == std::string_view::npos)
+            break;
+        rest.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+} // namespace
+
+extern "C" {
+
+// Runs kesit-calc with `arguments` (one a line, the program's name left
+// out) on `length` bytes of standard input; returns its exit status.
+EMSCRIPTEN_KEEPALIVE int kesit_run(const char *input, int length, const char *arguments) {
+    const std::string in(input, static_cast<std::size_t>(length));
+    std::vector<std::string> words = Lines(arguments);
+    words.insert(words.begin(), "kesit-calc");
+    const std::vector<std::string_view> argv(words.begin(), words.end());
+    Capture out, err;
+    kesit::CommandStreams streams;
+    streams.inBytes = &in;
+    streams.out = out.file;
+    streams.messages = err.file;
+    const int status = kesit::RunKesitCalc(argv, streams);
+    output = out.Close();
+    messages = err.Close();
+    return status;
+}
+
+EMSCRIPTEN_KEEPALIVE const char *kesit_output() { return output.data(); }
+EMSCRIPTEN_KEEPALIVE int kesit_output_length() { return static_cast<int>(output.size()); }
+EMSCRIPTEN_KEEPALIVE const char *kesit_messages() { return messages.c_str(); }
+
+// The window's OK press on the eleven field texts (one a line, as the
+// fields hold them): 0 results, 1 data error, 2 fault. The result fields'
+// texts and the box's message then in kesit_output() as lines: Ast, Asb,
+// the message; the detail in Turkish in kesit_messages().
+EMSCRIPTEN_KEEPALIVE int kesit_window(const char *fieldTexts) {
+    std::vector<std::string> texts = Lines(fieldTexts);
+    texts.resize(kesit::kFieldCount);
+    std::string_view fields[kesit::kFieldCount];
+    for (std::size_t i = 0; i < kesit::kFieldCount; ++i)
+        fields[i] = texts[i];
+    const kesit::DetailOptions detail;
+    const kesit::SectionResult result =
+        kesit::EvaluateSection(fields, {kesit::FieldReading::Held, nullptr, &detail});
+    output.clear();
+    messages.clear();
+    if (result.status == kesit::SectionStatus::Results)
+        output = kesit::ResultField(result.Ast) + "\n" + kesit::ResultField(result.Asb) + "\n";
+    else
+        output = "\n\n" + kesit::Message(result);
+    kesit::WriteDetailSummary(messages, result, kesit::Language::Turkish);
+    switch (result.status) {
+    case kesit::SectionStatus::Results:
+        return 0;
+    case kesit::SectionStatus::DataError:
+        return 1;
+    case kesit::SectionStatus::Fault:
+        break;
+    }
+    return 2;
+}
+
+} // extern "C"
