@@ -7,6 +7,15 @@ namespace kesit {
 
 namespace {
 
+// One byte of a stream read by this thread alone, without the stream's lock.
+inline int GetByte(std::FILE *in) {
+#if defined(_WIN32)
+    return _getc_nolock(in);
+#else
+    return getc_unlocked(in);
+#endif
+}
+
 bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 
 // A comment: the first character that is not a space or a tab is "#".
@@ -190,7 +199,7 @@ bool SectionReader::ReadLine(std::string &line) {
     }
     int ch = EOF;
     if (std::FILE *in = source_->file)
-        while ((ch = getc_unlocked(in)) != EOF && ch != '\n')
+        while ((ch = GetByte(in)) != EOF && ch != '\n')
             if (line.size() <= kMaxLineBytes)
                 line.push_back(static_cast<char>(ch));
     return ch != EOF || !line.empty();
