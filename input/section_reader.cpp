@@ -119,19 +119,21 @@ EnteredRow RowAsEntered(const InputRecord &record, const SectionReader &reader) 
     return row;
 }
 
+std::vector<std::string> SectionReader::PreambleFields(std::string_view line) const {
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    std::vector<std::string> fields;
+    SplitCsvLine(TextEncoding() == Encoding::Windows1254 ? Windows1254ToUtf8(line)
+                                                         : std::string(line),
+                 delimiter_, fields);
+    return fields;
+}
+
 std::string SectionReader::TitleAbove() const {
-    for (const std::string &line : preambleLines_) {
-        std::string_view text = line;
-        if (!text.empty() && text.back() == '\r')
-            text.remove_suffix(1);
-        const std::string decoded =
-            TextEncoding() == Encoding::Windows1254 ? Windows1254ToUtf8(text) : std::string(text);
-        std::vector<std::string> fields;
-        SplitCsvLine(decoded, delimiter_, fields);
-        for (const std::string &field : fields)
+    for (const std::string &line : preambleLines_)
+        for (const std::string &field : PreambleFields(line))
             if (field.find_first_not_of(" \t") != std::string::npos)
                 return field;
-    }
     for (const std::vector<Cell> &row : preambleRows_)
         for (const Cell &cell : row)
             if (cell.kind == CellKind::Text &&

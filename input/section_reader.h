@@ -120,6 +120,8 @@ class SectionReader {
     // table, cells of a workbook.
     const std::vector<std::string> &PreambleLines() const { return preambleLines_; }
     const std::vector<std::vector<Cell>> &PreambleRows() const { return preambleRows_; }
+    // The fields of one of the lines above a text table's header, UTF-8.
+    std::vector<std::string> PreambleFields(std::string_view line) const;
     // The first text above the header (a project's title), UTF-8; empty
     // when there is none.
     std::string TitleAbove() const;

@@ -519,16 +519,8 @@ void WriteJson(std::string &out, const SectionResult &result, const SectionSourc
         if (d.reversalRan)
             Pass(w, d.reversal, "reversal");
         w.EndArray();
-        Key(w, "rho_min");
-        if (d.hasRhoMin)
-            Number(w, d.rhoMin);
-        else
-            w.Null();
-        Key(w, "As_min");
-        if (d.hasAsMin)
-            Number(w, d.AsMin);
-        else
-            w.Null();
+        Checked(w, "rho_min", d.hasRhoMin, d.rhoMin);
+        Checked(w, "As_min", d.hasAsMin, d.AsMin);
         LayoutObject(w, d);
         Key(w, "faces");
         if (d.hasFaces) {

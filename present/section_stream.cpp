@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "calc/code_page.h"
 #include "calc/number_text.h"
-#include "input/csv_line.h"
 #include "present/numbers.h"
 #include "present/table_output.h"
 #include "present/wording.h"
@@ -184,16 +182,8 @@ class TableWriter {
                 out_.RawLine(line);
                 continue;
             }
-            std::string_view text = line;
-            if (!text.empty() && text.back() == '\r')
-                text.remove_suffix(1);
-            std::vector<std::string> fields;
-            SplitCsvLine(reader_.TextEncoding() == Encoding::Windows1254
-                             ? std::string_view(Windows1254ToUtf8(text))
-                             : text,
-                         reader_.Delimiter(), fields);
             std::vector<TableCell> cells;
-            for (std::string &field : fields)
+            for (std::string &field : reader_.PreambleFields(line))
                 cells.push_back(Text(std::move(field)));
             out_.Row(cells, false);
         }
