@@ -76,7 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (std::string_view line : Lines(text)) {
         const kesit::SplitStatus split = kesit::SplitCsvLine(line, ';', fields);
         if (width == 0) {
-            if (split != kesit::SplitStatus::Ok ||
+            // A comment above the header comes back too, whatever it names.
+            const std::size_t first = line.find_first_not_of(" \t");
+            const bool comment = first != std::string_view::npos && line[first] == '#';
+            if (comment || split != kesit::SplitStatus::Ok ||
                 kesit::FitAsHeader(fields) != kesit::HeaderFit::Header)
                 continue;
             width = fields.size();
