@@ -1,0 +1,62 @@
+#pragma once
+
+// An output file written whole or not at all. Everything goes into a
+// temporary file in the target's own folder, which is renamed over the
+// target only when every write, the flush, fsync and the close succeeded;
+// on any failure, or when the run gives up, the temporary file is removed
+// and the old target stays as it was (git's index.lock, SQLite's journal).
+// A reader of the target therefore sees the old file or the new one, never
+// a fragment.
+
+#include <cstdio>
+#include <string>
+
+namespace kesit {
+
+// The exit status of a program whose output could not be written: nothing
+// was changed, as with an input that cannot be used.
+constexpr int kOutputNotWritten = 2;
+
+class AtomicOutput {
+  public:
+    AtomicOutput() = default;
+    AtomicOutput(const AtomicOutput &) = delete;
+    AtomicOutput &operator=(const AtomicOutput &) = delete;
+    // Removes the temporary file unless the output was committed.
+    ~AtomicOutput();
+
+    // Creates the temporary file beside `target` (through a symbolic link,
+    // beside the file it names), open for writing in binary. False with
+    // `error` ("cannot write DIR: Permission denied").
+    bool Open(const std::string &target, std::string &error);
+
+    // The temporary file. Libraries that write by name (the workbook and
+    // PDF writers) take TemporaryPath() instead, after CloseFile().
+    std::FILE *File() const { return file_; }
+    const std::string &TemporaryPath() const { return temporary_; }
+    const std::string &Target() const { return target_; }
+    // Closes File() so that a library can write the temporary file by its
+    // name; false with `error` when the close failed.
+    bool CloseFile(std::string &error);
+
+    // Makes the output the target: flushes and closes File() if it is
+    // open, forces the bytes to the disk, and renames the temporary file
+    // over the target. False with `error` naming the target; the old
+    // target is then untouched and the temporary file removed.
+    bool Commit(std::string &error);
+    // Gives up: the temporary file is removed, the target untouched.
+    void Abandon();
+
+  private:
+    std::string target_;    // where the output goes, symbolic links resolved
+    std::string temporary_; // empty once committed or abandoned
+    std::FILE *file_ = nullptr;
+    bool failed_ = false; // a close already failed
+};
+
+// Whether `output` names the very file `input` is read from (the same
+// device and inode; `input` empty or "-": standard input, also when it is
+// redirected from that file). A file that does not exist yet is no input.
+bool IsSameFile(const std::string &input, const std::string &output);
+
+} // namespace kesit
