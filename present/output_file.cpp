@@ -106,6 +106,7 @@ bool Replace(const std::string &from, const std::string &to) {
 
 void SyncFolder(const std::string &) {}
 
+bool Writable(const std::string &path) { return _access(path.c_str(), 2) == 0; }
 int OpenToRead(const std::string &path) { return _open(path.c_str(), _O_RDONLY | _O_BINARY); }
 void CloseDescriptor(int fd) { _close(fd); }
 std::FILE *StreamOf(int fd) { return _fdopen(fd, "wb"); }
@@ -141,6 +142,7 @@ void SyncFolder(const std::string &folder) {
     }
 }
 
+bool Writable(const std::string &path) { return access(path.c_str(), W_OK) == 0; }
 int OpenToRead(const std::string &path) { return open(path.c_str(), O_RDONLY); }
 void CloseDescriptor(int fd) { close(fd); }
 std::FILE *StreamOf(int fd) { return fdopen(fd, "wb"); }
@@ -252,6 +254,12 @@ bool AtomicOutput::Open(const std::string &target, std::string &error) {
         temporary_ = target_;
         direct_ = true;
         return true;
+    }
+    // A file the user may not write stays so: renamed over, a read-only
+    // file would be replaced where writing it in place was refused.
+    if (entry == Entry::Regular && !Writable(target_)) {
+        error = Problem("cannot write " + target, errno);
+        return false;
     }
     const std::string folder = FolderOf(target_);
     std::string pattern = folder + "/." + NameOf(target_) + ".XXXXXX";

@@ -29,8 +29,9 @@ class AtomicOutput {
     // beside the file it names), open for writing in binary, with the
     // target's permissions. A target that exists and is no regular file (a
     // device such as /dev/null, a named pipe) is opened and written as it
-    // is: there is no file to replace. False with `error` ("cannot write
-    // sonuc.csv (no new file in .): Permission denied").
+    // is: there is no file to replace. A target the user may not write is
+    // refused, as writing it in place would be. False with `error`
+    // ("cannot write sonuc.csv (no new file in .): Permission denied").
     bool Open(const std::string &target, std::string &error);
 
     // The temporary file. Libraries that write by name (the workbook and

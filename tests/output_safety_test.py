@@ -245,6 +245,31 @@ def successful_runs_replace(calc, folder):
           b";20,18;0,00;results;" in open(named, "rb").read())
 
 
+def read_only_output_is_refused(calc, folder):
+    """A file its user may not write is refused, as writing it in place
+    was; renamed over, it would be replaced. Root may write anything: the
+    run is then made as nobody."""
+    os.chmod(os.path.dirname(folder), 0o755)
+    os.chmod(folder, 0o777)
+    sheet = os.path.join(folder, "kirisler.csv")
+    open(sheet, "wb").write((HEADER + TYPICAL).encode())
+    os.chmod(sheet, 0o644)
+    target = os.path.join(folder, "salt-okunur.csv")
+    old = previous(target, ".csv")
+    os.chmod(target, 0o444)
+    as_nobody = (lambda: os.setuid(65534)) if os.geteuid() == 0 else None
+    done = subprocess.run([calc, sheet, "-o", target], capture_output=True,
+                          preexec_fn=as_nobody)
+    err = done.stderr.decode()
+    check("a read-only output: exit status 2", done.returncode == 2, "%d %s" % (done.returncode, err))
+    check("a read-only output: one line says it", one_line(err) and
+          "cannot write " + target + ": Permission denied" in err, repr(err))
+    check("a read-only output: kept", open(target, "rb").read() == old and
+          stat.S_IMODE(os.stat(target).st_mode) == 0o444)
+    check("a read-only output: no temporary file", sorted(os.listdir(folder)) ==
+          ["kirisler.csv", "salt-okunur.csv"], repr(os.listdir(folder)))
+
+
 def interrupted_run_leaves_no_temporary(calc, folder):
     for ext in [".csv", ".xlsx"]:
         target = os.path.join(folder, "kesilen" + ext)
@@ -293,7 +318,7 @@ def main():
           out.count(b"\n") > 1000, "%d rows, %s" % (out.count(b"\n"), err))
 
     for part in [failed_runs_keep_the_old_output, output_that_is_the_input_is_refused,
-                 failed_writes_exit_2, successful_runs_replace,
+                 failed_writes_exit_2, successful_runs_replace, read_only_output_is_refused,
                  interrupted_run_leaves_no_temporary]:
         folder = os.path.join(work, part.__name__)
         os.mkdir(folder)
