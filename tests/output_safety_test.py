@@ -9,14 +9,16 @@ writing) leaves the previous file byte for byte, with its permissions, and
 no temporary file beside it; a run that succeeds replaces it. An output
 that is the input is refused before anything is read. A write that fails
 (/dev/full, a closed standard output) is one line on standard error and
-exit status 2. The faults are made here: workbooks with Python's zipfile,
-the limit with setrlimit in the child.
+exit status 2. The faults are made here: a workbook zipped with Python's
+zipfile (the benchmark's writer) and broken in its middle, the limit set
+with setrlimit in the child.
 
 usage: output_safety_test.py KESIT_CALC
 """
 import json
 import os
 import resource
+import shutil
 import signal
 import stat
 import subprocess
@@ -261,7 +263,8 @@ def read_only_output_is_refused(calc, folder):
     done = subprocess.run([calc, sheet, "-o", target], capture_output=True,
                           preexec_fn=as_nobody)
     err = done.stderr.decode()
-    check("a read-only output: exit status 2", done.returncode == 2, "%d %s" % (done.returncode, err))
+    check("a read-only output: exit status 2", done.returncode == 2,
+          "%d %s" % (done.returncode, err))
     check("a read-only output: one line says it", one_line(err) and
           "cannot write " + target + ": Permission denied" in err, repr(err))
     check("a read-only output: kept", open(target, "rb").read() == old and
@@ -327,6 +330,7 @@ def main():
         else:
             part(calc, folder)
 
+    shutil.rmtree(work)
     for failure in failures:
         print("FAIL: " + failure)
     if failures:
