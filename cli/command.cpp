@@ -10,6 +10,7 @@
 #include "input/spreadsheet_number.h"
 #include "input/workbook.h"
 #include "kesit_version.h"
+#include "present/output_file.h"
 #include "present/section_stream.h"
 
 namespace kesit {
@@ -42,9 +43,11 @@ const char kAbout[] =
 
 const char kExitStatus[] =
     "\n"
-    "Exit status: 0; 1 if an input row was malformed, or the output could not\n"
-    "be written; 2 on wrong usage, an input that cannot be read (a missing\n"
-    "file, an .xls, a header that cannot be used) or holds no sections.\n";
+    "Exit status: 0; 1 if an input row was malformed (its error is in the\n"
+    "output); 2 on wrong usage, an input that cannot be read (a missing file,\n"
+    "an .xls, a header that cannot be used) or holds no sections, an output\n"
+    "that is the input, or an output that could not be written (a full disk,\n"
+    "a file-size limit): then no -o FILE is written or changed.\n";
 
 const std::vector<Option> kOptions = {
     Option::Format,       Option::Detail,      Option::Output,    Option::Location,
@@ -60,13 +63,39 @@ int Usage(std::FILE *messages, const std::string &problem) {
     return 2;
 }
 
-// Flushes the answers (and closes a file of them): a write that failed is
-// exit status 1.
-int Finish(std::FILE *out, const CommandStreams &streams, int status) {
-    const bool flushed = std::fflush(out) == 0;
-    if (out != streams.out && std::fclose(out) != 0)
-        return 1;
-    return flushed ? status : 1;
+// An input or an output that cannot be used: one line, nothing written.
+int Refuse(const CommandStreams &streams, const std::string &problem) {
+    std::fprintf(streams.messages, "kesit-calc: %s\n", problem.c_str());
+    return kOutputNotWritten;
+}
+
+// What went to standard output must have been written: a full disk or a
+// closed stream is an output not written (kOutputNotWritten), said on
+// standard error, once (a run that gave up has said why).
+int Finish(const CommandStreams &streams, int status) {
+    if ((std::fflush(streams.out) == 0 && !std::ferror(streams.out)) || status == kOutputNotWritten)
+        return status;
+    std::fprintf(streams.messages, "kesit-calc: cannot write standard output: %s\n",
+                 std::strerror(errno));
+    return kOutputNotWritten;
+}
+
+// Makes -o FILE the run's output when the run wrote it whole (exit status
+// 0 or 1); otherwise it is given up and the old FILE stays. An input that
+// cannot be used and an output that could not be written end alike: 2,
+// nothing written.
+static_assert(kOutputNotWritten == 2, "exit status 2 is the run that wrote nothing");
+int Finish(AtomicOutput &file, const CommandStreams &streams, int status) {
+    if (status == kOutputNotWritten) {
+        file.Abandon();
+        return status;
+    }
+    std::string error;
+    if (!file.Commit(error)) {
+        std::fprintf(streams.messages, "kesit-calc: %s\n", error.c_str());
+        return kOutputNotWritten;
+    }
+    return status;
 }
 
 // What an output file's extension asks for.
@@ -107,11 +136,11 @@ int RunKesitCalc(const std::vector<std::string_view> &arguments, const CommandSt
             std::fputs(kAbout, streams.out);
             std::fputs(OptionsHelp(kOptions).c_str(), streams.out);
             std::fputs(kExitStatus, streams.out);
-            return Finish(streams.out, streams, 0);
+            return Finish(streams, 0);
         }
         if (line.version) {
             std::fputs("kesit-calc " KESIT_VERSION "\n", streams.out);
-            return Finish(streams.out, streams, 0);
+            return Finish(streams, 0);
         }
         RunOptions &options = line.run;
         const std::size_t operands = line.operands.size();
@@ -127,17 +156,34 @@ int RunKesitCalc(const std::vector<std::string_view> &arguments, const CommandSt
             return Usage(streams.messages, "expected eleven numbers, found one; or is '" +
                                                std::string(line.operands[0]) + "' a file?");
 
+        // The input, read only after the output is known not to be it:
+        // writing the answers would destroy it.
+        const bool reading = !numbers;
+        const std::string path = operands == 1 ? std::string(line.operands[0]) : "";
+        const bool standardInput = path.empty() || path == "-";
+        if (reading && (!standardInput || !streams.inBytes)) {
+            const std::string input =
+                standardInput ? "the input (standard input is read from it)" : "the input " + path;
+            if (!line.output.empty() && IsSameFile(path, line.output))
+                return Refuse(streams, "the output " + line.output + " is " + input +
+                                           ": write the answers to another file");
+            if (line.output.empty() && streams.out == stdout && IsSameFile(path, streams.out))
+                return Refuse(streams, "standard output is " + input +
+                                           ": write the answers to another file");
+        }
+
         // Where the answers go.
         OutputTarget target;
         target.out = streams.out;
+        OutputKind kind = OutputKind::AsToday;
         if (!line.output.empty()) {
-            switch (KindOf(line.output)) {
+            kind = KindOf(line.output);
+            switch (kind) {
             case OutputKind::Workbook:
                 if (!kWorkbooksBuiltIn)
                     return Usage(streams.messages,
                                  "this edition writes no Excel workbooks; write a table with "
                                  "-o FILE.csv");
-                target.workbook = line.output;
                 break;
             case OutputKind::Table:
                 options.format = OutputFormat::Csv;
@@ -148,59 +194,71 @@ int RunKesitCalc(const std::vector<std::string_view> &arguments, const CommandSt
             case OutputKind::AsToday:
                 break;
             }
-            if (target.workbook.empty()) {
-                target.out = std::fopen(line.output.c_str(), "wb");
-                if (!target.out) {
-                    std::fprintf(streams.messages, "kesit-calc: cannot write %s: %s\n",
-                                 line.output.c_str(), std::strerror(errno));
-                    return 1;
-                }
-            }
         }
-        static char outBuffer[1 << 16];
-        if (target.out && target.out != streams.out)
-            // Into a file, large blocks keep the speed.
-            std::setvbuf(target.out, outBuffer, _IOFBF, sizeof outBuffer);
 
         InputSource source;
         std::string error;
+        const bool oneAnswer =
+            numbers && options.format != OutputFormat::Csv && kind != OutputKind::Workbook;
         if (numbers) {
-            if (options.format != OutputFormat::Csv && target.workbook.empty()) {
-                if (options.hasShear && !WantsDetail(options))
-                    std::fprintf(streams.messages, "kesit-calc: %s\n", kStirrupsNeedDetail.data());
-                // The eleven arguments are the fields of line 1.
-                std::string_view fields[kFieldCount];
+            if (!oneAnswer) {
+                // The eleven arguments as a one-row table.
+                std::string row;
                 for (std::size_t i = 0; i < kFieldCount; ++i)
-                    fields[i] = line.operands[i];
-                const std::string answer = AnswerFields(fields, {1, {}, false}, options);
-                std::fputs(answer.c_str(), target.out);
-                if (answer.empty() || answer.back() != '\n')
-                    std::fputc('\n', target.out);
-                return Finish(target.out, streams, 0);
+                    row += (i > 0 ? ";" : "") + std::string(line.operands[i]);
+                options.delimiter = ';';
+                if (!InputFromBytes(row, source, error))
+                    return Usage(streams.messages, error);
             }
-            // The eleven arguments as a one-row table.
-            std::string row;
-            for (std::size_t i = 0; i < kFieldCount; ++i)
-                row += (i > 0 ? ";" : "") + std::string(line.operands[i]);
-            options.delimiter = ';';
-            if (!InputFromBytes(row, source, error))
-                return Usage(streams.messages, error);
         } else {
-            const std::string path = operands == 1 ? std::string(line.operands[0]) : "";
-            const bool standardInput = path.empty() || path == "-";
             const bool opened = standardInput && streams.inBytes
                                     ? InputFromBytes(*streams.inBytes, source, error)
                                     : OpenInput(path, source, error);
-            if (!opened) {
-                std::fprintf(streams.messages, "kesit-calc: %s\n", error.c_str());
-                return 2;
+            if (!opened)
+                return Refuse(streams, error);
+        }
+
+        // -o FILE: a temporary file beside it, made FILE only when whole.
+        AtomicOutput file;
+        if (!line.output.empty()) {
+            if (!file.Open(line.output, error))
+                return Refuse(streams, error);
+            target.name = line.output;
+            if (kind == OutputKind::Workbook) {
+                // libxlsxwriter writes the file by its name.
+                if (!file.CloseFile(error))
+                    return Refuse(streams, error);
+                target.workbook = file.TemporaryPath();
+                target.out = nullptr;
+            } else {
+                target.out = file.File();
+                // Into a file, large blocks keep the speed.
+                static char outBuffer[1 << 16];
+                std::setvbuf(target.out, outBuffer, _IOFBF, sizeof outBuffer);
             }
         }
-        const int status = ProcessInput(source, target, streams.messages, options);
-        return Finish(target.out ? target.out : streams.out, streams, status);
+
+        int status;
+        if (oneAnswer) {
+            if (options.hasShear && !WantsDetail(options))
+                std::fprintf(streams.messages, "kesit-calc: %s\n", kStirrupsNeedDetail.data());
+            // The eleven arguments are the fields of line 1.
+            std::string_view fields[kFieldCount];
+            for (std::size_t i = 0; i < kFieldCount; ++i)
+                fields[i] = line.operands[i];
+            const std::string answer = AnswerFields(fields, {1, {}, false}, options);
+            std::fputs(answer.c_str(), target.out);
+            if (answer.empty() || answer.back() != '\n')
+                std::fputc('\n', target.out);
+            status = 0;
+        } else {
+            status = ProcessInput(source, target, streams.messages, options);
+        }
+        return line.output.empty() ? Finish(streams, status) : Finish(file, streams, status);
     } catch (const std::exception &error) {
+        // Nothing is committed: an -o FILE stays as it was.
         std::fprintf(streams.messages, "kesit-calc: %s\n", error.what());
-        return 1;
+        return kOutputNotWritten;
     }
 }
 

@@ -1,5 +1,6 @@
 // kesit-calc: the section calculation from the command line, one section
 // from the arguments, or any number from a file or standard input.
+#include <csignal>
 #include <cstdio>
 #include <string_view>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #endif
 
 #include "cli/command.h"
+#include "present/output_file.h"
 
 int main(int argc, char **argv) {
 #if defined(_WIN32)
@@ -28,5 +30,12 @@ int main(int argc, char **argv) {
         std::setvbuf(stdout, nullptr, _IOLBF, 0);
     else
         std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
+#if defined(SIGXFSZ)
+    // Past a file-size limit (ulimit -f) a write fails with EFBIG, which is
+    // reported and the output given up, rather than the process killed.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+    // Ctrl+C or a shutdown during a long run leaves no temporary file.
+    kesit::RemoveOutputsOnSignals();
     return kesit::RunKesitCalc(std::vector<std::string_view>(argv, argv + argc), {});
 }

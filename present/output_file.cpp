@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -20,29 +21,58 @@ namespace kesit {
 
 namespace {
 
-// The folder of `path`, for the temporary file beside it.
-std::string FolderOf(const std::string &path) {
+std::size_t LastSlash(const std::string &path) {
 #if defined(_WIN32)
-    const std::size_t slash = path.find_last_of("/\\");
+    return path.find_last_of("/\\");
 #else
-    const std::size_t slash = path.rfind('/');
+    return path.rfind('/');
 #endif
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
 }
 
 std::string NameOf(const std::string &path) {
-#if defined(_WIN32)
-    const std::size_t slash = path.find_last_of("/\\");
-#else
-    const std::size_t slash = path.rfind('/');
-#endif
+    const std::size_t slash = LastSlash(path);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string Problem(const std::string &what, int number) {
     return what + ": " + std::strerror(number);
+}
+
+// The temporary files not yet committed, for a signal's handler to remove:
+// an interrupted run leaves no half-written file beside its target. Plain
+// arrays and a flag, as a handler may touch nothing else.
+struct Pending {
+    char path[4096];
+    volatile std::sig_atomic_t used;
+};
+Pending pending[4];
+
+void Register(const std::string &path) {
+    for (Pending &slot : pending)
+        if (!slot.used && path.size() < sizeof slot.path) {
+            std::memcpy(slot.path, path.c_str(), path.size() + 1);
+            slot.used = 1;
+            return;
+        }
+}
+
+void Unregister(const std::string &path) {
+    for (Pending &slot : pending)
+        if (slot.used && path == slot.path)
+            slot.used = 0;
+}
+
+void RemovePendingAndDie(int signal) {
+    for (Pending &slot : pending)
+        if (slot.used) {
+#if defined(_WIN32)
+            _unlink(slot.path);
+#else
+            unlink(slot.path);
+#endif
+        }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
 #if defined(_WIN32)
@@ -68,11 +98,19 @@ int CreateTemporary(std::string &pattern) {
 bool SyncToDisk(int fd) { return _commit(fd) == 0; }
 
 bool Replace(const std::string &from, const std::string &to) {
-    return MoveFileExA(from.c_str(), to.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    errno = EACCES; // the usual reason: the target is open in another program
+    return false;
 }
 
 void SyncFolder(const std::string &) {}
+
+bool Writable(const std::string &path) { return _access(path.c_str(), 2) == 0; }
+int OpenToRead(const std::string &path) { return _open(path.c_str(), _O_RDONLY | _O_BINARY); }
+void CloseDescriptor(int fd) { _close(fd); }
+std::FILE *StreamOf(int fd) { return _fdopen(fd, "wb"); }
+int DescriptorOf(std::FILE *file) { return _fileno(file); }
 
 #else
 
@@ -104,16 +142,67 @@ void SyncFolder(const std::string &folder) {
     }
 }
 
+bool Writable(const std::string &path) { return access(path.c_str(), W_OK) == 0; }
+int OpenToRead(const std::string &path) { return open(path.c_str(), O_RDONLY); }
+void CloseDescriptor(int fd) { close(fd); }
+std::FILE *StreamOf(int fd) { return fdopen(fd, "wb"); }
+int DescriptorOf(std::FILE *file) { return fileno(file); }
+
+// The file a symbolic link names, followed to the end; the link itself
+// when it names nothing that can be resolved.
+std::string Resolved(const std::string &link) {
+    if (char *resolved = realpath(link.c_str(), nullptr)) {
+        std::string path = resolved;
+        std::free(resolved);
+        return path;
+    }
+    // A link to a file not yet made: the file it names is created, where
+    // the old fopen() would have created it, and the link kept.
+    std::vector<char> text(PATH_MAX + 1);
+    const ssize_t length = readlink(link.c_str(), text.data(), PATH_MAX);
+    if (length <= 0)
+        return link;
+    std::string path(text.data(), static_cast<std::size_t>(length));
+    if (path[0] != '/')
+        path = FolderOf(link) + "/" + path;
+    return path;
+}
+
 #endif
 
-// Gives the new file the permissions the target has, or those a new file
-// would get (mkstemp creates it readable by its owner alone).
+enum class Entry { Missing, Regular, Folder, Other };
+
+// What is at `path`, symbolic links followed.
+Entry EntryAt(const std::string &path) {
+#if defined(_WIN32)
+    struct _stat info;
+    if (_stat(path.c_str(), &info) != 0)
+        return Entry::Missing;
+    const unsigned type = info.st_mode & _S_IFMT;
+    return type == _S_IFREG ? Entry::Regular : type == _S_IFDIR ? Entry::Folder : Entry::Other;
+#else
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return Entry::Missing;
+    return S_ISREG(info.st_mode) ? Entry::Regular
+           : S_ISDIR(info.st_mode) ? Entry::Folder
+                                   : Entry::Other;
+#endif
+}
+
+// Gives the new file the permissions and, where the user may, the owner
+// and group the target has; for a new target, those a new file would get
+// (mkstemp creates it readable by its owner alone).
 void TakeMode(int fd, const std::string &target) {
 #if !defined(_WIN32)
     struct stat info;
     mode_t mode;
     if (stat(target.c_str(), &info) == 0) {
         mode = info.st_mode & 07777;
+        // Only root may give a file away; a group the user is in is kept,
+        // and otherwise the new file is the user's own, as a new one is.
+        if (fchown(fd, info.st_uid, info.st_gid) != 0)
+            (void)!fchown(fd, static_cast<uid_t>(-1), info.st_gid);
     } else {
         const mode_t mask = umask(0);
         umask(mask);
@@ -128,26 +217,50 @@ void TakeMode(int fd, const std::string &target) {
 
 } // namespace
 
+std::string FolderOf(const std::string &path) {
+    const std::size_t slash = LastSlash(path);
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
 AtomicOutput::~AtomicOutput() { Abandon(); }
 
 bool AtomicOutput::Open(const std::string &target, std::string &error) {
     Abandon();
+    shown_ = target;
     target_ = target;
+    failed_ = false;
+    direct_ = false;
 #if !defined(_WIN32)
     // Through a link, the file it names is replaced, not the link.
     struct stat link;
-    if (lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        if (char *resolved = realpath(target.c_str(), nullptr)) {
-            target_ = resolved;
-            std::free(resolved);
+    if (lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+        target_ = Resolved(target);
+#endif
+    const Entry entry = EntryAt(target_);
+    if (entry == Entry::Folder || entry == Entry::Other) {
+        if (entry == Entry::Folder) {
+            error = "cannot write " + target + ": it is a directory";
+            return false;
         }
+        // A device or a pipe is written as it is: a temporary file renamed
+        // over /dev/null would replace the device with a file.
+        file_ = std::fopen(target_.c_str(), "wb");
+        if (!file_) {
+            error = Problem("cannot write " + target, errno);
+            return false;
+        }
+        temporary_ = target_;
+        direct_ = true;
+        return true;
     }
-    struct stat info;
-    if (stat(target_.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        error = "cannot write " + target + ": it is a directory";
+    // A file the user may not write stays so: renamed over, a read-only
+    // file would be replaced where writing it in place was refused.
+    if (entry == Entry::Regular && !Writable(target_)) {
+        error = Problem("cannot write " + target, errno);
         return false;
     }
-#endif
     const std::string folder = FolderOf(target_);
     std::string pattern = folder + "/." + NameOf(target_) + ".XXXXXX";
     const int fd = CreateTemporary(pattern);
@@ -156,30 +269,22 @@ bool AtomicOutput::Open(const std::string &target, std::string &error) {
         return false;
     }
     temporary_ = pattern;
+    Register(temporary_);
     TakeMode(fd, target_);
-#if defined(_WIN32)
-    file_ = _fdopen(fd, "wb");
-#else
-    file_ = fdopen(fd, "wb");
-#endif
+    file_ = StreamOf(fd);
     if (!file_) {
         error = Problem("cannot write " + target, errno);
-#if defined(_WIN32)
-        _close(fd);
-#else
-        close(fd);
-#endif
+        CloseDescriptor(fd);
         Abandon();
         return false;
     }
-    failed_ = false;
     return true;
 }
 
 bool AtomicOutput::CloseFile(std::string &error) {
     if (!file_)
         return !failed_;
-    const bool flushed = std::fflush(file_) == 0;
+    const bool flushed = std::fflush(file_) == 0 && !std::ferror(file_);
     const int flushError = errno;
     const bool closed = std::fclose(file_) == 0;
     const int closeError = errno;
@@ -187,64 +292,55 @@ bool AtomicOutput::CloseFile(std::string &error) {
     if (flushed && closed)
         return true;
     failed_ = true;
-    error = Problem("cannot write " + target_, flushed ? closeError : flushError);
+    error = Problem("cannot write " + shown_, flushed ? closeError : flushError);
     return false;
 }
 
 bool AtomicOutput::Commit(std::string &error) {
     if (temporary_.empty()) {
-        error = "cannot write " + target_ + ": the output was given up";
+        error = "cannot write " + shown_ + ": the output was given up";
         return false;
     }
     bool ok = true;
     if (file_) {
-        const bool flushed = std::fflush(file_) == 0;
-#if defined(_WIN32)
-        const bool synced = flushed && SyncToDisk(_fileno(file_));
-#else
-        const bool synced = flushed && SyncToDisk(fileno(file_));
-#endif
+        // An error of an earlier write stays with the stream even when the
+        // flush has nothing left to write.
+        const bool flushed = std::fflush(file_) == 0 && !std::ferror(file_);
+        const bool synced = flushed && (direct_ || SyncToDisk(DescriptorOf(file_)));
         const int writeError = errno;
         const bool closed = std::fclose(file_) == 0;
         const int closeError = errno;
         file_ = nullptr;
         if (!flushed || !synced || !closed) {
             error =
-                Problem("cannot write " + target_, !flushed || !synced ? writeError : closeError);
+                Problem("cannot write " + shown_, !flushed || !synced ? writeError : closeError);
             ok = false;
         }
     } else if (failed_) {
-        error = "cannot write " + target_;
+        error = "cannot write " + shown_;
         ok = false;
-    } else {
+    } else if (!direct_) {
         // Written by name by a library: synced through a descriptor of our own.
-#if defined(_WIN32)
-        const int fd = _open(temporary_.c_str(), _O_RDONLY | _O_BINARY);
-#else
-        const int fd = open(temporary_.c_str(), O_RDONLY);
-#endif
+        const int fd = OpenToRead(temporary_);
         if (fd < 0 || !SyncToDisk(fd)) {
-            error = Problem("cannot write " + target_, errno);
+            error = Problem("cannot write " + shown_, errno);
             ok = false;
         }
-        if (fd >= 0) {
-#if defined(_WIN32)
-            _close(fd);
-#else
-            close(fd);
-#endif
-        }
+        if (fd >= 0)
+            CloseDescriptor(fd);
     }
-    if (ok && !Replace(temporary_, target_)) {
-        error = Problem("cannot write " + target_, errno);
+    if (ok && !direct_ && !Replace(temporary_, target_)) {
+        error = Problem("cannot write " + shown_, errno);
         ok = false;
     }
     if (!ok) {
         Abandon();
         return false;
     }
+    Unregister(temporary_);
     temporary_.clear();
-    SyncFolder(FolderOf(target_));
+    if (!direct_)
+        SyncFolder(FolderOf(target_));
     return true;
 }
 
@@ -254,7 +350,11 @@ void AtomicOutput::Abandon() {
         file_ = nullptr;
     }
     if (!temporary_.empty()) {
-        std::remove(temporary_.c_str());
+        // What went into a device or a pipe cannot be taken back; a
+        // temporary file can.
+        if (!direct_)
+            std::remove(temporary_.c_str());
+        Unregister(temporary_);
         temporary_.clear();
     }
 }
@@ -280,6 +380,39 @@ bool IsSameFile(const std::string &input, const std::string &output) {
     // one file read and overwritten.
     return S_ISREG(in.st_mode) && in.st_dev == out.st_dev && in.st_ino == out.st_ino;
 #endif
+}
+
+bool IsSameFile(const std::string &input, std::FILE *output) {
+#if defined(_WIN32)
+    // No inode to compare, and an open stream has no path.
+    (void)input;
+    (void)output;
+    return false;
+#else
+    const int fd = output ? fileno(output) : -1;
+    struct stat out;
+    if (fd < 0 || fstat(fd, &out) != 0 || !S_ISREG(out.st_mode))
+        return false;
+    struct stat in;
+    const bool standard = input.empty() || input == "-";
+    if ((standard ? fstat(STDIN_FILENO, &in) : stat(input.c_str(), &in)) != 0)
+        return false;
+    return in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+#endif
+}
+
+void RemoveOutputsOnSignals() {
+    int signals[] = {
+        SIGINT,
+        SIGTERM,
+#if defined(SIGHUP)
+        SIGHUP,
+#endif
+    };
+    for (int signal : signals)
+        // nohup and a shell's background job ignore some: they stay ignored.
+        if (std::signal(signal, RemovePendingAndDie) == SIG_IGN)
+            std::signal(signal, SIG_IGN);
 }
 
 } // namespace kesit

@@ -26,15 +26,20 @@ class AtomicOutput {
     ~AtomicOutput();
 
     // Creates the temporary file beside `target` (through a symbolic link,
-    // beside the file it names), open for writing in binary. False with
-    // `error` ("cannot write DIR: Permission denied").
+    // beside the file it names), open for writing in binary, with the
+    // target's permissions. A target that exists and is no regular file (a
+    // device such as /dev/null, a named pipe) is opened and written as it
+    // is: there is no file to replace. A target the user may not write is
+    // refused, as writing it in place would be. False with `error`
+    // ("cannot write sonuc.csv (no new file in .): Permission denied").
     bool Open(const std::string &target, std::string &error);
 
     // The temporary file. Libraries that write by name (the workbook and
     // PDF writers) take TemporaryPath() instead, after CloseFile().
     std::FILE *File() const { return file_; }
     const std::string &TemporaryPath() const { return temporary_; }
-    const std::string &Target() const { return target_; }
+    // The target as it was given, for messages.
+    const std::string &Target() const { return shown_; }
     // Closes File() so that a library can write the temporary file by its
     // name; false with `error` when the close failed.
     bool CloseFile(std::string &error);
@@ -48,15 +53,29 @@ class AtomicOutput {
     void Abandon();
 
   private:
+    std::string shown_;     // the target as given
     std::string target_;    // where the output goes, symbolic links resolved
     std::string temporary_; // empty once committed or abandoned
     std::FILE *file_ = nullptr;
     bool failed_ = false; // a close already failed
+    bool direct_ = false; // the target itself is written (a device, a pipe)
 };
+
+// The folder of `path` ("." for a bare name), where a file beside it goes.
+std::string FolderOf(const std::string &path);
 
 // Whether `output` names the very file `input` is read from (the same
 // device and inode; `input` empty or "-": standard input, also when it is
 // redirected from that file). A file that does not exist yet is no input.
 bool IsSameFile(const std::string &input, const std::string &output);
+// The same for an output already open: standard output redirected to the
+// input (`kesit-calc s.csv >> s.csv` would read its own answers).
+bool IsSameFile(const std::string &input, std::FILE *output);
+
+// Removes the temporary files of outputs not yet committed when the
+// process is interrupted or terminated (SIGINT, SIGTERM, SIGHUP), then
+// dies of the signal as it would have. A signal the caller ignores stays
+// ignored. For a program's main().
+void RemoveOutputsOnSignals();
 
 } // namespace kesit

@@ -1,11 +1,14 @@
 #include "present/section_stream.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "calc/number_text.h"
 #include "present/numbers.h"
+#include "present/output_file.h"
 #include "present/table_output.h"
 #include "present/wording.h"
 
@@ -366,6 +369,22 @@ LineResult HandleInputLine(std::string_view line, std::uint64_t lineNumber,
     return {LineStatus::Answered, AnswerFields(record.values, source, options)};
 }
 
+namespace {
+
+// Whether a write to `out` failed: said once, naming the output, and the
+// run stops (answers after a lost one would be no table). Checked right
+// after each answer's writes, while errno still holds the write's reason.
+bool WriteFailed(std::FILE *out, const OutputTarget &target, std::FILE *messages,
+                 const char *program) {
+    if (!out || !std::ferror(out))
+        return false;
+    std::fprintf(messages, "%s: cannot write %s: %s\n", program, target.name.c_str(),
+                 std::strerror(errno));
+    return true;
+}
+
+} // namespace
+
 int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *messages,
                  const RunOptions &options, const char *program) {
     ReaderOptions readerOptions;
@@ -380,7 +399,7 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
         if (table)
             return;
         if (!target.workbook.empty()) {
-            tableOutput = WorkbookTable(target.workbook);
+            tableOutput = WorkbookTable(target.workbook, target.name);
         } else {
             TextTableStyle style;
             style.delimiter = reader.IsWorkbook() ? (options.delimiter ? options.delimiter : ';')
@@ -435,11 +454,13 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
                 malformed = true;
                 std::fprintf(messages, "%s\n", ValidUtf8(record.error).c_str());
                 table->Row(record, nullptr);
-                continue;
+            } else {
+                const SectionResult result = EvaluateRecord(
+                    record, EvaluationFor(options, options.detail, reader.Conversions(), &record));
+                table->Row(record, &result);
             }
-            const SectionResult result = EvaluateRecord(
-                record, EvaluationFor(options, options.detail, reader.Conversions(), &record));
-            table->Row(record, &result);
+            if (target.workbook.empty() && WriteFailed(target.out, target, messages, program))
+                return kOutputNotWritten;
             continue;
         }
         text.clear();
@@ -462,12 +483,18 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
         std::fwrite(text.data(), 1, text.size(), target.out);
         if (text.empty() || text.back() != '\n')
             std::fputc('\n', target.out);
+        if (WriteFailed(target.out, target, messages, program))
+            return kOutputNotWritten;
     }
+    // The last block is written here, or not.
+    if (target.workbook.empty() && target.out && std::fflush(target.out) != 0 &&
+        WriteFailed(target.out, target, messages, program))
+        return kOutputNotWritten;
     if (tableOutput) {
         std::string error;
         if (!tableOutput->Close(error)) {
             std::fprintf(messages, "%s: %s\n", program, error.c_str());
-            return 2;
+            return kOutputNotWritten;
         }
     }
     if (sections == 0) {

@@ -57,14 +57,20 @@ LineResult HandleInputLine(std::string_view line, std::uint64_t lineNumber,
 struct OutputTarget {
     std::FILE *out = nullptr;
     std::string workbook; // not empty: the table is written to this .xlsx
+    // The output as messages name it: the file the user gave (the answers
+    // go to a temporary file beside it), or standard output.
+    std::string name = "standard output";
 };
 
 // Runs every section of `in` in order against the one design state and
 // writes the answers to `target`: a line, an object or a block per section,
 // or the input's table with result columns. Messages that are not part of
 // the output go to `messages`, after `program` and a colon. Returns the exit
-// status: 0; 1 if a row was malformed; 2 if the input cannot be used (the
-// header, the workbook) or holds no sections.
+// status: 0; 1 if a row was malformed; 2 (kOutputNotWritten) if the input
+// cannot be used (the header, the workbook), holds no sections, or the
+// output could not be written (said on `messages`, and the run stops at
+// the first write that failed). Flushes `target.out`, never closes it: a
+// caller writing a file commits it only on 0 or 1.
 int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *messages,
                  const RunOptions &options, const char *program = "kesit-calc");
 // The same for text from a stream (tests, fuzzers, benchmarks).

@@ -4,8 +4,14 @@
 #include <xlsxwriter.h>
 #endif
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
 #include "calc/code_page.h"
 #include "input/csv_line.h"
+#include "input/workbook.h"
+#include "present/output_file.h"
 
 namespace kesit {
 
@@ -52,8 +58,10 @@ class Text final : public TableOutput {
     }
 
     bool Close(std::string &error) override {
-        if (std::fflush(out_) != 0) {
-            error = "the table could not be written";
+        // An error of an earlier write stays with the stream even when the
+        // flush has nothing left to write.
+        if (std::fflush(out_) != 0 || std::ferror(out_)) {
+            error = std::string("cannot write the table: ") + std::strerror(errno);
             return false;
         }
         return true;
@@ -69,9 +77,13 @@ class Text final : public TableOutput {
 
 class Workbook final : public TableOutput {
   public:
-    explicit Workbook(const std::string &path) : path_(path) {
+    Workbook(const std::string &path, const std::string &shown)
+        : path_(path), shown_(shown), folder_(FolderOf(path)) {
         lxw_workbook_options options = {};
         options.constant_memory = LXW_TRUE; // rows are written in order
+        // The sheet's rows wait in a scratch file beside the output, on the
+        // disk the user chose, not in a /tmp that may be memory.
+        options.tmpdir = folder_.data();
         workbook_ = workbook_new_opt(path.c_str(), &options);
         if (workbook_) {
             sheet_ = workbook_add_worksheet(workbook_, nullptr);
@@ -82,11 +94,10 @@ class Workbook final : public TableOutput {
             format_set_num_format(date_, "yyyy-mm-dd hh:mm");
         }
     }
+    // A table given up is not assembled into a file.
     ~Workbook() override {
-        if (workbook_) {
-            std::string ignored;
-            Close(ignored);
-        }
+        if (workbook_)
+            lxw_workbook_free(workbook_);
     }
 
     void RawLine(std::string_view line) override {
@@ -99,6 +110,7 @@ class Workbook final : public TableOutput {
     void Row(const std::vector<TableCell> &cells, bool header) override {
         if (!sheet_)
             return;
+        bool content = false;
         for (std::size_t i = 0; i < cells.size() && i < LXW_COL_MAX; ++i) {
             const TableCell &cell = cells[i];
             const auto column = static_cast<lxw_col_t>(i);
@@ -109,12 +121,14 @@ class Workbook final : public TableOutput {
             case TableCell::Number:
                 result = worksheet_write_number(sheet_, row_, column, cell.number,
                                                 header ? bold_ : nullptr);
+                content = true;
                 break;
             case TableCell::Date:
                 result =
                     cell.number != 0
                         ? worksheet_write_number(sheet_, row_, column, cell.number, date_)
                         : worksheet_write_string(sheet_, row_, column, cell.text.c_str(), nullptr);
+                content = content || cell.number != 0 || !cell.text.empty();
                 break;
             case TableCell::Text:
             case TableCell::Raw:
@@ -123,6 +137,7 @@ class Workbook final : public TableOutput {
                     sheet_, row_, column,
                     IsUtf8(cell.text) ? cell.text.c_str() : Windows1254ToUtf8(cell.text).c_str(),
                     header ? bold_ : nullptr);
+                content = content || !cell.text.empty();
                 break;
             }
             if (result != LXW_NO_ERROR && error_.empty())
@@ -130,33 +145,91 @@ class Workbook final : public TableOutput {
                          ": " + lxw_strerror(result);
         }
         ++row_;
+        // An empty text is no cell: a row of them is not in the sheet.
+        if (content) {
+            ++rowsWritten_;
+            lastRow_ = row_;
+        }
     }
 
     bool Close(std::string &error) override {
         if (!workbook_) {
-            error = "cannot write the workbook " + path_;
+            error = "cannot write the workbook " + shown_;
             return false;
         }
         const lxw_error result = workbook_close(workbook_);
         workbook_ = nullptr;
         if (result != LXW_NO_ERROR) {
-            error = "cannot write the workbook " + path_ + ": " + lxw_strerror(result);
+            error = "cannot write the workbook " + shown_ + ": " + lxw_strerror(result);
             return false;
         }
         if (!error_.empty()) {
             error = error_;
             return false;
         }
-        return true;
+        return ReadBack(error);
     }
 
   private:
+    // libxlsxwriter keeps a constant-memory sheet's rows in a scratch file
+    // whose writes it never checks: on a full disk or past a file-size
+    // limit, workbook_close() succeeds and the sheet stops where the
+    // scratch file did, maybe mid-row. So the workbook is read back with
+    // the reader that reads the program's input, and must hold every row
+    // written; what is lost is always the end, so a cut sheet is either
+    // not well-formed or short of rows.
+    bool ReadBack(std::string &error) const {
+        const std::string cannot = "cannot write the workbook " + shown_ + ": ";
+        std::string bytes;
+        std::FILE *file = std::fopen(path_.c_str(), "rb");
+        if (!file) {
+            error = cannot + std::strerror(errno);
+            return false;
+        }
+        char buffer[1 << 16];
+        std::size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            bytes.append(buffer, got);
+        const bool read = !std::ferror(file);
+        std::fclose(file);
+        if (!read) {
+            error = cannot + "it cannot be read back";
+            return false;
+        }
+        WorkbookReader reader;
+        std::string problem;
+        if (!reader.Open(std::move(bytes), problem)) {
+            error = cannot + "it came out damaged (" + problem + "); is the disk full?";
+            return false;
+        }
+        std::vector<Cell> row;
+        std::uint64_t number = 0, rows = 0, last = 0;
+        while (reader.Next(row, number)) {
+            ++rows;
+            last = number;
+        }
+        if (!reader.Error().empty()) {
+            error = cannot + "it came out damaged (" + reader.Error() + "); is the disk full?";
+            return false;
+        }
+        if (rows != rowsWritten_ || last != lastRow_) {
+            error = cannot + "it came out with " + std::to_string(rows) + " of " +
+                    std::to_string(rowsWritten_) + " rows; is the disk full?";
+            return false;
+        }
+        return true;
+    }
+
     std::string path_;
+    std::string shown_;
+    std::string folder_;
     lxw_workbook *workbook_ = nullptr;
     lxw_worksheet *sheet_ = nullptr;
     lxw_format *bold_ = nullptr;
     lxw_format *date_ = nullptr;
     lxw_row_t row_ = 0;
+    std::uint64_t rowsWritten_ = 0; // rows with a cell
+    std::uint64_t lastRow_ = 0;     // the last of them, counted from 1
     std::string error_;
 };
 
@@ -166,7 +239,7 @@ class Workbook final : public TableOutput {
 // so (the command line refuses a workbook before it gets here).
 class Workbook final : public TableOutput {
   public:
-    explicit Workbook(const std::string &) {}
+    Workbook(const std::string &, const std::string &) {}
     void RawLine(std::string_view) override {}
     void Row(const std::vector<TableCell> &, bool) override {}
     bool Close(std::string &error) override {
@@ -183,8 +256,8 @@ std::unique_ptr<TableOutput> TextTable(std::FILE *out, const TextTableStyle &sty
     return std::make_unique<Text>(out, style);
 }
 
-std::unique_ptr<TableOutput> WorkbookTable(const std::string &path) {
-    return std::make_unique<Workbook>(path);
+std::unique_ptr<TableOutput> WorkbookTable(const std::string &path, const std::string &shown) {
+    return std::make_unique<Workbook>(path, shown);
 }
 
 } // namespace kesit

@@ -43,7 +43,10 @@ struct TextTableStyle {
 };
 
 std::unique_ptr<TableOutput> TextTable(std::FILE *out, const TextTableStyle &style);
-// An .xlsx at `path`; rows are written in order, with constant memory.
-std::unique_ptr<TableOutput> WorkbookTable(const std::string &path);
+// An .xlsx at `path`, named `shown` in messages (the temporary file of an
+// output is written under the name the user gave); rows are written in
+// order, with constant memory, and Close() reads the workbook back to make
+// sure every row is in it.
+std::unique_ptr<TableOutput> WorkbookTable(const std::string &path, const std::string &shown);
 
 } // namespace kesit
