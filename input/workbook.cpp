@@ -550,7 +550,7 @@ struct WorkbookReader::State {
             return true; // a workbook without strings has none
         zip_file_t *file = zip_fopen(archive, part, 0);
         if (!file) {
-            error = "the workbook's strings (" + std::string(part) + ") cannot be read";
+            error = "the string table (" + std::string(part) + ") cannot be read";
             return false;
         }
         // Room for what the part's size allows, so that the text is not
@@ -561,7 +561,7 @@ struct WorkbookReader::State {
         }
         bool inItem = false, inText = false, inPhonetic = false;
         Handlers h;
-        XmlStream stream("the workbook's strings (" + std::string(part) + ")", h);
+        XmlStream stream("the string table (" + std::string(part) + ")", h);
         h.start = [&](std::string_view name, const char **) {
             if (name == "si") {
                 inItem = true;

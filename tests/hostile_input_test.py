@@ -20,6 +20,9 @@ import tempfile
 import time
 import zipfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench"))
+import bench_cli  # noqa: E402
+
 LIMIT_KB = 64 * 1024  # the promise: peak resident set under 64 MB
 TIME = "/usr/bin/time"
 
@@ -31,17 +34,13 @@ def check(what, ok, detail=""):
         failures.append("%s %s" % (what, detail))
 
 
-def peak_run(command, stdin_path=None, env=None):
-    """Runs `command` under GNU time; returns status, stdout, stderr and the
-    peak resident set in kB."""
+def peak_run(command, stdin=subprocess.DEVNULL, env=None):
+    """Runs `command` under GNU time, `stdin` its standard input; returns
+    the status, standard output and error, and the peak resident set in
+    kB."""
     with tempfile.NamedTemporaryFile("r") as report:
-        stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
-        try:
-            done = subprocess.run([TIME, "-v", "-o", report.name] + command, stdin=stdin,
-                                  capture_output=True, env=env)
-        finally:
-            if stdin_path:
-                stdin.close()
+        done = subprocess.run([TIME, "-v", "-o", report.name] + command, stdin=stdin,
+                              capture_output=True, env=env)
         peak = None
         for line in report.read().splitlines():
             if "Maximum resident set size" in line:
@@ -52,19 +51,8 @@ def peak_run(command, stdin_path=None, env=None):
 # Workbooks -----------------------------------------------------------------
 
 MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
-RELS = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
-PACKAGE = "http://schemas.openxmlformats.org/package/2006/relationships"
 HEADS = ["Kiriş", "Fcd", "Fyd", "Pas Payı", "Bw", "D", "Mg", "Mq", "Not"]
 TYPICAL = [130, 3650, 3, 30, 60, 1500, 800]
-
-
-def column_name(index):
-    name = ""
-    index += 1
-    while index:
-        index, rest = divmod(index - 1, 26)
-        name = chr(65 + rest) + name
-    return name
 
 
 def workbook(path, sheet, strings=None, method=zipfile.ZIP_DEFLATED, raw_strings=None):
@@ -72,21 +60,7 @@ def workbook(path, sheet, strings=None, method=zipfile.ZIP_DEFLATED, raw_strings
     pieces) and whose shared strings are `strings` (or the XML
     `raw_strings`, pieces too)."""
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED, compresslevel=1) as z:
-        z.writestr("[Content_Types].xml",
-                   '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
-                   '<Default Extension="rels" ContentType="application/vnd.openxmlformats-'
-                   'package.relationships+xml"/><Default Extension="xml" '
-                   'ContentType="application/xml"/></Types>')
-        z.writestr("_rels/.rels", '<Relationships xmlns="%s"><Relationship Id="rId1" '
-                   'Type="%s/officeDocument" Target="xl/workbook.xml"/></Relationships>'
-                   % (PACKAGE, RELS))
-        z.writestr("xl/workbook.xml", '<workbook xmlns="%s" xmlns:r="%s"><sheets>'
-                   '<sheet name="Kirişler" sheetId="1" r:id="rId1"/></sheets></workbook>'
-                   % (MAIN, RELS))
-        z.writestr("xl/_rels/workbook.xml.rels", '<Relationships xmlns="%s"><Relationship '
-                   'Id="rId1" Type="%s/worksheet" Target="worksheets/sheet1.xml"/>'
-                   '<Relationship Id="rId2" Type="%s/sharedStrings" '
-                   'Target="sharedStrings.xml"/></Relationships>' % (PACKAGE, RELS, RELS))
+        bench_cli.write_package(z)
         write_part(z, "xl/worksheets/sheet1.xml", sheet, method)
         if strings is not None:
             raw_strings = ['<?xml version="1.0" encoding="UTF-8"?><sst xmlns="%s">' % MAIN]
@@ -524,33 +498,31 @@ CASES = [
 def run_case(calc, folder, name, make):
     started = time.perf_counter()
     made = make(folder)
-    made_in = time.perf_counter() - started
     args, stdin, expected = made[:3]
     env = dict(os.environ, **made[3]) if len(made) > 3 else None
-    if isinstance(stdin, tuple):  # through a pipe: cat feeds it
+    if stdin is None:
+        status, out, err, peak = peak_run([calc] + args, env=env)
+    elif isinstance(stdin, tuple):  # a pipe, which cat feeds
         with open(stdin[1], "rb") as source:
             feeder = subprocess.Popen(["cat"], stdin=source, stdout=subprocess.PIPE)
-            with tempfile.NamedTemporaryFile("r") as report:
-                done = subprocess.run([TIME, "-v", "-o", report.name, calc] + args,
-                                      stdin=feeder.stdout, capture_output=True)
-                feeder.wait()
-                peak = [int(l.split(":")[1]) for l in report.read().splitlines()
-                        if "Maximum resident set size" in l][0]
-            status, out, err = done.returncode, done.stdout, done.stderr.decode()
+            status, out, err, peak = peak_run([calc] + args, feeder.stdout, env)
+            feeder.stdout.close()
+            feeder.wait()
     else:
-        status, out, err, peak = peak_run([calc] + args, stdin, env)
+        with open(stdin, "rb") as source:
+            status, out, err, peak = peak_run([calc] + args, source, env)
     if isinstance(expected, tuple):
-        words = expected[1]
         ok = (status == 2 and out == b"" and len(err.splitlines()) == 1 and
-              all(w in err for w in words))
+              all(w in err for w in expected[1]))
         outcome = "refused: " + err.strip()
     else:
         ok = expected(status, out, err)
-        outcome = "read right (exit %d, %d messages)" % (status, len(err.splitlines()))
+        outcome = "read right, exit status %d" % status
     check(name, ok, "exit %d; %s; %r" % (status, err[:300], out[:300]))
     check(name + ": memory", peak is not None and peak < LIMIT_KB,
           "peak resident set %s kB" % peak)
-    print("%-62s %6.1f MB  %s  [%.2f s + %.2f s]" % (name, (peak or 0) / 1024, outcome[:100], made_in, time.perf_counter() - started - made_in))
+    print("%-66s %6.1f MB %5.1f s  %s" % (name, (peak or 0) / 1024,
+                                           time.perf_counter() - started, outcome[:120]))
     return peak
 
 
