@@ -188,10 +188,10 @@ def cell_and_row_limits(folder):
 
     def judge(status, out, err):
         written = open(table, encoding="utf-8").read().splitlines()
-        return (status == 1 and len(written) == 5 and
-                written[1].split(";")[8] == notes[0] and written[1].endswith("20,18;0,00;results;") and
+        kept = lambda row, note: (written[row].split(";")[8] == note and
+                                  written[row].endswith(";20,18;0,00;results;"))
+        return (status == 1 and len(written) == 5 and kept(1, notes[0]) and kept(3, notes[2]) and
                 "error: line 3: cell I3 holds more than 32767 characters" in err and
-                written[3].split(";")[8] == notes[2] and written[3].endswith("20,18;0,00;results;") and
                 "error: line 5: the row holds more than 65536 bytes of text (at cell I5)" in err)
     return [path, "-o", table], None, judge
 
