@@ -81,27 +81,33 @@ def write_workbook(sections, path, rows):
               'count="%d" uniqueCount="%d">' % (len(strings), len(strings))]
     shared += ["<si><t>%s</t></si>" % escape(s) for s in strings]
     shared.append("</sst>")
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        write_package(z)
+        z.writestr("xl/worksheets/sheet1.xml", "".join(parts))
+        z.writestr("xl/sharedStrings.xml", "".join(shared))
+
+
+def write_package(z):
+    """The parts of a workbook around its one sheet (xl/worksheets/sheet1.xml)
+    and its shared strings (xl/sharedStrings.xml), into the zipfile `z`."""
     main_ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
     rel_ns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
     pkg_ns = "http://schemas.openxmlformats.org/package/2006/relationships"
-    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
-        z.writestr("[Content_Types].xml",
-                   '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
-                   '<Default Extension="rels" ContentType="application/vnd.openxmlformats-'
-                   'package.relationships+xml"/><Default Extension="xml" '
-                   'ContentType="application/xml"/></Types>')
-        z.writestr("_rels/.rels", '<Relationships xmlns="%s"><Relationship Id="rId1" '
-                   'Type="%s/officeDocument" Target="xl/workbook.xml"/></Relationships>'
-                   % (pkg_ns, rel_ns))
-        z.writestr("xl/workbook.xml", '<workbook xmlns="%s" xmlns:r="%s"><sheets>'
-                   '<sheet name="Kirişler" sheetId="1" r:id="rId1"/></sheets></workbook>'
-                   % (main_ns, rel_ns))
-        z.writestr("xl/_rels/workbook.xml.rels", '<Relationships xmlns="%s"><Relationship '
-                   'Id="rId1" Type="%s/worksheet" Target="worksheets/sheet1.xml"/>'
-                   '<Relationship Id="rId2" Type="%s/sharedStrings" '
-                   'Target="sharedStrings.xml"/></Relationships>' % (pkg_ns, rel_ns, rel_ns))
-        z.writestr("xl/worksheets/sheet1.xml", "".join(parts))
-        z.writestr("xl/sharedStrings.xml", "".join(shared))
+    z.writestr("[Content_Types].xml",
+               '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+               '<Default Extension="rels" ContentType="application/vnd.openxmlformats-'
+               'package.relationships+xml"/><Default Extension="xml" '
+               'ContentType="application/xml"/></Types>')
+    z.writestr("_rels/.rels", '<Relationships xmlns="%s"><Relationship Id="rId1" '
+               'Type="%s/officeDocument" Target="xl/workbook.xml"/></Relationships>'
+               % (pkg_ns, rel_ns))
+    z.writestr("xl/workbook.xml", '<workbook xmlns="%s" xmlns:r="%s"><sheets>'
+               '<sheet name="Kirişler" sheetId="1" r:id="rId1"/></sheets></workbook>'
+               % (main_ns, rel_ns))
+    z.writestr("xl/_rels/workbook.xml.rels", '<Relationships xmlns="%s"><Relationship '
+               'Id="rId1" Type="%s/worksheet" Target="worksheets/sheet1.xml"/>'
+               '<Relationship Id="rId2" Type="%s/sharedStrings" '
+               'Target="sharedStrings.xml"/></Relationships>' % (pkg_ns, rel_ns, rel_ns))
 
 
 def measure(calc, options, path, lines, what=None):

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/heap_cap.h"
 #include "input/column_header.h"
 #include "input/csv_line.h"
 #include "present/section_stream.h"
@@ -57,6 +58,8 @@ std::vector<std::string_view> Lines(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size == 0)
         return 0; // fmemopen refuses an empty buffer
+    // Under 64 MB at once, the outputs (a few times the input) included.
+    const kesit_fuzz::HeapCap cap;
 
     kesit::RunOptions table;
     table.format = kesit::OutputFormat::Csv;

@@ -1,8 +1,12 @@
 #include "input/input_file.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#if KESIT_WITH_WORKBOOKS
+#include <unistd.h>
+#endif
 
 #include "input/workbook.h"
 
@@ -14,13 +18,53 @@ constexpr const char *kNoSections = "no sections in the input";
 constexpr const char *kExcel97 =
     "an Excel 97-2003 workbook (.xls) cannot be read: save it as .xlsx or as CSV UTF-8";
 
-// Reads the rest of `file` after `prefix` into `out`.
-void ReadAll(std::FILE *file, std::string &out) {
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        out.append(buffer, got);
+#if KESIT_WITH_WORKBOOKS
+// libzip reads a zip from its directory at the end, seeking. A regular file
+// named by the user is read where it lies; standard input or a pipe is
+// copied, `prefix` and all, to a temporary file, unlinked at once so that
+// nothing is left behind however the program ends.
+bool SeekableWorkbook(InputSource &source, std::string &error) {
+    struct stat info;
+    if (source.ownsFile && fstat(fileno(source.file), &info) == 0 && S_ISREG(info.st_mode)) {
+        source.prefix.clear();
+        return true;
+    }
+    const char *folder = std::getenv("TMPDIR");
+    if (!folder || !*folder)
+        folder = "/tmp";
+    std::string path = std::string(folder) + "/kesit-workbook-XXXXXX";
+    const int descriptor = mkstemp(path.data());
+    std::FILE *spool = descriptor >= 0 ? fdopen(descriptor, "w+b") : nullptr;
+    if (descriptor >= 0)
+        unlink(path.c_str());
+    bool written = spool != nullptr;
+    if (written) {
+        written = std::fwrite(source.prefix.data(), 1, source.prefix.size(), spool) ==
+                  source.prefix.size();
+        char buffer[65536];
+        std::size_t got;
+        while (written && (got = std::fread(buffer, 1, sizeof buffer, source.file)) > 0)
+            written = std::fwrite(buffer, 1, got, spool) == got;
+        written = written && !std::ferror(source.file) && std::fflush(spool) == 0 &&
+                  std::fseek(spool, 0, SEEK_SET) == 0;
+    }
+    if (!written) {
+        error = "cannot keep the workbook from " + source.name + " in a temporary file in " +
+                folder + ": " + std::strerror(errno);
+        if (spool)
+            std::fclose(spool);
+        else if (descriptor >= 0)
+            close(descriptor);
+        return false;
+    }
+    if (source.ownsFile)
+        std::fclose(source.file);
+    source.file = spool;
+    source.ownsFile = true;
+    source.prefix.clear();
+    return true;
 }
+#endif
 
 // Tells the kind of input from `source.prefix`, the first bytes read.
 bool Classify(InputSource &source, std::string &error) {
@@ -34,11 +78,16 @@ bool Classify(InputSource &source, std::string &error) {
         return false;
     case ContainerKind::Zip:
         source.workbook = true;
-        source.bytes = std::move(source.prefix);
-        source.prefix.clear();
-        if (source.file)
-            ReadAll(source.file, source.bytes);
-        return true;
+        if (!source.file) {
+            source.bytes = std::move(source.prefix);
+            source.prefix.clear();
+            return true;
+        }
+#if KESIT_WITH_WORKBOOKS
+        return SeekableWorkbook(source, error);
+#else
+        return true; // refused by the workbook reader, saying why
+#endif
     case ContainerKind::Text:
         break;
     }

@@ -3,8 +3,10 @@
 // An input as the programs open it: a file named on the command line, or
 // standard input, told apart by its first bytes into text (lines and CSV)
 // and workbooks. The old binary .xls is refused here with what to do; an
-// .xlsx is read whole (it is a zip archive, read from its directory at the
-// end), text is streamed.
+// .xlsx is a zip archive, read from its directory at the end: a file named
+// is read where it lies, standard input or a pipe is first copied to a
+// temporary file (removed at once, gone when the program ends), never held
+// in memory. Text is streamed.
 
 #include <cstdio>
 #include <string>
@@ -13,10 +15,10 @@ namespace kesit {
 
 struct InputSource {
     std::string name;          // as the user named it; "standard input"
-    std::FILE *file = nullptr; // text input
+    std::FILE *file = nullptr; // text input; a workbook, seekable, from its first byte
     bool ownsFile = false;     // closed with the source
     std::string prefix;        // the bytes already read from `file` to tell its kind
-    bool workbook = false;     // `bytes` holds a whole workbook
+    bool workbook = false;     // a workbook: in `file`, or in `bytes` when given as bytes
     std::string bytes;
 
     InputSource() = default;

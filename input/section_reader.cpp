@@ -276,7 +276,26 @@ void SectionReader::Start(InputRecord &record, bool &haveRecord) {
     bool namesSome = false;
     std::vector<std::string> fields;
     std::string scratch;
+    std::size_t held = 0;
+    const auto refuse = [&](std::uint64_t at, const std::string &what) {
+        record.kind = RecordKind::HeaderError;
+        record.line = at;
+        record.error = "error: line " + std::to_string(at) + ": " + what;
+        haveRecord = true;
+        pendingAt_ = pending_.size();
+    };
     while (content < kHeaderSearchLines && NextLine(line, number)) {
+        // Blank lines and comments do not count among the 20, yet are held.
+        held += line.size();
+        if (pending_.size() == kHeaderSearchHeldLines || held > kHeaderSearchHeldBytes) {
+            refuse(number, "no header row in the first " +
+                               (held > kHeaderSearchHeldBytes
+                                    ? std::to_string(kHeaderSearchHeldBytes >> 20) + " MiB"
+                                    : std::to_string(kHeaderSearchHeldLines) + " lines") +
+                               " of the input, blank lines and comments included: a table's "
+                               "header names at least Fcd, Fyd, Bw and D (or b and h)");
+            return;
+        }
         pending_.push_back({line, number});
         std::string_view text = line;
         if (!text.empty() && text.back() == '\r')
@@ -296,7 +315,18 @@ void SectionReader::Start(InputRecord &record, bool &haveRecord) {
         namesSome = namesSome || fit != HeaderFit::NamesNothing;
         if (fit != HeaderFit::Header)
             continue;
-        // The header: what stands above it is kept, as it was.
+        // The header: what stands above it is kept, as it was, and so whole.
+        for (std::size_t i = 0; i + 1 < pending_.size(); ++i) {
+            std::string_view above = pending_[i].line;
+            if (!above.empty() && above.back() == '\r')
+                above.remove_suffix(1);
+            if (above.size() > kMaxLineBytes) {
+                refuse(pending_[i].number, "a line above the header is longer than " +
+                                               std::to_string(kMaxLineBytes) +
+                                               " bytes and cannot be kept");
+                return;
+            }
+        }
         hasHeader_ = true;
         delimiter_ = delimiter;
         carriageReturns_ = !line.empty() && line.back() == '\r';
@@ -519,7 +549,9 @@ bool SectionReader::ReadRow(InputRecord &record) {
 void SectionReader::StartWorkbook(InputRecord &record, bool &haveRecord) {
     haveRecord = false;
     std::string error;
-    if (!workbook_->Open(std::move(source_->bytes), error)) {
+    const bool opened = source_->file ? workbook_->Open(source_->file, error)
+                                      : workbook_->Open(std::move(source_->bytes), error);
+    if (!opened) {
         record.kind = RecordKind::HeaderError;
         record.line = 0;
         record.error = "error: " + source_->name + ": " + error;
@@ -531,6 +563,14 @@ void SectionReader::StartWorkbook(InputRecord &record, bool &haveRecord) {
     std::vector<std::string> texts;
     bool namesSome = false;
     for (int rows = 0; rows < kHeaderSearchLines && workbook_->Next(row, number); ++rows) {
+        // A row above the header is written back whole, or the input refused.
+        if (!workbook_->Refusal().empty()) {
+            record.kind = RecordKind::HeaderError;
+            record.line = number;
+            record.error = "error: line " + std::to_string(number) + ": " + workbook_->Refusal();
+            haveRecord = true;
+            return;
+        }
         texts.clear();
         for (const Cell &cell : row)
             texts.push_back(cell.kind == CellKind::Text ? cell.text : std::string());
@@ -583,6 +623,13 @@ bool SectionReader::NextWorkbookRow(InputRecord &record) {
         record.hasLocation = false;
         record.hasNumbers = false;
         record.decoded.clear();
+        if (!workbook_->Refusal().empty()) {
+            // As a line too long: an error for the row, its cells not kept.
+            record.cells.clear();
+            record.fields.clear();
+            Malformed(record, workbook_->Refusal());
+            return true;
+        }
         const std::size_t width = layout_.fields.size();
         record.cells.resize(width);
         bool blank = true;

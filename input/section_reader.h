@@ -28,10 +28,17 @@
 
 namespace kesit {
 
-// Lines longer than this are refused rather than read into memory.
+// Lines longer than this are refused rather than read into memory; a
+// workbook's row is held to the same.
 constexpr std::size_t kMaxLineBytes = 64 * 1024;
-// How far down a table's header is looked for.
+static_assert(kMaxLineBytes == kMaxRowTextBytes, "a workbook's row is held as a line is");
+// How far down a table's header is looked for: among the first 20 lines
+// with content. The lines read meanwhile, blank lines and comments among
+// them, are held (to be read again, or written back above the header): at
+// most 10,000 of them and 2 MiB, or the input is refused.
 constexpr int kHeaderSearchLines = 20;
+constexpr std::size_t kHeaderSearchHeldLines = 10000;
+constexpr std::size_t kHeaderSearchHeldBytes = 2u << 20;
 
 enum class Encoding { Automatic, Utf8, Windows1254 };
 

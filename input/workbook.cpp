@@ -2,12 +2,15 @@
 
 #if KESIT_WITH_WORKBOOKS
 #include <expat.h>
+#include <unistd.h>
 #include <zip.h>
 #endif
 
+#include <algorithm>
 #include <charconv>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <functional>
 
 #include "calc/number_text.h"
@@ -33,10 +36,32 @@ std::string CellName(std::size_t column, std::uint64_t row) {
 
 namespace {
 
-// Excel's own limits: 16,384 columns; and a bound on the shared strings a
-// file may make this program hold.
+// Excel's own limit: 16,384 columns.
 constexpr std::size_t kMostColumns = 16384;
-constexpr std::size_t kMostSharedStringBytes = 512u << 20;
+// What a file may make this program hold, whatever it claims. libzip reads
+// the zip's whole directory on opening, a record for each part; a workbook
+// has tens of parts, one with every kind of content a few thousand.
+constexpr std::uint64_t kMostParts = 10000;
+constexpr std::uint64_t kMostDirectoryBytes = 2u << 20;
+// The parts read whole before the sheet: the workbook, its relations, its
+// styles (a bloated style table is a few megabytes).
+constexpr std::size_t kMostPartBytes = 8u << 20;
+// The shared strings are held for the whole read, each once: as many as a
+// sheet has rows, and 16 MiB of text.
+constexpr std::size_t kMostSharedStrings = 1u << 20;
+constexpr std::size_t kMostSharedStringBytes = 16u << 20;
+// Expat keeps every open element and holds a tag whole until it ends; a
+// worksheet's elements nest a few deep, and its tags are short. All a
+// parser allocates is held to a budget besides: expat also keeps every
+// distinct element and attribute name it meets, for the parser's life.
+constexpr int kMostDepth = 64;
+constexpr std::uint64_t kMostMarkupBytes = 1u << 20;
+constexpr std::size_t kMostParserBytes = 8u << 20;
+// A cell's text as it streams in, before its characters are counted: at
+// most four bytes a character.
+constexpr std::size_t kMostCellBytes = 4 * kMaxCellCharacters;
+// The pieces the XML is fed in.
+constexpr std::size_t kPieceBytes = 65536;
 
 // An element's or attribute's name without its namespace prefix ("x:c" is
 // "c"): writers differ in the prefixes they use.
@@ -114,23 +139,356 @@ bool ReadNumber(std::string_view text, double &value) {
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
+// Whether a cell's text is more than Excel holds in a cell: its characters
+// counted, not its bytes (a Turkish letter takes two).
+bool LongerThanACell(std::string_view text) {
+    if (text.size() <= kMaxCellCharacters)
+        return false;
+    std::size_t characters = 0;
+    for (char ch : text)
+        characters += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    return characters > kMaxCellCharacters;
+}
+
+std::uint64_t LittleEndian(std::string_view bytes, std::size_t at, std::size_t size) {
+    std::uint64_t value = 0;
+    for (std::size_t i = size; i-- > 0;)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// Reads `size` bytes of an open zip source from `offset`, fewer where it
+// ends.
+bool ReadSource(zip_source_t *source, zip_int64_t offset, std::size_t size, std::string &out) {
+    out.assign(size, '\0');
+    if (zip_source_seek(source, offset, SEEK_SET) < 0)
+        return false;
+    const zip_int64_t got = zip_source_read(source, out.data(), size);
+    if (got < 0)
+        return false;
+    out.resize(static_cast<std::size_t>(got));
+    return true;
+}
+
+// The parts and directory bytes the zip's end records claim, the most of
+// any: libzip takes one of the end records in the last 64 KiB, the one it
+// finds consistent, and reserves room for what it claims.
+bool DirectoryClaims(zip_source_t *source, std::uint64_t &parts, std::uint64_t &bytes) {
+    parts = bytes = 0;
+    // Smaller than an end record, it is no zip (and libzip's buffer source
+    // cannot seek in nothing).
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(source, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE) || stat.size < 22 ||
+        zip_source_open(source) < 0)
+        return false;
+    const zip_int64_t size = static_cast<zip_int64_t>(stat.size);
+    // The end record (22 bytes), its comment (up to 65,535) and the ZIP64
+    // locator before it (20).
+    const zip_int64_t window = std::min<zip_int64_t>(size, 22 + 65535 + 20);
+    std::string tail, record;
+    const bool read = ReadSource(source, size - window, static_cast<std::size_t>(window), tail);
+    for (std::size_t at = 0; read && at + 22 <= tail.size(); ++at) {
+        if (tail.compare(at, 4, "PK\5\6") != 0)
+            continue;
+        // Parts on this disk, and in all.
+        std::uint64_t claimedParts =
+            std::max(LittleEndian(tail, at + 8, 2), LittleEndian(tail, at + 10, 2));
+        std::uint64_t claimedBytes = LittleEndian(tail, at + 12, 4);
+        // A ZIP64 locator before it points at the ZIP64 end record, which
+        // claims in 64 bits what the end record leaves at its maximum.
+        const std::uint64_t offset = at >= 20 && tail.compare(at - 20, 4, "PK\6\7") == 0
+                                         ? LittleEndian(tail, at - 20 + 8, 8)
+                                         : static_cast<std::uint64_t>(size);
+        if (offset < static_cast<std::uint64_t>(size) &&
+            ReadSource(source, static_cast<zip_int64_t>(offset), 56, record) &&
+            record.size() == 56 && record.compare(0, 4, "PK\6\6") == 0) {
+            claimedParts = std::max(LittleEndian(record, 24, 8), LittleEndian(record, 32, 8));
+            claimedBytes = LittleEndian(record, 40, 8);
+        }
+        parts = std::max(parts, claimedParts);
+        bytes = std::max(bytes, claimedBytes);
+    }
+    zip_source_close(source);
+    return read;
+}
+
+// Expat's allocations, each counted against the budget of the parser it is
+// for: expat's memory functions know no parser, so each block carries its
+// budget, and a new block is charged to the parser being called.
+struct ParserBudget {
+    std::size_t used = 0;
+    bool exceeded = false;
+};
+thread_local ParserBudget *tCalledParser = nullptr;
+
+struct alignas(std::max_align_t) BlockHeader {
+    ParserBudget *budget;
+    std::size_t size;
+};
+
+bool Charge(ParserBudget *budget, std::size_t more) {
+    if (!budget)
+        return true;
+    if (more > kMostParserBytes - budget->used) {
+        budget->exceeded = true;
+        return false;
+    }
+    budget->used += more;
+    return true;
+}
+
+void *BudgetMalloc(std::size_t size) {
+    ParserBudget *budget = tCalledParser;
+    if (!Charge(budget, size))
+        return nullptr;
+    auto *block = static_cast<BlockHeader *>(std::malloc(sizeof(BlockHeader) + size));
+    if (!block) {
+        if (budget)
+            budget->used -= size;
+        return nullptr;
+    }
+    block->budget = budget;
+    block->size = size;
+    return block + 1;
+}
+
+void BudgetFree(void *pointer) {
+    if (!pointer)
+        return;
+    BlockHeader *block = static_cast<BlockHeader *>(pointer) - 1;
+    if (block->budget)
+        block->budget->used -= block->size;
+    std::free(block);
+}
+
+void *BudgetRealloc(void *pointer, std::size_t size) {
+    if (!pointer)
+        return BudgetMalloc(size);
+    BlockHeader *block = static_cast<BlockHeader *>(pointer) - 1;
+    ParserBudget *budget = block->budget;
+    const std::size_t old = block->size;
+    if (size > old && !Charge(budget, size - old))
+        return nullptr;
+    auto *moved = static_cast<BlockHeader *>(std::realloc(block, sizeof(BlockHeader) + size));
+    if (!moved) {
+        if (budget && size > old)
+            budget->used -= size - old;
+        return nullptr;
+    }
+    if (budget && size < old)
+        budget->used -= old - size;
+    moved->size = size;
+    return moved + 1;
+}
+
+const XML_Memory_Handling_Suite kBudgetedMemory = {&BudgetMalloc, &BudgetRealloc, &BudgetFree};
+
+// While expat is called: what it allocates is charged to `budget`.
+class CallingParser {
+  public:
+    explicit CallingParser(ParserBudget &budget) : previous_(tCalledParser) {
+        tCalledParser = &budget;
+    }
+    ~CallingParser() { tCalledParser = previous_; }
+    CallingParser(const CallingParser &) = delete;
+    CallingParser &operator=(const CallingParser &) = delete;
+
+  private:
+    ParserBudget *previous_;
+};
+
+// Handlers of the elements of one part.
+struct Handlers {
+    std::function<void(std::string_view, const char **)> start;
+    std::function<void(std::string_view)> end;
+    std::function<void(const char *, int)> text;
+};
+
+// Expat over one part of the package, fed in pieces, with the guards every
+// part gets: no document type (the entities one declares can expand a few
+// bytes into gigabytes), elements nested at most kMostDepth deep, no single
+// piece of markup longer than kMostMarkupBytes, and at most
+// kMostParserBytes allocated. A handler may pause the parse (a row is
+// ready) or stop it with an error.
+class XmlStream {
+  public:
+    XmlStream(std::string what, Handlers &handlers) : what_(std::move(what)), handlers_(handlers) {
+        const CallingParser calling(budget_);
+        parser_ = XML_ParserCreate_MM("UTF-8", &kBudgetedMemory, nullptr);
+        if (!parser_)
+            return;
+        XML_SetUserData(parser_, this);
+        XML_SetElementHandler(parser_, &OnStart, &OnEnd);
+        XML_SetCharacterDataHandler(parser_, &OnText);
+        // Every other piece of markup (a comment, a declaration) comes here,
+        // so that a piece that never ends is told from a long sheet.
+        XML_SetDefaultHandlerExpand(parser_, &OnOther);
+        XML_SetStartDoctypeDeclHandler(parser_, &OnDoctype);
+    }
+    ~XmlStream() {
+        if (parser_)
+            XML_ParserFree(parser_);
+    }
+    XmlStream(const XmlStream &) = delete;
+    XmlStream &operator=(const XmlStream &) = delete;
+
+    // Parses the next `size` bytes (`last`: the part ends with them), which
+    // stay as they are until the parse is no longer Paused(). False with
+    // Error() on an error.
+    bool Feed(const char *data, std::size_t size, bool last) {
+        if (!parser_) {
+            error_ = what_ + " cannot be read: out of memory";
+            return false;
+        }
+        if (sinceEvent_ > kMostMarkupBytes) {
+            error_ = what_ + " holds a piece of markup longer than " +
+                     std::to_string(kMostMarkupBytes >> 20) +
+                     " MiB (a tag or a comment that does not end), before byte " +
+                     std::to_string(fed_);
+            return false;
+        }
+        sinceEvent_ += size;
+        fed_ += size;
+        const CallingParser calling(budget_);
+        return Settle(XML_Parse(parser_, data, static_cast<int>(size), last));
+    }
+    // Goes on where a handler paused it.
+    bool Resume() {
+        const CallingParser calling(budget_);
+        return Settle(XML_ResumeParser(parser_));
+    }
+    bool Paused() const { return paused_; }
+
+    // From a handler: pause after this element; stop with `why`.
+    void Pause() { XML_StopParser(parser_, XML_TRUE); }
+    void Fail(std::string why) {
+        if (!error_.empty())
+            return;
+        error_ = std::move(why);
+        XML_StopParser(parser_, XML_FALSE);
+    }
+    // The line of the element being handled.
+    std::uint64_t Line() const { return XML_GetCurrentLineNumber(parser_); }
+    const std::string &Error() const { return error_; }
+
+    // A whole part read from the package.
+    bool ParseAll(zip_file_t *file) {
+        std::vector<char> buffer(kPieceBytes);
+        while (true) {
+            const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
+            if (got < 0) {
+                error_ = what_ + " cannot be read from the workbook";
+                return false;
+            }
+            if (!Feed(buffer.data(), static_cast<std::size_t>(got), got == 0))
+                return false;
+            if (got == 0)
+                return true;
+        }
+    }
+    // A whole part held in memory.
+    bool ParseAll(const std::string &xml) {
+        for (std::size_t at = 0;; at += kPieceBytes) {
+            const std::size_t size = std::min(kPieceBytes, xml.size() - at);
+            const bool last = at + size == xml.size();
+            if (!Feed(xml.data() + at, size, last))
+                return false;
+            if (last)
+                return true;
+        }
+    }
+
+  private:
+    bool Settle(XML_Status status) {
+        paused_ = status == XML_STATUS_SUSPENDED;
+        if (!error_.empty())
+            return false;
+        if (status == XML_STATUS_ERROR && budget_.exceeded) {
+            error_ = what_ + " takes more than " + std::to_string(kMostParserBytes >> 20) +
+                     " MiB to parse (line " + std::to_string(XML_GetCurrentLineNumber(parser_)) +
+                     "): thousands of different element or attribute names, which a workbook's "
+                     "parts never have";
+            return false;
+        }
+        if (status == XML_STATUS_ERROR) {
+            error_ = what_ +
+                     " is not well-formed XML: " + XML_ErrorString(XML_GetErrorCode(parser_)) +
+                     " (line " + std::to_string(XML_GetCurrentLineNumber(parser_)) + ")";
+            return false;
+        }
+        return true;
+    }
+    static void OnStart(void *data, const char *name, const char **attributes) {
+        auto *self = static_cast<XmlStream *>(data);
+        self->sinceEvent_ = 0;
+        if (!self->error_.empty())
+            return;
+        if (++self->depth_ > kMostDepth) {
+            self->Fail(self->what_ + " nests its elements more than " + std::to_string(kMostDepth) +
+                       " deep (line " + std::to_string(self->Line()) +
+                       "); a workbook's nest a few levels deep");
+            return;
+        }
+        if (self->handlers_.start)
+            self->handlers_.start(Local(name), attributes);
+    }
+    static void OnEnd(void *data, const char *name) {
+        auto *self = static_cast<XmlStream *>(data);
+        self->sinceEvent_ = 0;
+        --self->depth_;
+        if (self->error_.empty() && self->handlers_.end)
+            self->handlers_.end(Local(name));
+    }
+    static void OnText(void *data, const char *text, int length) {
+        auto *self = static_cast<XmlStream *>(data);
+        self->sinceEvent_ = 0;
+        if (self->error_.empty() && self->handlers_.text)
+            self->handlers_.text(text, length);
+    }
+    static void OnOther(void *data, const char *, int) {
+        static_cast<XmlStream *>(data)->sinceEvent_ = 0;
+    }
+    static void OnDoctype(void *data, const char *, const char *, const char *, int) {
+        auto *self = static_cast<XmlStream *>(data);
+        self->Fail(self->what_ + " declares a document type (<!DOCTYPE>), which a workbook's "
+                                 "parts never do");
+    }
+
+    std::string what_;
+    Handlers &handlers_;
+    ParserBudget budget_; // outlives the parser, whose blocks point at it
+    XML_Parser parser_ = nullptr;
+    int depth_ = 0;
+    std::uint64_t sinceEvent_ = 0; // bytes fed since expat last reported something
+    std::uint64_t fed_ = 0;
+    bool paused_ = false;
+    std::string error_;
+};
+
 } // namespace
 
 struct WorkbookReader::State {
     std::string bytes;
     zip_t *archive = nullptr;
     zip_file_t *sheet = nullptr;
-    XML_Parser parser = nullptr;
     std::string error;
-    bool done = false;
 
-    std::vector<std::string> shared;
+    // Each shared string once, one after another, and where each ends.
+    std::string sharedText;
+    std::vector<std::uint32_t> sharedEnds;
     std::vector<bool> dateStyle; // by cell style index
 
-    // The worksheet's parse.
-    std::deque<std::pair<std::uint64_t, std::vector<Cell>>> rows;
+    // The worksheet's parse, paused after each row that has a cell.
+    Handlers sheetHandlers;
+    std::unique_ptr<XmlStream> sheetXml;
+    std::vector<char> buffer;
+    bool fedLast = false;
+    bool rowReady = false;
     std::vector<Cell> row;
     std::uint64_t rowNumber = 0;
+    std::size_t rowText = 0; // bytes of text in the row's cells so far
+    std::string refusal;     // why the row cannot be held
     bool inRow = false;
     std::size_t column = 0;
     std::string type;
@@ -139,14 +497,19 @@ struct WorkbookReader::State {
     bool capture = false; // in <v>, or in <t> of an inline string
     bool inInline = false;
     std::string value;
+    bool valueTooLong = false;
 
     ~State() {
-        if (parser)
-            XML_ParserFree(parser);
+        sheetXml.reset();
         if (sheet)
             zip_fclose(sheet);
         if (archive)
             zip_discard(archive);
+    }
+
+    std::string_view Shared(std::size_t index) const {
+        const std::size_t begin = index == 0 ? 0 : sharedEnds[index - 1];
+        return std::string_view(sharedText).substr(begin, sharedEnds[index] - begin);
     }
 
     // Reads a whole (small) part of the package; false when it is missing.
@@ -158,11 +521,13 @@ struct WorkbookReader::State {
         if (!file)
             return false;
         out.clear();
+        if (stat.valid & ZIP_STAT_SIZE)
+            out.reserve(std::min<zip_uint64_t>(stat.size, kMostPartBytes));
         char buffer[65536];
         zip_int64_t got;
         while ((got = zip_fread(file, buffer, sizeof buffer)) > 0) {
             out.append(buffer, static_cast<std::size_t>(got));
-            if (out.size() > kMostSharedStringBytes) {
+            if (out.size() > kMostPartBytes) {
                 zip_fclose(file);
                 return false;
             }
@@ -172,49 +537,34 @@ struct WorkbookReader::State {
     }
 
     // Parses a whole part with element callbacks.
-    struct Handlers {
-        std::function<void(std::string_view, const char **)> start;
-        std::function<void(std::string_view)> end;
-        std::function<void(const char *, int)> text;
-    };
     static bool Parse(const std::string &xml, Handlers &handlers) {
-        XML_Parser p = XML_ParserCreate("UTF-8");
-        XML_SetUserData(p, &handlers);
-        XML_SetElementHandler(
-            p,
-            [](void *data, const char *name, const char **attributes) {
-                auto *h = static_cast<Handlers *>(data);
-                if (h->start)
-                    h->start(Local(name), attributes);
-            },
-            [](void *data, const char *name) {
-                auto *h = static_cast<Handlers *>(data);
-                if (h->end)
-                    h->end(Local(name));
-            });
-        XML_SetCharacterDataHandler(p, [](void *data, const char *s, int length) {
-            auto *h = static_cast<Handlers *>(data);
-            if (h->text)
-                h->text(s, length);
-        });
-        const bool ok =
-            XML_Parse(p, xml.data(), static_cast<int>(xml.size()), 1) != XML_STATUS_ERROR;
-        XML_ParserFree(p);
-        return ok;
+        XmlStream stream("a part of the workbook", handlers);
+        return stream.ParseAll(xml);
     }
 
+    // The shared strings, streamed from the package: false with `error`.
     bool ReadSharedStrings() {
-        std::string xml;
-        if (!ReadPart("xl/sharedStrings.xml", xml))
+        const char *part = "xl/sharedStrings.xml";
+        zip_stat_t stat;
+        if (zip_stat(archive, part, 0, &stat) != 0)
             return true; // a workbook without strings has none
+        zip_file_t *file = zip_fopen(archive, part, 0);
+        if (!file) {
+            error = "the string table (" + std::string(part) + ") cannot be read";
+            return false;
+        }
+        // Room for what the part's size allows, so that the text is not
+        // copied as it grows (pages never written take no memory).
+        if (stat.valid & ZIP_STAT_SIZE) {
+            sharedText.reserve(std::min<zip_uint64_t>(stat.size, kMostSharedStringBytes));
+            sharedEnds.reserve(std::min<zip_uint64_t>(stat.size / 5, kMostSharedStrings));
+        }
         bool inItem = false, inText = false, inPhonetic = false;
-        std::string current;
-        std::size_t total = 0;
         Handlers h;
+        XmlStream stream("the string table (" + std::string(part) + ")", h);
         h.start = [&](std::string_view name, const char **) {
             if (name == "si") {
                 inItem = true;
-                current.clear();
             } else if (name == "rPh") {
                 inPhonetic = true; // the reading of East Asian text: not the text
             } else if (name == "t" && inItem && !inPhonetic) {
@@ -222,21 +572,34 @@ struct WorkbookReader::State {
             }
         };
         h.end = [&](std::string_view name) {
-            if (name == "t")
+            if (name == "t") {
                 inText = false;
-            else if (name == "rPh")
+            } else if (name == "rPh") {
                 inPhonetic = false;
-            else if (name == "si") {
+            } else if (name == "si") {
                 inItem = false;
-                total += current.size();
-                shared.push_back(current);
+                if (sharedEnds.size() == kMostSharedStrings)
+                    stream.Fail("the workbook holds more than " +
+                                std::to_string(kMostSharedStrings) + " shared strings");
+                else
+                    sharedEnds.push_back(static_cast<std::uint32_t>(sharedText.size()));
             }
         };
         h.text = [&](const char *s, int length) {
-            if (inText)
-                current.append(s, static_cast<std::size_t>(length));
+            if (!inText)
+                return;
+            if (sharedText.size() + static_cast<std::size_t>(length) > kMostSharedStringBytes)
+                stream.Fail("the workbook's shared strings hold more than " +
+                            std::to_string(kMostSharedStringBytes >> 20) + " MiB of text (line " +
+                            std::to_string(stream.Line()) + ")");
+            else
+                sharedText.append(s, static_cast<std::size_t>(length));
         };
-        return Parse(xml, h) && total <= kMostSharedStringBytes;
+        const bool ok = stream.ParseAll(file);
+        zip_fclose(file);
+        if (!ok)
+            error = stream.Error();
+        return ok;
     }
 
     void ReadStyles() {
@@ -303,6 +666,13 @@ struct WorkbookReader::State {
         return true;
     }
 
+    // Why the row cannot be held; it is given without its cells.
+    void Refuse(std::string why) {
+        if (refusal.empty())
+            refusal = std::move(why);
+        row.clear();
+    }
+
     void StartElement(std::string_view name, const char **attributes) {
         if (name == "row") {
             const char *r = Attribute(attributes, "r");
@@ -312,6 +682,8 @@ struct WorkbookReader::State {
             rowNumber = number;
             inRow = true;
             row.clear();
+            rowText = 0;
+            refusal.clear();
             column = 0;
         } else if (name == "c" && inRow) {
             const char *reference = Attribute(attributes, "r");
@@ -325,6 +697,7 @@ struct WorkbookReader::State {
             style = s ? std::atoi(s) : -1;
             hasFormula = false;
             value.clear();
+            valueTooLong = false;
         } else if (name == "v") {
             capture = true;
         } else if (name == "is") {
@@ -342,30 +715,55 @@ struct WorkbookReader::State {
         } else if (name == "is") {
             inInline = false;
         } else if (name == "c" && inRow) {
-            if (column < kMostColumns) {
+            if (column >= kMostColumns)
+                Refuse("cell " + CellName(column, rowNumber) +
+                       " lies beyond column XFD, the last a worksheet has");
+            if (refusal.empty()) {
                 if (row.size() <= column)
                     row.resize(column + 1);
                 FinishCell(row[column]);
+            }
+            if (refusal.empty()) {
+                rowText += row[column].text.size();
+                if (rowText > kMaxRowTextBytes)
+                    Refuse("the row holds more than " + std::to_string(kMaxRowTextBytes) +
+                           " bytes of text (at cell " + CellName(column, rowNumber) + ")");
             }
             ++column;
         } else if (name == "row" && inRow) {
             inRow = false;
             while (!row.empty() && row.back().kind == CellKind::Empty)
                 row.pop_back();
-            if (!row.empty())
-                rows.emplace_back(rowNumber, std::move(row));
-            row.clear();
+            // A row with a cell, or refused, is ready: the parse waits
+            // until it has been taken.
+            if (!row.empty() || !refusal.empty()) {
+                rowReady = true;
+                sheetXml->Pause();
+            }
         }
     }
 
     void FinishCell(Cell &cell) {
         cell = Cell();
+        const auto tooLong = [&] {
+            Refuse("cell " + CellName(column, rowNumber) + " holds more than " +
+                   std::to_string(kMaxCellCharacters) + " characters");
+        };
+        if (valueTooLong || (type != "s" && LongerThanACell(value))) {
+            tooLong();
+            return;
+        }
         if (type == "s") {
             std::size_t index = 0;
             const auto r = std::from_chars(value.data(), value.data() + value.size(), index);
-            if (r.ec == std::errc() && index < shared.size()) {
+            if (r.ec == std::errc() && index < sharedEnds.size()) {
+                const std::string_view text = Shared(index);
+                if (LongerThanACell(text)) {
+                    tooLong();
+                    return;
+                }
                 cell.kind = CellKind::Text;
-                cell.text = shared[index];
+                cell.text = text;
             } else {
                 cell.kind = CellKind::Error;
                 cell.text = "#REF!";
@@ -395,32 +793,50 @@ struct WorkbookReader::State {
         }
     }
 
-    // Feeds the worksheet's XML to the parser until a row is ready or the
-    // sheet ends.
+    void CellText(const char *text, int length) {
+        if (!capture)
+            return;
+        if (value.size() + static_cast<std::size_t>(length) > kMostCellBytes)
+            valueTooLong = true;
+        else
+            value.append(text, static_cast<std::size_t>(length));
+    }
+
+    // Parses the worksheet until a row is ready or the sheet ends.
     bool Fill() {
-        char buffer[65536];
-        while (rows.empty() && !done) {
-            const zip_int64_t got = zip_fread(sheet, buffer, sizeof buffer);
+        rowReady = false;
+        while (!rowReady) {
+            if (sheetXml->Paused()) {
+                if (!sheetXml->Resume())
+                    return Failed();
+                continue;
+            }
+            if (fedLast)
+                return true; // the sheet has ended
+            const zip_int64_t got = zip_fread(sheet, buffer.data(), buffer.size());
             if (got < 0) {
                 error = "the worksheet cannot be read from the workbook";
                 return false;
             }
-            const bool last = got == 0;
-            if (XML_Parse(parser, buffer, static_cast<int>(got), last) == XML_STATUS_ERROR) {
-                error = std::string("the worksheet is not well-formed XML: ") +
-                        XML_ErrorString(XML_GetErrorCode(parser));
-                return false;
-            }
-            done = last;
+            fedLast = got == 0;
+            if (!sheetXml->Feed(buffer.data(), static_cast<std::size_t>(got), fedLast))
+                return Failed();
         }
         return true;
     }
+    bool Failed() {
+        error = sheetXml->Error();
+        return false;
+    }
+
+    bool OpenSource(zip_source_t *source, std::string &message);
 };
 
 WorkbookReader::WorkbookReader() : state_(std::make_unique<State>()) {}
 WorkbookReader::~WorkbookReader() = default;
 
 const std::string &WorkbookReader::Error() const { return state_->error; }
+const std::string &WorkbookReader::Refusal() const { return state_->refusal; }
 
 bool WorkbookReader::Open(std::string bytes, std::string &error) {
     State &s = *state_;
@@ -428,61 +844,108 @@ bool WorkbookReader::Open(std::string bytes, std::string &error) {
     zip_error_t zipError;
     zip_error_init(&zipError);
     zip_source_t *source = zip_source_buffer_create(s.bytes.data(), s.bytes.size(), 0, &zipError);
-    if (source)
-        s.archive = zip_open_from_source(source, ZIP_RDONLY, &zipError);
-    if (!s.archive) {
+    zip_error_fini(&zipError);
+    return s.OpenSource(source, error);
+}
+
+bool WorkbookReader::Open(std::FILE *file, std::string &error) {
+    // libzip closes the stream it reads when done: it is given its own.
+    const int descriptor = dup(fileno(file));
+    std::FILE *own = descriptor >= 0 ? fdopen(descriptor, "rb") : nullptr;
+    if (!own && descriptor >= 0)
+        close(descriptor);
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t *source = own ? zip_source_filep_create(own, 0, -1, &zipError) : nullptr;
+    if (own && !source)
+        std::fclose(own);
+    zip_error_fini(&zipError);
+    return state_->OpenSource(source, error);
+}
+
+bool WorkbookReader::State::OpenSource(zip_source_t *source, std::string &message) {
+    const char *notAZip =
+        "the file starts as a workbook (a zip archive) but cannot be opened as one";
+    std::uint64_t parts = 0, directory = 0;
+    if (!source || !DirectoryClaims(source, parts, directory)) {
         if (source)
             zip_source_free(source);
-        zip_error_fini(&zipError);
-        error = "the file starts as a workbook (a zip archive) but cannot be opened as one";
+        message = notAZip;
         return false;
     }
+    if (parts > kMostParts || directory > kMostDirectoryBytes) {
+        zip_source_free(source);
+        message = "the zip archive's directory claims " + std::to_string(parts) + " parts in " +
+                  std::to_string(directory) + " bytes; a workbook has at most " +
+                  std::to_string(kMostParts) + " parts in " +
+                  std::to_string(kMostDirectoryBytes >> 20) + " MiB";
+        return false;
+    }
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    archive = zip_open_from_source(source, ZIP_RDONLY, &zipError);
     zip_error_fini(&zipError);
+    if (!archive) {
+        zip_source_free(source);
+        message = notAZip;
+        return false;
+    }
+    // libzip's other methods (bzip2, LZMA, xz) may ask for a dictionary of
+    // hundreds of megabytes; spreadsheet programs store or deflate.
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) == 0 &&
+            (stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method != ZIP_CM_STORE &&
+            stat.comp_method != ZIP_CM_DEFLATE) {
+            message = "the workbook's part " +
+                      std::string((stat.valid & ZIP_STAT_NAME) ? stat.name : "?") +
+                      " is compressed with zip method " + std::to_string(stat.comp_method) +
+                      "; spreadsheet programs store or deflate their parts, and only those are "
+                      "read";
+            return false;
+        }
+    }
     std::string mimetype;
-    if (s.ReadPart("mimetype", mimetype) && mimetype.find("opendocument") != std::string::npos) {
-        error = "an OpenDocument spreadsheet (.ods) cannot be read: save it as .xlsx or as "
-                "CSV UTF-8";
+    if (ReadPart("mimetype", mimetype) && mimetype.find("opendocument") != std::string::npos) {
+        message = "an OpenDocument spreadsheet (.ods) cannot be read: save it as .xlsx or as "
+                  "CSV UTF-8";
         return false;
     }
     std::string part;
-    if (!s.FirstSheet(part)) {
-        error = "not an Excel workbook (.xlsx): it has no worksheet; save it as .xlsx or as "
-                "CSV UTF-8";
+    if (!FirstSheet(part)) {
+        message = "not an Excel workbook (.xlsx): it has no worksheet; save it as .xlsx or as "
+                  "CSV UTF-8";
         return false;
     }
-    if (!s.ReadSharedStrings()) {
-        error = "the workbook's strings cannot be read";
+    if (!ReadSharedStrings()) {
+        message = error;
+        error.clear();
         return false;
     }
-    s.ReadStyles();
-    s.sheet = zip_fopen(s.archive, part.c_str(), 0);
-    if (!s.sheet) {
-        error = "the workbook's first worksheet (" + part + ") cannot be opened";
+    ReadStyles();
+    sheet = zip_fopen(archive, part.c_str(), 0);
+    if (!sheet) {
+        message = "the workbook's first worksheet (" + part + ") cannot be opened";
         return false;
     }
-    s.parser = XML_ParserCreate("UTF-8");
-    XML_SetUserData(s.parser, &s);
-    XML_SetElementHandler(
-        s.parser,
-        [](void *data, const char *name, const char **attributes) {
-            static_cast<State *>(data)->StartElement(Local(name), attributes);
-        },
-        [](void *data, const char *name) { static_cast<State *>(data)->EndElement(Local(name)); });
-    XML_SetCharacterDataHandler(s.parser, [](void *data, const char *text, int length) {
-        auto *state = static_cast<State *>(data);
-        if (state->capture)
-            state->value.append(text, static_cast<std::size_t>(length));
-    });
+    sheetHandlers.start = [this](std::string_view name, const char **attributes) {
+        StartElement(name, attributes);
+    };
+    sheetHandlers.end = [this](std::string_view name) { EndElement(name); };
+    sheetHandlers.text = [this](const char *text, int length) { CellText(text, length); };
+    sheetXml = std::make_unique<XmlStream>("the worksheet (" + part + ")", sheetHandlers);
+    buffer.resize(kPieceBytes);
     return true;
 }
 
 bool WorkbookReader::Next(std::vector<Cell> &row, std::uint64_t &rowNumber) {
     State &s = *state_;
-    if (!s.parser || !s.Fill() || s.rows.empty())
+    if (!s.sheetXml || !s.error.empty() || !s.Fill() || !s.rowReady)
         return false;
-    rowNumber = s.rows.front().first;
-    row = std::move(s.rows.front().second);
-    s.rows.pop_front();
+    rowNumber = s.rowNumber;
+    row.swap(s.row);
+    s.row.clear();
     return true;
 }
 
@@ -491,6 +954,7 @@ bool WorkbookReader::Next(std::vector<Cell> &row, std::uint64_t &rowNumber) {
 // This build has no zip or XML reader: a workbook is refused, saying what
 // to do instead.
 struct WorkbookReader::State {
+    std::string refusal;
     std::string error = "this edition of Kesit reads no Excel workbooks: save the sheet as CSV "
                         "UTF-8";
 };
@@ -499,8 +963,14 @@ WorkbookReader::WorkbookReader() : state_(std::make_unique<State>()) {}
 WorkbookReader::~WorkbookReader() = default;
 
 const std::string &WorkbookReader::Error() const { return state_->error; }
+const std::string &WorkbookReader::Refusal() const { return state_->refusal; }
 
 bool WorkbookReader::Open(std::string, std::string &error) {
+    error = state_->error;
+    return false;
+}
+
+bool WorkbookReader::Open(std::FILE *, std::string &error) {
     error = state_->error;
     return false;
 }

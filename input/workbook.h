@@ -4,10 +4,14 @@
 // worksheet, row by row, each cell as it is stored. A number is its stored
 // double, so no locale can misread it; strings come from the shared-string
 // table or inline; a formula gives its cached value; a cell with a date
-// format is a date, not a number. The container is read with libzip, the
-// XML streamed through expat, so that a large sheet is never held whole.
+// format is a date, not a number. The container is read with libzip from
+// the file itself, the XML streamed through expat a row at a time, so that
+// a large sheet is never held whole; what a file can make this program hold
+// is bounded, whatever it claims, and past a bound it is refused, saying
+// what and where.
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +32,12 @@ enum class CellKind {
     Date,                // a number under a date or time format, or an ISO date
     FormulaWithoutValue, // a formula the workbook was saved without computing
 };
+
+// A cell's text is at most what Excel holds in a cell; a row's text, all
+// its cells' together, at most what a line of text may be
+// (section_reader.h: kMaxLineBytes). A row past either is refused, not cut.
+constexpr std::size_t kMaxCellCharacters = 32767;
+constexpr std::size_t kMaxRowTextBytes = 64 * 1024;
 
 struct Cell {
     CellKind kind = CellKind::Empty;
@@ -56,11 +66,18 @@ class WorkbookReader {
     // Opens the workbook whose bytes are `bytes` (kept for as long as the
     // reader reads). False with `error` saying what the file is or lacks.
     bool Open(std::string bytes, std::string &error);
+    // Opens the workbook in `file`, which must be seekable and hold the
+    // workbook from its first byte on; it stays open and the caller's.
+    bool Open(std::FILE *file, std::string &error);
 
     // The next row of the first worksheet that has a cell, its cells by
     // column (empty cells between them empty) and its row number. False at
-    // the end, or on an error (Error() says it).
+    // the end, or on an error (Error() says it). A row that cannot be held
+    // (a cell's text or the row's past the limits above, a cell beyond
+    // column XFD) comes without cells, and Refusal() says why
+    // ("cell C7 holds more than 32767 characters"); empty for the others.
     bool Next(std::vector<Cell> &row, std::uint64_t &rowNumber);
+    const std::string &Refusal() const;
     const std::string &Error() const;
 
   private:

@@ -180,36 +180,30 @@ class Workbook final : public TableOutput {
     // not well-formed or short of rows.
     bool ReadBack(std::string &error) const {
         const std::string cannot = "cannot write the workbook " + shown_ + ": ";
-        std::string bytes;
+        // Read from the file by the zip library, a row at a time: the
+        // check costs no more memory than reading an input.
         std::FILE *file = std::fopen(path_.c_str(), "rb");
         if (!file) {
             error = cannot + std::strerror(errno);
             return false;
         }
-        char buffer[1 << 16];
-        std::size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            bytes.append(buffer, got);
-        const bool read = !std::ferror(file);
-        std::fclose(file);
-        if (!read) {
-            error = cannot + "it cannot be read back";
-            return false;
-        }
-        WorkbookReader reader;
         std::string problem;
-        if (!reader.Open(std::move(bytes), problem)) {
+        std::uint64_t rows = 0, last = 0;
+        {
+            WorkbookReader reader; // done with the file before it is closed
+            if (reader.Open(file, problem)) {
+                std::vector<Cell> row;
+                std::uint64_t number = 0;
+                while (reader.Next(row, number)) {
+                    ++rows;
+                    last = number;
+                }
+                problem = reader.Error();
+            }
+        }
+        std::fclose(file);
+        if (!problem.empty()) {
             error = cannot + "it came out damaged (" + problem + "); is the disk full?";
-            return false;
-        }
-        std::vector<Cell> row;
-        std::uint64_t number = 0, rows = 0, last = 0;
-        while (reader.Next(row, number)) {
-            ++rows;
-            last = number;
-        }
-        if (!reader.Error().empty()) {
-            error = cannot + "it came out damaged (" + reader.Error() + "); is the disk full?";
             return false;
         }
         if (rows != rowsWritten_ || last != lastRow_) {

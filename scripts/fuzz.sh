@@ -27,9 +27,14 @@ for target in field_text input_line run_design spreadsheet workbook; do
     mkdir -p "$work/$target"
     echo "== fuzz_$target for ${seconds}s"
     # -timeout catches a hang (every design iteration is bounded, so none
-    # should take more than milliseconds).
-    if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 \
-        -rss_limit_mb=2048 -print_final_stats=1 \
+    # should take more than milliseconds). Memory as kesit-calc promises it,
+    # under 64 MB whatever the input: no allocation may reach 64 MB, and the
+    # process stays under 192 MB, the fuzzer's and the sanitizers' own 40 to
+    # 100 MB included (AddressSanitizer's quarantine of freed memory held to
+    # 16 MB: its default 256 MB would swamp what is measured).
+    if ! ASAN_OPTIONS="quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
+        "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 \
+        -malloc_limit_mb=64 -rss_limit_mb=192 -print_final_stats=1 \
         -artifact_prefix="$build/fuzz-artifacts/${target}-" \
         "$work/$target" "$root/fuzz/corpus/$target" 2>"$work/$target.log"; then
         tail -n 40 "$work/$target.log"

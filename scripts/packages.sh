@@ -23,10 +23,11 @@ ensure_packages() {
 KESIT_BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev fonts-liberation help2man
     libzip-dev libexpat1-dev libxlsxwriter-dev qt6-translations-l10n libfmt-dev libfast-float-dev)
 # The tests on top (poppler-utils reads the calculation sheets back, man-db
-# opens the manual pages); Google Benchmark so that the suite is built too.
-# openpyxl writes and reads workbooks as another program than ours.
+# opens the manual pages, GNU time measures peak memory); Google Benchmark so
+# that the suite is built too. openpyxl writes and reads workbooks as another
+# program than ours.
 KESIT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3
-    python3-openpyxl nlohmann-json3-dev poppler-utils man-db)
+    python3-openpyxl nlohmann-json3-dev poppler-utils man-db time)
 # The libFuzzer targets: clang with its runtime.
 KESIT_FUZZ_PACKAGES=(build-essential cmake pkg-config clang libclang-rt-14-dev
     nlohmann-json3-dev libzip-dev libexpat1-dev libxlsxwriter-dev libfmt-dev libfast-float-dev)
