@@ -62,6 +62,28 @@ void Unregister(const std::string &path) {
             slot.used = 0;
 }
 
+// Holds back the signals that remove temporary files while one is being
+// made and registered: between the two, a signal would leave it behind.
+class SignalsHeld {
+  public:
+#if defined(_WIN32)
+    SignalsHeld() {}
+#else
+    SignalsHeld() {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGINT);
+        sigaddset(&set, SIGTERM);
+        sigaddset(&set, SIGHUP);
+        sigprocmask(SIG_BLOCK, &set, &saved_);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+
+  private:
+    sigset_t saved_;
+#endif
+};
+
 void RemovePendingAndDie(int signal) {
     for (Pending &slot : pending)
         if (slot.used) {
@@ -263,13 +285,18 @@ bool AtomicOutput::Open(const std::string &target, std::string &error) {
     }
     const std::string folder = FolderOf(target_);
     std::string pattern = folder + "/." + NameOf(target_) + ".XXXXXX";
-    const int fd = CreateTemporary(pattern);
+    int fd;
+    {
+        const SignalsHeld held;
+        fd = CreateTemporary(pattern);
+        if (fd >= 0)
+            Register(pattern);
+    }
     if (fd < 0) {
         error = Problem("cannot write " + target + " (no new file in " + folder + ")", errno);
         return false;
     }
     temporary_ = pattern;
-    Register(temporary_);
     TakeMode(fd, target_);
     file_ = StreamOf(fd);
     if (!file_) {
