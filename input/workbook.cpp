@@ -5,6 +5,7 @@
 #include <zip.h>
 #endif
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <deque>
@@ -126,6 +127,9 @@ struct WorkbookReader::State {
 
     std::vector<std::string> shared;
     std::vector<bool> dateStyle; // by cell style index
+    // The first pass over the sheet, which keeps no rows, only the widest.
+    bool measuring = false;
+    std::size_t widest = 0;
 
     // The worksheet's parse.
     std::deque<std::pair<std::uint64_t, std::vector<Cell>>> rows;
@@ -239,10 +243,14 @@ struct WorkbookReader::State {
         return Parse(xml, h) && total <= kMostSharedStringBytes;
     }
 
-    void ReadStyles() {
+    // False when the part is there but cannot be read: which formats show
+    // dates is then unknown, and a date would pass for a number.
+    bool ReadStyles() {
+        if (zip_name_locate(archive, "xl/styles.xml", 0) < 0)
+            return true; // no styles: no dates
         std::string xml;
         if (!ReadPart("xl/styles.xml", xml))
-            return;
+            return false;
         std::vector<std::pair<int, bool>> custom; // numFmtId, shows a date
         bool inCellXfs = false;
         Handlers h;
@@ -268,7 +276,7 @@ struct WorkbookReader::State {
             if (name == "cellXfs")
                 inCellXfs = false;
         };
-        Parse(xml, h);
+        return Parse(xml, h);
     }
 
     // The first worksheet's part name, from the workbook and its relations.
@@ -352,7 +360,9 @@ struct WorkbookReader::State {
             inRow = false;
             while (!row.empty() && row.back().kind == CellKind::Empty)
                 row.pop_back();
-            if (!row.empty())
+            if (measuring)
+                widest = std::max(widest, row.size());
+            else if (!row.empty())
                 rows.emplace_back(rowNumber, std::move(row));
             row.clear();
         }
@@ -393,6 +403,53 @@ struct WorkbookReader::State {
             cell.kind = CellKind::Error;
             cell.text = value;
         }
+    }
+
+    // A parser of the worksheet's XML into this state's rows.
+    XML_Parser SheetParser() {
+        XML_Parser p = XML_ParserCreate("UTF-8");
+        XML_SetUserData(p, this);
+        XML_SetElementHandler(
+            p,
+            [](void *data, const char *name, const char **attributes) {
+                static_cast<State *>(data)->StartElement(Local(name), attributes);
+            },
+            [](void *data, const char *name) {
+                static_cast<State *>(data)->EndElement(Local(name));
+            });
+        XML_SetCharacterDataHandler(p, [](void *data, const char *text, int length) {
+            auto *state = static_cast<State *>(data);
+            if (state->capture)
+                state->value.append(text, static_cast<std::size_t>(length));
+        });
+        return p;
+    }
+
+    // The widest row, by a first pass over the sheet that keeps no rows, so
+    // that a table written back puts its results right of every cell. A
+    // sheet that cannot be read is left to the pass that reads it to say so.
+    void MeasureWidest(const std::string &part) {
+        zip_file_t *file = zip_fopen(archive, part.c_str(), 0);
+        if (!file)
+            return;
+        XML_Parser p = SheetParser();
+        measuring = true;
+        char buffer[65536];
+        zip_int64_t got;
+        do {
+            got = zip_fread(file, buffer, sizeof buffer);
+            if (got < 0 ||
+                XML_Parse(p, buffer, static_cast<int>(got), got == 0) == XML_STATUS_ERROR)
+                break;
+        } while (got > 0);
+        measuring = false;
+        XML_ParserFree(p);
+        zip_fclose(file);
+        rowNumber = 0;
+        inRow = capture = inInline = false;
+        row.clear();
+        value.clear();
+        error.clear();
     }
 
     // Feeds the worksheet's XML to the parser until a row is ready or the
@@ -454,27 +511,22 @@ bool WorkbookReader::Open(std::string bytes, std::string &error) {
         error = "the workbook's strings cannot be read";
         return false;
     }
-    s.ReadStyles();
+    if (!s.ReadStyles()) {
+        error = "the workbook's styles (xl/styles.xml) cannot be read, so its dates cannot be "
+                "told from numbers; open it in Excel and save it again";
+        return false;
+    }
+    s.MeasureWidest(part);
     s.sheet = zip_fopen(s.archive, part.c_str(), 0);
     if (!s.sheet) {
         error = "the workbook's first worksheet (" + part + ") cannot be opened";
         return false;
     }
-    s.parser = XML_ParserCreate("UTF-8");
-    XML_SetUserData(s.parser, &s);
-    XML_SetElementHandler(
-        s.parser,
-        [](void *data, const char *name, const char **attributes) {
-            static_cast<State *>(data)->StartElement(Local(name), attributes);
-        },
-        [](void *data, const char *name) { static_cast<State *>(data)->EndElement(Local(name)); });
-    XML_SetCharacterDataHandler(s.parser, [](void *data, const char *text, int length) {
-        auto *state = static_cast<State *>(data);
-        if (state->capture)
-            state->value.append(text, static_cast<std::size_t>(length));
-    });
+    s.parser = s.SheetParser();
     return true;
 }
+
+std::size_t WorkbookReader::WidestRow() const { return state_->widest; }
 
 bool WorkbookReader::Next(std::vector<Cell> &row, std::uint64_t &rowNumber) {
     State &s = *state_;
@@ -499,6 +551,8 @@ WorkbookReader::WorkbookReader() : state_(std::make_unique<State>()) {}
 WorkbookReader::~WorkbookReader() = default;
 
 const std::string &WorkbookReader::Error() const { return state_->error; }
+
+std::size_t WorkbookReader::WidestRow() const { return 0; }
 
 bool WorkbookReader::Open(std::string, std::string &error) {
     error = state_->error;

@@ -62,6 +62,9 @@ class WorkbookReader {
     // the end, or on an error (Error() says it).
     bool Next(std::vector<Cell> &row, std::uint64_t &rowNumber);
     const std::string &Error() const;
+    // The number of columns up to the last cell that holds something, in
+    // any row of the first worksheet (measured when it is opened).
+    std::size_t WidestRow() const;
 
   private:
     struct State;
