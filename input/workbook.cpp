@@ -127,9 +127,13 @@ struct WorkbookReader::State {
 
     std::vector<std::string> shared;
     std::vector<bool> dateStyle; // by cell style index
-    // The first pass over the sheet, which keeps no rows, only the widest.
+    // A pass over the sheet that keeps no rows, only the widest:
+    // how far the row being parsed reaches, and the farthest.
     bool measuring = false;
+    std::size_t reach = 0;
     std::size_t widest = 0;
+    bool measured = false; // widest is known
+    std::string sheetPart; // the first worksheet's part name
 
     // The worksheet's parse.
     std::deque<std::pair<std::uint64_t, std::vector<Cell>>> rows;
@@ -349,6 +353,10 @@ struct WorkbookReader::State {
             capture = false;
         } else if (name == "is") {
             inInline = false;
+        } else if (name == "c" && inRow && measuring) {
+            if (column < kMostColumns && Holds())
+                reach = column + 1;
+            ++column;
         } else if (name == "c" && inRow) {
             if (column < kMostColumns) {
                 if (row.size() <= column)
@@ -360,16 +368,26 @@ struct WorkbookReader::State {
             inRow = false;
             while (!row.empty() && row.back().kind == CellKind::Empty)
                 row.pop_back();
-            if (measuring)
-                widest = std::max(widest, row.size());
-            else if (!row.empty())
+            if (measuring) {
+                widest = std::max(widest, reach);
+                reach = 0;
+            } else if (!row.empty())
                 rows.emplace_back(rowNumber, std::move(row));
             row.clear();
         }
     }
 
+    // Whether the cell just parsed holds something: FinishCell gives it a
+    // kind other than Empty (told without copying its text).
+    bool Holds() const {
+        return type == "s" || type == "str" || type == "inlineStr" || type == "b" || type == "e" ||
+               type == "d" || !value.empty() || hasFormula;
+    }
+
     void FinishCell(Cell &cell) {
         cell = Cell();
+        if (!Holds())
+            return; // empty: a style alone
         if (type == "s") {
             std::size_t index = 0;
             const auto r = std::from_chars(value.data(), value.data() + value.size(), index);
@@ -393,7 +411,7 @@ struct WorkbookReader::State {
             cell.kind = CellKind::Date;
             cell.text = value;
         } else if (value.empty()) {
-            cell.kind = hasFormula ? CellKind::FormulaWithoutValue : CellKind::Empty;
+            cell.kind = CellKind::FormulaWithoutValue; // a formula, as Holds said
         } else if (ReadNumber(value, cell.number)) {
             const bool date = style >= 0 && static_cast<std::size_t>(style) < dateStyle.size() &&
                               dateStyle[static_cast<std::size_t>(style)];
@@ -425,9 +443,9 @@ struct WorkbookReader::State {
         return p;
     }
 
-    // The widest row, by a first pass over the sheet that keeps no rows, so
-    // that a table written back puts its results right of every cell. A
-    // sheet that cannot be read is left to the pass that reads it to say so.
+    // The widest row, by a pass of its own over the sheet (this state a
+    // fresh one beside the reading state) that keeps no rows. A sheet that
+    // cannot be read is left to the reading pass to say so.
     void MeasureWidest(const std::string &part) {
         zip_file_t *file = zip_fopen(archive, part.c_str(), 0);
         if (!file)
@@ -442,14 +460,8 @@ struct WorkbookReader::State {
                 XML_Parse(p, buffer, static_cast<int>(got), got == 0) == XML_STATUS_ERROR)
                 break;
         } while (got > 0);
-        measuring = false;
         XML_ParserFree(p);
         zip_fclose(file);
-        rowNumber = 0;
-        inRow = capture = inInline = false;
-        row.clear();
-        value.clear();
-        error.clear();
     }
 
     // Feeds the worksheet's XML to the parser until a row is ready or the
@@ -516,17 +528,28 @@ bool WorkbookReader::Open(std::string bytes, std::string &error) {
                 "told from numbers; open it in Excel and save it again";
         return false;
     }
-    s.MeasureWidest(part);
     s.sheet = zip_fopen(s.archive, part.c_str(), 0);
     if (!s.sheet) {
         error = "the workbook's first worksheet (" + part + ") cannot be opened";
         return false;
     }
     s.parser = s.SheetParser();
+    s.sheetPart = part;
     return true;
 }
 
-std::size_t WorkbookReader::WidestRow() const { return state_->widest; }
+std::size_t WorkbookReader::WidestRow() {
+    State &s = *state_;
+    if (!s.measured && s.archive) {
+        s.measured = true;
+        State scan; // its own parse, beside the one under way
+        scan.archive = s.archive;
+        scan.MeasureWidest(s.sheetPart);
+        scan.archive = nullptr; // the reading state's, closed with it
+        s.widest = scan.widest;
+    }
+    return s.widest;
+}
 
 bool WorkbookReader::Next(std::vector<Cell> &row, std::uint64_t &rowNumber) {
     State &s = *state_;
@@ -552,7 +575,7 @@ WorkbookReader::~WorkbookReader() = default;
 
 const std::string &WorkbookReader::Error() const { return state_->error; }
 
-std::size_t WorkbookReader::WidestRow() const { return 0; }
+std::size_t WorkbookReader::WidestRow() { return 0; }
 
 bool WorkbookReader::Open(std::string, std::string &error) {
     error = state_->error;

@@ -486,10 +486,10 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
                 table->Row(record, nullptr);
                 continue;
             }
-            // With the detail always: its warnings say when a result is no
-            // answer (the table's status), whether its columns are shown or not.
-            const SectionResult result =
-                EvaluateRecord(record, EvaluationFor(options, true, reader.Conversions(), &record));
+            EvaluationOptions evaluation =
+                EvaluationFor(options, options.detail, reader.Conversions(), &record);
+            evaluation.resultWarnings = true; // the status says when a result is no answer
+            const SectionResult result = EvaluateRecord(record, evaluation);
             table->Row(record, &result);
             continue;
         }
