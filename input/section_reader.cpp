@@ -546,9 +546,9 @@ bool SectionReader::Take(std::string_view line, std::uint64_t number, InputRecor
     if (split == SplitStatus::OpenQuote) {
         // The quotes were followed to the end of the input: what came after
         // the opening quote is that field's, and no row of it is taken.
-        Malformed(record, "a quoted field opened on this line is not closed by the end of the "
-                          "input (line " +
-                              std::to_string(last) + ")");
+        Malformed(record,
+                  "a quoted field opened on this line is not closed by the end of the input" +
+                      (last > number ? " (line " + std::to_string(last) + ")" : std::string()));
         return true;
     }
     if (count != layout_.fields.size()) {
