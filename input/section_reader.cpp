@@ -204,25 +204,25 @@ bool SectionReader::ReadLine(std::string &line) {
     // anyway, and memory stays flat. A table's quoting is followed over
     // every byte, kept or not.
     line.clear();
-    const bool quoting = hasHeader_;
-    const auto keep = [&](char ch) {
-        if (line.size() <= kMaxLineBytes)
-            line.push_back(ch);
-        if (quoting)
-            scanner_.Feed(ch);
-    };
     const std::string &prefix = source_->prefix;
     while (prefixAt_ < prefix.size()) {
         const char ch = prefix[prefixAt_++];
         if (ch == '\n')
             return true;
-        keep(ch);
+        Keep(line, ch);
     }
     int ch = EOF;
     if (std::FILE *in = source_->file)
         while ((ch = GetByte(in)) != EOF && ch != '\n')
-            keep(static_cast<char>(ch));
+            Keep(line, static_cast<char>(ch));
     return ch != EOF || !line.empty();
+}
+
+void SectionReader::Keep(std::string &line, char ch) {
+    if (line.size() <= kMaxLineBytes)
+        line.push_back(ch);
+    if (hasHeader_)
+        scanner_.Feed(ch);
 }
 
 int SectionReader::RawByte() {
@@ -237,7 +237,6 @@ int SectionReader::RawByte() {
 // U+FFFD, as readers of Unicode text do, so that it shows where it was.
 bool SectionReader::ReadUtf16Line(std::string &line) {
     line.clear();
-    const bool quoting = hasHeader_;
     const auto unit = [&](unsigned &value) {
         if (pendingUnit_ >= 0) {
             value = static_cast<unsigned>(pendingUnit_);
@@ -257,6 +256,7 @@ bool SectionReader::ReadUtf16Line(std::string &line) {
     };
     bool any = false;
     unsigned code = 0;
+    std::string bytes; // one character in UTF-8
     while (unit(code)) {
         any = true;
         if (code >= 0xD800 && code <= 0xDBFF) {
@@ -274,32 +274,10 @@ bool SectionReader::ReadUtf16Line(std::string &line) {
         }
         if (code == '\n')
             return true;
-        char bytes[4];
-        std::size_t count = 1;
-        if (code < 0x80) {
-            bytes[0] = static_cast<char>(code);
-        } else if (code < 0x800) {
-            bytes[0] = static_cast<char>(0xC0 | code >> 6);
-            bytes[1] = static_cast<char>(0x80 | (code & 0x3F));
-            count = 2;
-        } else if (code < 0x10000) {
-            bytes[0] = static_cast<char>(0xE0 | code >> 12);
-            bytes[1] = static_cast<char>(0x80 | (code >> 6 & 0x3F));
-            bytes[2] = static_cast<char>(0x80 | (code & 0x3F));
-            count = 3;
-        } else {
-            bytes[0] = static_cast<char>(0xF0 | code >> 18);
-            bytes[1] = static_cast<char>(0x80 | (code >> 12 & 0x3F));
-            bytes[2] = static_cast<char>(0x80 | (code >> 6 & 0x3F));
-            bytes[3] = static_cast<char>(0x80 | (code & 0x3F));
-            count = 4;
-        }
-        for (std::size_t i = 0; i < count; ++i) {
-            if (line.size() <= kMaxLineBytes)
-                line.push_back(bytes[i]);
-            if (quoting)
-                scanner_.Feed(bytes[i]);
-        }
+        bytes.clear();
+        AppendUtf8(bytes, code);
+        for (char ch : bytes)
+            Keep(line, ch);
     }
     return any;
 }

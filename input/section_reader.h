@@ -156,6 +156,9 @@ class SectionReader {
         std::uint64_t number;
     };
     bool ReadLine(std::string &line);
+    // One byte of a line read: kept up to one beyond the limit, and
+    // followed by a table's quoting whether kept or not.
+    void Keep(std::string &line, char ch);
     bool ReadUtf16Line(std::string &line);
     int RawByte();
     bool NextLine(std::string &line, std::uint64_t &number);
