@@ -548,14 +548,21 @@ bool Arrange(double area, int diameter, int most, const BarLayout &layout, BarAr
     return true;
 }
 
+// The face the positive pass stretches (span: bottom, support: top), and
+// the other.
+Face &StretchedFace(Detail &d) {
+    return TensionFace(PassMoment::Positive, d.location) == FaceSide::Bottom ? d.bottom : d.top;
+}
+Face &CompressedFace(Detail &d) {
+    return TensionFace(PassMoment::Positive, d.location) == FaceSide::Bottom ? d.top : d.bottom;
+}
+
 } // namespace
 
-Detail DescribeRun(const InputValues &in, Location location, const DetailOptions &options) {
+Detail DescribeResults(const InputValues &in, Location location) {
     const DesignState &S = State;
     Detail d;
     d.location = location;
-    d.layout = options.layout;
-    d.dts = options.dts;
     d.K1 = S.K1.value();
     d.RhoB = S.RhoB.value();
     d.RhoMax = S.RhoMax.value();
@@ -569,13 +576,11 @@ Detail DescribeRun(const InputValues &in, Location location, const DetailOptions
         d.reversal = Passes.reversal;
     d.Ast = S.Ast.value();
     d.Asb = S.Asb.value();
-    d.warnings = InputWarnings(in, location, options);
 
     // The positive pass's tension steel on the face it stretches, its
     // compression steel on the other; the reversal pass the other way round.
-    const FaceSide positiveFace = TensionFace(PassMoment::Positive, location);
-    Face &stretched = positiveFace == FaceSide::Bottom ? d.bottom : d.top;
-    Face &compressed = positiveFace == FaceSide::Bottom ? d.top : d.bottom;
+    Face &stretched = StretchedFace(d);
+    Face &compressed = CompressedFace(d);
     stretched.required = std::max(d.positive.Ast, d.reversalRan ? d.reversal.Asb : 0.0);
     compressed.required = std::max(d.positive.Asb, d.reversalRan ? d.reversal.Ast : 0.0);
     stretched.inTension = d.positive.Md > 0;
@@ -604,6 +609,19 @@ Detail DescribeRun(const InputValues &in, Location location, const DetailOptions
     for (Face *face : {&d.bottom, &d.top})
         face->provide =
             face->inTension && d.hasAsMin ? std::max(face->required, d.AsMin) : face->required;
+    return d;
+}
+
+Detail DescribeRun(const InputValues &in, Location location, const DetailOptions &options) {
+    Detail d = DescribeResults(in, location);
+    d.layout = options.layout;
+    d.dts = options.dts;
+    d.warnings.Merge(InputWarnings(in, location, options));
+    if (!d.hasFaces)
+        return d;
+    const FaceSide positiveFace = TensionFace(PassMoment::Positive, location);
+    Face &stretched = StretchedFace(d);
+    Face &compressed = CompressedFace(d);
 
     CheckedSection section;
     section.fcd = in.Fcd / 1000;

@@ -248,6 +248,12 @@ FaceSide TensionFace(PassMoment moment, Location location);
 // Describes the run just finished with results, from the design state and
 // the pass records. `in` are the values as entered.
 Detail DescribeRun(const InputValues &in, Location location, const DetailOptions &options);
+// The part of it that needs no bars: the passes, the steel each face
+// requires and provides, and the warnings that say the results are no
+// answer (negative_design_moment, negative_steel, steel_exceeds_concrete),
+// without the input's warnings, bars or checks. A table flags such results
+// with this when the detail is not asked for.
+Detail DescribeResults(const InputValues &in, Location location);
 
 // Largest tension steel ratio of a beam face, TBDY 2018 7.4.2.2 (written
 // for supports; applied at spans too, on the safe side).

@@ -1,8 +1,8 @@
 // Arbitrary bytes as a whole input to kesit-calc (header or not, quotes,
 // units, byte-order marks, lines above the header): it ends with status 0,
 // 1 or 2, writes nothing when it refuses the header, writes a table whose
-// every row from the header on has the header's number of fields, and in the JSON mode lines a JSON
-// parser reads.
+// every record from the header on has at least the header's number of
+// fields, every quote closed, and in the JSON mode lines a JSON parser reads.
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -73,12 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
         text.remove_prefix(3);
     // Lines above the header (a title, a date) come back as they were;
-    // from the header on, every row has the header's width.
+    // from the header on, records (a quoted field may hold line breaks)
+    // have at least the header's width: a row keeps every cell it had.
     std::vector<std::string> fields;
     std::size_t width = 0;
+    std::string record;
+    kesit::CsvQuoteScanner scanner(';');
     for (std::string_view line : Lines(text)) {
-        const kesit::SplitStatus split = kesit::SplitCsvLine(line, ';', fields);
         if (width == 0) {
+            const kesit::SplitStatus split = kesit::SplitCsvLine(line, ';', fields);
             // A comment above the header comes back too, whatever it names.
             const std::size_t first = line.find_first_not_of(" \t");
             const bool comment = first != std::string_view::npos && line[first] == '#';
@@ -86,12 +89,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 kesit::FitAsHeader(fields) != kesit::HeaderFit::Header)
                 continue;
             width = fields.size();
+            if (width < 4)
+                std::abort();
+            continue;
         }
-        if (split != kesit::SplitStatus::Ok || fields.size() != width || width < 4)
+        if (!record.empty() || scanner.InQuotes())
+            record += '\n';
+        record.append(line.data(), line.size());
+        for (char ch : line)
+            scanner.Feed(ch);
+        if (scanner.InQuotes())
+            continue;
+        if (kesit::SplitCsvLine(record, ';', fields) != kesit::SplitStatus::Ok ||
+            fields.size() < width)
             std::abort();
+        record.clear();
+        scanner.Reset();
     }
     if (!text.empty() && width == 0)
         std::abort(); // a table without its header
+    if (scanner.InQuotes())
+        std::abort(); // every quote written is closed
 
     kesit::RunOptions json;
     json.format = kesit::OutputFormat::Json;

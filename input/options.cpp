@@ -136,8 +136,8 @@ const std::array<OptionDefinition, static_cast<std::size_t>(Option::Count)> kDef
      }},
     {0, "decimal-mark", "MARK",
      "a table's decimal mark, ',' or '.', for reading its numbers and writing the results "
-     "(default: the file's: a comma in files separated by ';', a period in files separated by "
-     "','; in a tab-separated paste whichever each number shows unambiguously)",
+     "(default: the file's: a comma in files separated by ';'; in other files the mark the "
+     "first number that reads one way only shows)",
      [](std::string_view value, CommandLine &line, std::string &problem) {
          return ParseDecimalMark(value, line.run.decimalMark, problem);
      }},

@@ -1,5 +1,7 @@
 #include "input/section_reader.h"
 
+#include <algorithm>
+
 #include "calc/code_page.h"
 #include "input/csv_line.h"
 
@@ -42,16 +44,9 @@ DecimalMark MarkOf(char mark) {
                          : DecimalMark::Either;
 }
 
-// The decimal mark a number's text was read with, or 0.
-char DecimalCharOf(std::string_view text, DecimalMark mark) {
-    switch (mark) {
-    case DecimalMark::Comma:
-        return ',';
-    case DecimalMark::Period:
-        return '.';
-    case DecimalMark::Either:
-        break;
-    }
+// The decimal mark a number's text shows when read without knowing the
+// file's (it read one way only), or 0 for a whole number.
+char DecimalCharOf(std::string_view text) {
     const std::size_t last = text.find_last_of(".,");
     if (last == std::string_view::npos)
         return 0;
@@ -172,8 +167,23 @@ SectionReader::SectionReader(InputSource &source, const ReaderOptions &options)
     : source_(&source), forcedDelimiter_(options.delimiter), forcedMark_(options.decimalMark),
       keepFields_(options.keepFields), delimiter_(options.delimiter ? options.delimiter : ';'),
       started_(options.noHeader), encoding_(options.encoding) {
-    if (source.workbook)
+    if (source.workbook) {
         workbook_ = std::make_unique<WorkbookReader>();
+        encoding_ = Encoding::Utf8; // a workbook's text is UTF-8, whatever a text's option says
+        return;
+    }
+    // Excel's "Unicode text" is UTF-16 with a byte-order mark: read as the
+    // UTF-8 it converts to, and written back as UTF-8 with its mark.
+    const std::string &prefix = source.prefix;
+    if (prefix.compare(0, 2, "\xFF\xFE") == 0)
+        utf16_ = Utf16::LittleEndian;
+    else if (prefix.compare(0, 2, "\xFE\xFF") == 0)
+        utf16_ = Utf16::BigEndian;
+    if (utf16_ != Utf16::None) {
+        prefixAt_ = 2;
+        byteOrderMark_ = true;
+        encoding_ = Encoding::Utf8;
+    }
 }
 
 SectionReader::SectionReader(std::FILE *in, const ReaderOptions &options)
@@ -188,23 +198,88 @@ SectionReader::SectionReader(std::FILE *in, const ReaderOptions &options)
 SectionReader::~SectionReader() = default;
 
 bool SectionReader::ReadLine(std::string &line) {
+    if (utf16_ != Utf16::None)
+        return ReadUtf16Line(line);
     // At most one byte beyond the limit is kept: a longer line is refused
-    // anyway, and memory stays flat.
+    // anyway, and memory stays flat. A table's quoting is followed over
+    // every byte, kept or not.
     line.clear();
     const std::string &prefix = source_->prefix;
     while (prefixAt_ < prefix.size()) {
         const char ch = prefix[prefixAt_++];
         if (ch == '\n')
             return true;
-        if (line.size() <= kMaxLineBytes)
-            line.push_back(ch);
+        Keep(line, ch);
     }
     int ch = EOF;
     if (std::FILE *in = source_->file)
         while ((ch = GetByte(in)) != EOF && ch != '\n')
-            if (line.size() <= kMaxLineBytes)
-                line.push_back(static_cast<char>(ch));
+            Keep(line, static_cast<char>(ch));
     return ch != EOF || !line.empty();
+}
+
+void SectionReader::Keep(std::string &line, char ch) {
+    if (line.size() <= kMaxLineBytes)
+        line.push_back(ch);
+    if (hasHeader_)
+        scanner_.Feed(ch);
+}
+
+int SectionReader::RawByte() {
+    const std::string &prefix = source_->prefix;
+    if (prefixAt_ < prefix.size())
+        return static_cast<unsigned char>(prefix[prefixAt_++]);
+    return source_->file ? GetByte(source_->file) : EOF;
+}
+
+// A line of UTF-16 text, as UTF-8. A surrogate pair is one character; a
+// unit that is no character (a lone surrogate, an odd last byte) becomes
+// U+FFFD, as readers of Unicode text do, so that it shows where it was.
+bool SectionReader::ReadUtf16Line(std::string &line) {
+    line.clear();
+    const auto unit = [&](unsigned &value) {
+        if (pendingUnit_ >= 0) {
+            value = static_cast<unsigned>(pendingUnit_);
+            pendingUnit_ = -1;
+            return true;
+        }
+        const int first = RawByte();
+        if (first == EOF)
+            return false;
+        const int second = RawByte();
+        if (second == EOF)
+            value = 0xFFFD;
+        else
+            value = utf16_ == Utf16::LittleEndian ? static_cast<unsigned>(first | second << 8)
+                                                  : static_cast<unsigned>(first << 8 | second);
+        return true;
+    };
+    bool any = false;
+    unsigned code = 0;
+    std::string bytes; // one character in UTF-8
+    while (unit(code)) {
+        any = true;
+        if (code >= 0xD800 && code <= 0xDBFF) {
+            unsigned low = 0;
+            const bool more = unit(low);
+            if (more && low >= 0xDC00 && low <= 0xDFFF) {
+                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            } else {
+                if (more)
+                    pendingUnit_ = static_cast<int>(low); // read again as itself
+                code = 0xFFFD;
+            }
+        } else if (code >= 0xDC00 && code <= 0xDFFF) {
+            code = 0xFFFD;
+        }
+        if (code == '\n')
+            return true;
+        bytes.clear();
+        AppendUtf8(bytes, code);
+        for (char ch : bytes)
+            Keep(line, ch);
+    }
+    return any;
 }
 
 bool SectionReader::NextLine(std::string &line, std::uint64_t &number) {
@@ -227,6 +302,26 @@ bool SectionReader::NextLine(std::string &line, std::uint64_t &number) {
 void SectionReader::Decide(std::string_view line) {
     if (encoding_ == Encoding::Automatic && HasUpperBytes(line))
         encoding_ = IsUtf8(line) ? Encoding::Utf8 : Encoding::Windows1254;
+}
+
+// A table's record: its first line, and the lines after it while a quoted
+// field is open (RFC 4180 lets a field hold line breaks), numbered by its
+// first line. At most kMaxLineBytes + 1 bytes are kept, for a longer record
+// is refused; the rest is still scanned, so that the next record starts
+// where the file's quoting says and no line of a refused field is taken
+// for a row.
+bool SectionReader::NextRecord(std::string &text, std::uint64_t &number) {
+    scanner_.Reset();
+    if (!NextLine(text, number))
+        return false;
+    recordLast_ = number;
+    while (scanner_.InQuotes() && NextLine(more_, recordLast_)) {
+        if (text.size() > kMaxLineBytes)
+            continue;
+        text += '\n';
+        text.append(more_, 0, kMaxLineBytes + 1 - std::min(text.size(), kMaxLineBytes + 1));
+    }
+    return true;
 }
 
 std::string_view SectionReader::Decoded(std::string_view raw, std::string &scratch) const {
@@ -262,6 +357,12 @@ bool SectionReader::Next(InputRecord &record) {
     pending_.clear();
     pendingAt_ = 0;
     std::uint64_t number = 0;
+    if (hasHeader_) {
+        while (NextRecord(line_, number))
+            if (Take(line_, number, record))
+                return true;
+        return false;
+    }
     while (NextLine(line_, number))
         if (Take(line_, number, record))
             return true;
@@ -329,10 +430,12 @@ void SectionReader::Start(InputRecord &record, bool &haveRecord) {
         }
         hasHeader_ = true;
         delimiter_ = delimiter;
+        scanner_ = CsvQuoteScanner(delimiter);
         carriageReturns_ = !line.empty() && line.back() == '\r';
+        // A ';' file comes from a locale of decimal commas; a ',' file may
+        // be an export of decimal commas in quotes, so its cells decide.
         mark_ = forcedMark_        ? MarkOf(forcedMark_)
                 : delimiter == ';' ? DecimalMark::Comma
-                : delimiter == ',' ? DecimalMark::Period
                                    : DecimalMark::Either;
         if (mark_ != DecimalMark::Either)
             markSeen_ = mark_ == DecimalMark::Comma ? ',' : '.';
@@ -363,6 +466,10 @@ void SectionReader::Start(InputRecord &record, bool &haveRecord) {
 }
 
 bool SectionReader::Take(std::string_view line, std::uint64_t number, InputRecord &record) {
+    // A record of several lines (a quoted field holding line breaks) runs
+    // to `last`.
+    const std::uint64_t last = recordLast_ > number ? recordLast_ : number;
+    recordLast_ = 0;
     record.line = number;
     record.hasId = false;
     record.id = {};
@@ -374,7 +481,11 @@ bool SectionReader::Take(std::string_view line, std::uint64_t number, InputRecor
         line.remove_suffix(1);
     if (line.size() > kMaxLineBytes) {
         record.fields.clear();
-        Malformed(record, "line longer than " + std::to_string(kMaxLineBytes) + " bytes");
+        Malformed(record, last > number
+                              ? "a quoted field runs over lines " + std::to_string(number) +
+                                    " to " + std::to_string(last) + ", longer than " +
+                                    std::to_string(kMaxLineBytes) + " bytes in all"
+                              : "line longer than " + std::to_string(kMaxLineBytes) + " bytes");
         return true;
     }
     if (IsComment(line))
@@ -426,7 +537,11 @@ bool SectionReader::Take(std::string_view line, std::uint64_t number, InputRecor
         record.id = texts[static_cast<std::size_t>(layout_.nameColumn)];
     }
     if (split == SplitStatus::OpenQuote) {
-        Malformed(record, "line break inside a quoted field");
+        // The quotes were followed to the end of the input: what came after
+        // the opening quote is that field's, and no row of it is taken.
+        Malformed(record,
+                  "a quoted field opened on this line is not closed by the end of the input" +
+                      (last > number ? " (line " + std::to_string(last) + ")" : std::string()));
         return true;
     }
     if (count != layout_.fields.size()) {
@@ -441,8 +556,11 @@ bool SectionReader::Take(std::string_view line, std::uint64_t number, InputRecor
 bool SectionReader::ReadRow(InputRecord &record) {
     const bool cells = !record.cells.empty() || workbook_;
     const std::vector<std::string> &texts =
-        !record.decoded.empty() || encoding_ == Encoding::Windows1254 ? record.decoded
-                                                                      : record.fields;
+        !workbook_ && (!record.decoded.empty() || encoding_ == Encoding::Windows1254)
+            ? record.decoded
+            : record.fields;
+    if (mark_ == DecimalMark::Either)
+        DecideMark(record, texts);
     std::string problems;
     const auto problem = [&](std::string_view name, const std::string &what) {
         problems += (problems.empty() ? "" : "; ") + std::string(name) + ": " + what;
@@ -481,8 +599,6 @@ bool SectionReader::ReadRow(InputRecord &record) {
         switch (reading.kind) {
         case NumberReading::Number:
             value = reading.value;
-            if (!markSeen_)
-                markSeen_ = DecimalCharOf(text, mark_);
             return true;
         case NumberReading::Empty:
             return false;
@@ -546,6 +662,50 @@ bool SectionReader::ReadRow(InputRecord &record) {
     return true;
 }
 
+// Until the file's decimal mark is known, the first of a row's numbers that
+// reads one way only decides it, for this row and every row after it.
+void SectionReader::DecideMark(const InputRecord &record, const std::vector<std::string> &texts) {
+    const auto decides = [&](int column) {
+        const std::size_t c = static_cast<std::size_t>(column);
+        if (column < 0 || c >= texts.size() ||
+            (c < record.cells.size() && record.cells[c].kind != CellKind::Text))
+            return false;
+        if (ReadSpreadsheetNumber(texts[c], DecimalMark::Either).kind != NumberReading::Number)
+            return false;
+        const char mark = DecimalCharOf(texts[c]);
+        if (mark == 0)
+            return false;
+        mark_ = MarkOf(mark);
+        markSeen_ = mark;
+        return true;
+    };
+    for (int column : layout_.column)
+        if (decides(column))
+            return;
+    for (int column : layout_.shearColumn)
+        if (decides(column))
+            return;
+}
+
+std::size_t SectionReader::TableWidth() const {
+    std::size_t width = ColumnCount();
+    // Up to the last cell that holds something: a line of delimiters only
+    // uses no column.
+    for (const std::string &line : preambleLines_) {
+        const std::vector<std::string> fields = PreambleFields(line);
+        for (std::size_t i = fields.size(); i > width; --i)
+            if (fields[i - 1].find_first_not_of(" \t") != std::string::npos) {
+                width = i;
+                break;
+            }
+    }
+    for (const std::vector<Cell> &row : preambleRows_)
+        width = std::max(width, row.size());
+    if (workbook_)
+        width = std::max(width, workbook_->WidestRow());
+    return width;
+}
+
 void SectionReader::StartWorkbook(InputRecord &record, bool &haveRecord) {
     haveRecord = false;
     std::string error;
@@ -592,6 +752,7 @@ void SectionReader::StartWorkbook(InputRecord &record, bool &haveRecord) {
         } else {
             record.kind = RecordKind::Header;
             record.fields = texts;
+            record.cells = row; // a number among the heads is written back
         }
         haveRecord = true;
         return;
@@ -630,7 +791,9 @@ bool SectionReader::NextWorkbookRow(InputRecord &record) {
             Malformed(record, workbook_->Refusal());
             return true;
         }
-        const std::size_t width = layout_.fields.size();
+        // Every cell the row has, also right of the header's columns (a
+        // note without a heading), so that it is written back.
+        const std::size_t width = std::max(layout_.fields.size(), record.cells.size());
         record.cells.resize(width);
         bool blank = true;
         record.fields.resize(width);

@@ -10,8 +10,9 @@
 // that names at least Fcd, Fyd, Bw and D; what stands above it (a title, a
 // date) is kept to be written back. Its numbers are read strictly (see
 // spreadsheet_number.h). Text that is not UTF-8 is read as Windows-1254,
-// Turkish Excel's plain CSV; lines without a header keep the window's
-// reading of a typed field.
+// Turkish Excel's plain CSV; text with a UTF-16 byte-order mark (Excel's
+// "Unicode text") is read as UTF-8 converted from it. Lines without a header
+// keep the window's reading of a typed field.
 
 #include <array>
 #include <cstdint>
@@ -22,14 +23,16 @@
 #include <vector>
 
 #include "input/column_header.h"
+#include "input/csv_line.h"
 #include "input/input_file.h"
 #include "input/spreadsheet_number.h"
 #include "input/workbook.h"
 
 namespace kesit {
 
-// Lines longer than this are refused rather than read into memory; a
-// workbook's row is held to the same.
+// Lines (a table's records, over all their lines) longer than this are
+// refused rather than read into memory; a workbook's row is held to the
+// same.
 constexpr std::size_t kMaxLineBytes = 64 * 1024;
 static_assert(kMaxLineBytes == kMaxRowTextBytes, "a workbook's row is held as a line is");
 // How far down a table's header is looked for: among the first 20 lines
@@ -46,10 +49,12 @@ struct ReaderOptions {
     // 0: ';' without a header; with one, the one of ';', tab and ',' that
     // splits it into the most fields.
     char delimiter = 0;
-    // A table's decimal mark: 0 follows the file (';' files a comma, ','
-    // files a period, tab-separated pastes and workbooks' text cells
-    // whichever a cell shows unambiguously).
+    // A table's decimal mark: 0 follows the file (';' files a comma; other
+    // files, and workbooks' text cells, the first mark a cell shows
+    // unambiguously; see DecimalMarkSeen).
     char decimalMark = 0;
+    // A text table's encoding (a workbook's text is UTF-8, and UTF-16 text
+    // says so with its byte-order mark).
     Encoding encoding = Encoding::Automatic;
     // Keep the fields of lines without a header in InputRecord::fields (a
     // table is written back). Otherwise their values point into the line
@@ -68,9 +73,10 @@ enum class RecordKind {
 
 struct InputRecord {
     RecordKind kind = RecordKind::Section;
-    std::uint64_t line = 0; // the line, or a workbook's row number
+    std::uint64_t line = 0; // the (first) line, or a workbook's row number
     // The row as read: a text table's fields in the input's own bytes
-    // (quotes removed), or a workbook row's cell texts.
+    // (quotes removed), or a workbook row's cell texts, every cell the row
+    // has (also right of the header's columns).
     std::vector<std::string> fields;
     std::vector<Cell> cells; // a workbook row's cells (empty for text)
     // The eleven values' texts, in the window's order ("" for a missing
@@ -121,8 +127,16 @@ class SectionReader {
         return encoding_ == Encoding::Automatic ? Encoding::Utf8 : encoding_;
     }
     // The decimal mark of the table's numbers: ',' or '.', or 0 when none
-    // has shown yet.
+    // has shown yet. A file has one: given with --decimal-mark, said by a
+    // ';' header (the locales that separate with ';' write decimal commas),
+    // or shown by the first cell that can be read only one way ("365,22",
+    // "3.5", "1.234,56"). Until then a cell that reads two ways ("1,250")
+    // is refused naming both.
     char DecimalMarkSeen() const { return markSeen_; }
+    // How many columns the table's own cells take: the widest of the
+    // header and the rows above it; for a workbook, its widest row
+    // anywhere. Result columns are written right of them.
+    std::size_t TableWidth() const;
     // Lines (rows) above a table's header, as read: raw lines of a text
     // table, cells of a workbook.
     const std::vector<std::string> &PreambleLines() const { return preambleLines_; }
@@ -149,7 +163,14 @@ class SectionReader {
         std::uint64_t number;
     };
     bool ReadLine(std::string &line);
+    // One byte of a line read: kept up to one beyond the limit, and
+    // followed by a table's quoting whether kept or not.
+    void Keep(std::string &line, char ch);
+    bool ReadUtf16Line(std::string &line);
+    int RawByte();
     bool NextLine(std::string &line, std::uint64_t &number);
+    bool NextRecord(std::string &text, std::uint64_t &number);
+    void DecideMark(const InputRecord &record, const std::vector<std::string> &texts);
     void Start(InputRecord &record, bool &haveRecord);
     void StartWorkbook(InputRecord &record, bool &haveRecord);
     bool NextWorkbookRow(InputRecord &record);
@@ -183,6 +204,13 @@ class SectionReader {
     std::vector<std::vector<Cell>> preambleRows_;
     std::vector<std::pair<std::uint64_t, std::vector<Cell>>> pendingRows_;
     std::string scratch_;
+    // A table's quoting, followed over the bytes of its records.
+    CsvQuoteScanner scanner_;
+    std::string more_;             // a record's next line
+    std::uint64_t recordLast_ = 0; // the last line of the record being taken
+    // Text in UTF-16 with its byte-order mark: 0 none, else little or big end first.
+    enum class Utf16 : unsigned char { None, LittleEndian, BigEndian } utf16_ = Utf16::None;
+    int pendingUnit_ = -1; // a UTF-16 unit read ahead (-1: none)
 };
 
 // A value as the user gave it: the number as read and the unit its

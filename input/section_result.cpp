@@ -58,6 +58,8 @@ void Evaluate(double (&v)[kFieldCount], const EvaluationOptions &options, Sectio
             result.detail.warnings.Merge(result.shear.warnings);
         }
         result.warnings = result.detail.warnings;
+    } else if (options.resultWarnings) {
+        result.warnings = DescribeResults(result.inputs, options.location).warnings;
     }
 }
 

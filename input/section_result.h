@@ -60,6 +60,10 @@ struct EvaluationOptions {
     // Shear forces at the section (t): with the detail, the stirrups are
     // designed too.
     const ShearInput *shear = nullptr;
+    // Without the detail, the warnings that say results are no answer (a
+    // negative design moment or steel, steel beyond the concrete), which
+    // a table shows in its status: found without bars or checks.
+    bool resultWarnings = false;
 };
 
 // Reads the eleven field texts in the window's order, converts them, and

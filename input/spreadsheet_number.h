@@ -13,9 +13,9 @@
 namespace kesit {
 
 // The decimal mark a file's numbers use: its delimiter's locale says it
-// (';' files write decimal commas, ',' files decimal points), the user
-// gives it, or, for a tab-separated paste and a workbook's text cells,
-// each cell must show it unambiguously.
+// (';' files write decimal commas), the user gives it, or the first cell
+// that can be read only one way shows it; until then (Either) a cell must
+// show it unambiguously.
 enum class DecimalMark { Comma, Period, Either };
 
 struct NumberReading {

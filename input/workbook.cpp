@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <unordered_map>
 
 #include "calc/number_text.h"
 
@@ -478,6 +479,13 @@ struct WorkbookReader::State {
     std::string sharedText;
     std::vector<std::uint32_t> sharedEnds;
     std::vector<bool> dateStyle; // by cell style index
+    // A pass over the sheet that keeps no rows, only the widest:
+    // how far the row being parsed reaches, and the farthest.
+    bool measuring = false;
+    std::size_t reach = 0;
+    std::size_t widest = 0;
+    bool measured = false; // widest is known
+    std::string sheetPart; // the first worksheet's part name
 
     // The worksheet's parse, paused after each row that has a cell.
     Handlers sheetHandlers;
@@ -602,11 +610,17 @@ struct WorkbookReader::State {
         return ok;
     }
 
-    void ReadStyles() {
+    // False when the part is there but cannot be read: which formats show
+    // dates is then unknown, and a date would pass for a number.
+    bool ReadStyles() {
+        if (zip_name_locate(archive, "xl/styles.xml", 0) < 0)
+            return true; // no styles: no dates
         std::string xml;
         if (!ReadPart("xl/styles.xml", xml))
-            return;
-        std::vector<std::pair<int, bool>> custom; // numFmtId, shows a date
+            return false;
+        // numFmtId to whether it shows a date: looked up once per cell
+        // style, so a part of many formats and styles stays quick.
+        std::unordered_map<int, bool> custom;
         bool inCellXfs = false;
         Handlers h;
         h.start = [&](std::string_view name, const char **attributes) {
@@ -614,24 +628,21 @@ struct WorkbookReader::State {
                 const char *id = Attribute(attributes, "numFmtId");
                 const char *code = Attribute(attributes, "formatCode");
                 if (id && code)
-                    custom.emplace_back(std::atoi(id), IsDateFormatCode(code));
+                    custom[std::atoi(id)] = IsDateFormatCode(code);
             } else if (name == "cellXfs") {
                 inCellXfs = true;
             } else if (name == "xf" && inCellXfs) {
                 const char *id = Attribute(attributes, "numFmtId");
                 const int format = id ? std::atoi(id) : 0;
-                bool date = IsDateFormatId(format);
-                for (const auto &[customId, shows] : custom)
-                    if (customId == format)
-                        date = shows;
-                dateStyle.push_back(date);
+                const auto found = custom.find(format);
+                dateStyle.push_back(found != custom.end() ? found->second : IsDateFormatId(format));
             }
         };
         h.end = [&](std::string_view name) {
             if (name == "cellXfs")
                 inCellXfs = false;
         };
-        Parse(xml, h);
+        return Parse(xml, h);
     }
 
     // The first worksheet's part name, from the workbook and its relations.
@@ -714,6 +725,10 @@ struct WorkbookReader::State {
             capture = false;
         } else if (name == "is") {
             inInline = false;
+        } else if (name == "c" && inRow && measuring) {
+            if (column < kMostColumns && Holds())
+                reach = column + 1;
+            ++column;
         } else if (name == "c" && inRow) {
             if (column >= kMostColumns)
                 Refuse("cell " + CellName(column, rowNumber) +
@@ -734,6 +749,11 @@ struct WorkbookReader::State {
             inRow = false;
             while (!row.empty() && row.back().kind == CellKind::Empty)
                 row.pop_back();
+            if (measuring) {
+                widest = std::max(widest, reach);
+                reach = 0;
+                return;
+            }
             // A row with a cell, or refused, is ready: the parse waits
             // until it has been taken.
             if (!row.empty() || !refusal.empty()) {
@@ -743,8 +763,17 @@ struct WorkbookReader::State {
         }
     }
 
+    // Whether the cell just parsed holds something: FinishCell gives it a
+    // kind other than Empty (told without copying its text).
+    bool Holds() const {
+        return type == "s" || type == "str" || type == "inlineStr" || type == "b" || type == "e" ||
+               type == "d" || !value.empty() || hasFormula;
+    }
+
     void FinishCell(Cell &cell) {
         cell = Cell();
+        if (!Holds())
+            return; // empty: a style alone
         const auto tooLong = [&] {
             Refuse("cell " + CellName(column, rowNumber) + " holds more than " +
                    std::to_string(kMaxCellCharacters) + " characters");
@@ -781,7 +810,7 @@ struct WorkbookReader::State {
             cell.kind = CellKind::Date;
             cell.text = value;
         } else if (value.empty()) {
-            cell.kind = hasFormula ? CellKind::FormulaWithoutValue : CellKind::Empty;
+            cell.kind = CellKind::FormulaWithoutValue; // a formula, as Holds said
         } else if (ReadNumber(value, cell.number)) {
             const bool date = style >= 0 && static_cast<std::size_t>(style) < dateStyle.size() &&
                               dateStyle[static_cast<std::size_t>(style)];
@@ -800,6 +829,26 @@ struct WorkbookReader::State {
             valueTooLong = true;
         else
             value.append(text, static_cast<std::size_t>(length));
+    }
+
+    // The widest row, by a pass of its own over the sheet (this state a
+    // fresh one beside the reading state) that keeps no rows, under the
+    // same guards as the reading pass. A sheet that cannot be read is left
+    // to the reading pass to say so.
+    void MeasureWidest(const std::string &part) {
+        zip_file_t *file = zip_fopen(archive, part.c_str(), 0);
+        if (!file)
+            return;
+        measuring = true;
+        Handlers handlers;
+        handlers.start = [this](std::string_view name, const char **attributes) {
+            StartElement(name, attributes);
+        };
+        handlers.end = [this](std::string_view name) { EndElement(name); };
+        handlers.text = [this](const char *text, int length) { CellText(text, length); };
+        XmlStream stream("the worksheet (" + part + ")", handlers);
+        stream.ParseAll(file);
+        zip_fclose(file);
     }
 
     // Parses the worksheet until a row is ready or the sheet ends.
@@ -923,12 +972,20 @@ bool WorkbookReader::State::OpenSource(zip_source_t *source, std::string &messag
         error.clear();
         return false;
     }
-    ReadStyles();
+    if (!ReadStyles()) {
+        message = "the workbook's styles (xl/styles.xml) cannot be read, so its dates cannot be "
+                  "told from numbers; open it in Excel and save it again";
+        if (!error.empty())
+            message += " (" + error + ")";
+        error.clear();
+        return false;
+    }
     sheet = zip_fopen(archive, part.c_str(), 0);
     if (!sheet) {
         message = "the workbook's first worksheet (" + part + ") cannot be opened";
         return false;
     }
+    sheetPart = part;
     sheetHandlers.start = [this](std::string_view name, const char **attributes) {
         StartElement(name, attributes);
     };
@@ -937,6 +994,19 @@ bool WorkbookReader::State::OpenSource(zip_source_t *source, std::string &messag
     sheetXml = std::make_unique<XmlStream>("the worksheet (" + part + ")", sheetHandlers);
     buffer.resize(kPieceBytes);
     return true;
+}
+
+std::size_t WorkbookReader::WidestRow() {
+    State &s = *state_;
+    if (!s.measured && s.archive) {
+        s.measured = true;
+        State scan; // its own parse, beside the one under way
+        scan.archive = s.archive;
+        scan.MeasureWidest(s.sheetPart);
+        scan.archive = nullptr; // the reading state's, closed with it
+        s.widest = scan.widest;
+    }
+    return s.widest;
 }
 
 bool WorkbookReader::Next(std::vector<Cell> &row, std::uint64_t &rowNumber) {
@@ -964,6 +1034,8 @@ WorkbookReader::~WorkbookReader() = default;
 
 const std::string &WorkbookReader::Error() const { return state_->error; }
 const std::string &WorkbookReader::Refusal() const { return state_->refusal; }
+
+std::size_t WorkbookReader::WidestRow() { return 0; }
 
 bool WorkbookReader::Open(std::string, std::string &error) {
     error = state_->error;

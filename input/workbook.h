@@ -79,6 +79,10 @@ class WorkbookReader {
     bool Next(std::vector<Cell> &row, std::uint64_t &rowNumber);
     const std::string &Refusal() const;
     const std::string &Error() const;
+    // The number of columns up to the last cell that holds something, in
+    // any row of the first worksheet: measured by a pass of its own over
+    // the sheet the first time it is asked (a table written back asks).
+    std::size_t WidestRow();
 
   private:
     struct State;

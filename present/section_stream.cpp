@@ -1,5 +1,7 @@
 #include "present/section_stream.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -46,6 +48,26 @@ std::string DateText(double serial) {
     return out;
 }
 
+// The warnings that make a result no answer: a negative governing moment or
+// steel, or more steel than concrete. A table says so in its status.
+constexpr WarningCode kUnusableResults[] = {WarningCode::NegativeDesignMoment,
+                                            WarningCode::NegativeSteel,
+                                            WarningCode::SteelExceedsConcrete};
+
+// A workbook's text for a CSV file: a spreadsheet opening the file would take
+// a text starting with =, +, -, @, a tab or a carriage return for a formula
+// (`=HYPERLINK(...)` runs when clicked), so such a text that is no number
+// gets a leading apostrophe, as OWASP advises. A CSV's own fields are never
+// given one: they are written back as they came.
+std::string Defused(const std::string &text) {
+    if (text.empty() || std::string_view("=+-@\t\r").find(text[0]) == std::string_view::npos)
+        return text;
+    for (DecimalMark mark : {DecimalMark::Comma, DecimalMark::Period})
+        if (ReadSpreadsheetNumber(text, mark).kind == NumberReading::Number)
+            return text;
+    return "'" + text;
+}
+
 // The input's table written back with the results: its own cells as they
 // came, the result columns where a previous run left them or appended.
 class TableWriter {
@@ -66,8 +88,15 @@ class TableWriter {
         std::vector<TableCell> cells(record.fields.size());
         for (std::size_t i = 0; i < record.fields.size(); ++i)
             Own(record, i, cells[i]);
-        // Where each result goes: its column from a previous run, or a new one.
+        // Where each result goes: its column from a previous run, or a new
+        // one right of every column the table's cells use (a note beside the
+        // header's last column is no place for a result). A text table is
+        // written as it is read, so its rows below the header cannot be
+        // looked at first: a row wider than this is an error for its field
+        // count anyway, and keeps its cells (see Row).
         place_.fill(-1);
+        ownWidth_ = std::max(cells.size(), reader_.HasHeader() ? reader_.TableWidth() : 0);
+        cells.resize(ownWidth_);
         std::size_t width = cells.size();
         for (std::size_t k = 0; k < kResultColumnCount; ++k) {
             const int existing = layout.resultColumn[k];
@@ -86,27 +115,36 @@ class TableWriter {
     void Row(const InputRecord &record, const SectionResult *result) {
         if (!headerWritten_)
             PlainHeader();
-        // One row's cells, kept from row to row with their strings' room.
+        // One row's cells, kept from row to row with their strings' room:
+        // every cell the row has, also beyond the header's columns.
         std::vector<TableCell> &cells = cells_;
-        cells.resize(width_);
+        const std::size_t own = record.fields.size();
+        cells.resize(std::max(width_, own));
         for (TableCell &cell : cells) {
             cell.kind = TableCell::Empty;
             cell.text.clear();
         }
-        // The row's own cells, as many as the header has (a malformed row is
-        // padded or cut, so that the results stay under their heads).
-        const std::size_t own = reader_.ColumnCount();
-        for (std::size_t i = 0; i < own && i < record.fields.size(); ++i)
+        for (std::size_t i = 0; i < own; ++i)
             Own(record, i, cells[i]);
         // A result column a previous run wrote, and this one does not fill,
-        // is emptied rather than left to mislead.
-        for (std::size_t k = 0; k < kResultColumnCount; ++k)
-            if (place_[k] >= 0)
-                cells[static_cast<std::size_t>(place_[k])] = TableCell();
+        // is emptied rather than left to mislead. A new one is never written
+        // over a cell of the input's own: only a row wider than the table
+        // (refused for its field count) has one there.
+        std::array<bool, kResultColumnCount> free{};
+        for (std::size_t k = 0; k < kResultColumnCount; ++k) {
+            const auto at = static_cast<std::size_t>(place_[k]);
+            if (place_[k] < 0)
+                continue;
+            free[k] = at < ownWidth_ || cells[at].kind == TableCell::Empty ||
+                      ((cells[at].kind == TableCell::Raw || cells[at].kind == TableCell::Text) &&
+                       cells[at].text.empty());
+            if (free[k])
+                cells[at] = TableCell();
+        }
         const auto put = [&](ResultColumn column, TableCell cell) {
-            const int at = place_[static_cast<std::size_t>(column)];
-            if (at >= 0)
-                cells[static_cast<std::size_t>(at)] = std::move(cell);
+            const auto k = static_cast<std::size_t>(column);
+            if (place_[k] >= 0 && free[k])
+                cells[static_cast<std::size_t>(place_[k])] = std::move(cell);
         };
         if (!result) {
             put(ResultColumn::Status, Text("error"));
@@ -121,8 +159,16 @@ class TableWriter {
             put(ResultColumn::Ast, Shown(result->Ast));
             put(ResultColumn::Asb, Shown(result->Asb));
         }
-        put(ResultColumn::Status, Text(std::string(StatusName(result->status))));
-        put(ResultColumn::Message, Text(Message(*result)));
+        // Results no beam can be built from say so without the detail: the
+        // status is a warning, the message what is wrong.
+        std::string unusable;
+        for (WarningCode code : kUnusableResults)
+            if (result->warnings.Has(code))
+                unusable += (unusable.empty() ? "" : " ") +
+                            std::string(WarningSentence(code, Language::English));
+        put(ResultColumn::Status,
+            Text(std::string(unusable.empty() ? StatusName(result->status) : kWarningStatusName)));
+        put(ResultColumn::Message, Text(unusable.empty() ? Message(*result) : unusable));
         if (options_.detail) {
             const Detail &d = result->detail;
             const bool faces = results && d.hasFaces;
@@ -223,7 +269,9 @@ class TableWriter {
             out.text = cell.number != 0 ? DateText(cell.number) : cell.text;
             break;
         default:
-            out = Text(cell.text);
+            // Text written into a text table is opened by a spreadsheet,
+            // which would take "=..." for a formula.
+            out = Text(workbook_ ? cell.text : Defused(cell.text));
             break;
         }
         return out;
@@ -311,6 +359,7 @@ class TableWriter {
     bool workbook_;
     std::array<int, kResultColumnCount> place_{};
     std::size_t width_ = 0;
+    std::size_t ownWidth_ = 0; // the columns of the input's own cells; results right of them
     std::vector<TableCell> cells_;
     bool headerWritten_ = false;
     char mark_ = 0;
@@ -455,8 +504,10 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
                 std::fprintf(messages, "%s\n", ValidUtf8(record.error).c_str());
                 table->Row(record, nullptr);
             } else {
-                const SectionResult result = EvaluateRecord(
-                    record, EvaluationFor(options, options.detail, reader.Conversions(), &record));
+                EvaluationOptions evaluation =
+                    EvaluationFor(options, options.detail, reader.Conversions(), &record);
+                evaluation.resultWarnings = true; // the status says when a result is no answer
+                const SectionResult result = EvaluateRecord(record, evaluation);
                 table->Row(record, &result);
             }
             if (target.workbook.empty() && WriteFailed(target.out, target, messages, program))

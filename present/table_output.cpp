@@ -111,6 +111,12 @@ class Workbook final : public TableOutput {
         if (!sheet_)
             return;
         bool content = false;
+        // A worksheet ends at column XFD: a wider table is refused whole
+        // rather than written without the columns beyond, its results among them.
+        if (cells.size() > LXW_COL_MAX && error_.empty())
+            error_ = "the table has " + std::to_string(cells.size()) +
+                     " columns, more than a workbook holds (16,384, Excel's limit); write it "
+                     "as a CSV file";
         for (std::size_t i = 0; i < cells.size() && i < LXW_COL_MAX; ++i) {
             const TableCell &cell = cells[i];
             const auto column = static_cast<lxw_col_t>(i);

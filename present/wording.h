@@ -35,6 +35,9 @@ std::string_view LimitName(Limit limit); // "capacity", "rho_min", "rho_max", "d
 bool Holds(const PassCheck &check, Limit limit);
 // What a table's check cell says of stirrups that fail.
 inline constexpr std::string_view kShearLimitName = "shear";
+// A table's status for results no beam can be built from (a negative
+// governing moment or steel, more steel than concrete).
+inline constexpr std::string_view kWarningStatusName = "warning";
 // The names of the limits a check fails, separated by `separator`; "no_bars"
 // for a tension face without bars; empty when it holds.
 std::string FailedLimits(const PassCheck &check, std::string_view separator);

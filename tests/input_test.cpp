@@ -1,5 +1,5 @@
-// Reading spreadsheet rows: RFC 4180 quoting line by line, header names
-// folded as a Turkish engineer writes them, and units.
+// Reading spreadsheet rows: RFC 4180 quoting (also over lines), text in
+// UTF-16, header names folded as a Turkish engineer writes them, and units.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "input/column_header.h"
 #include "input/csv_line.h"
 #include "input/options.h"
+#include "input/section_reader.h"
 #include "input/spreadsheet_number.h"
 
 namespace {
@@ -34,6 +35,46 @@ TEST(CsvLine, QuotingAsRfc4180) {
     for (const auto &row : rows) {
         EXPECT_EQ(kesit::SplitCsvLine(row.line, row.delimiter, fields), row.status) << row.line;
         EXPECT_EQ(fields, row.fields) << row.line;
+    }
+}
+
+// Line breaks inside quotes: the scanner says a record goes on at every line
+// break inside it and ends where SplitCsvLine's quoting ends.
+TEST(CsvLine, RecordsOverLinesFollowTheQuotes) {
+    const struct {
+        const char *record; // every '\n' in it lies inside quotes
+        std::vector<std::string> fields;
+    } rows[] = {
+        {"a;\"b\nc\";d", {"a", "b\nc", "d"}},   {"\"K\r\n1\";2\r", {"K\r\n1", "2\r"}},
+        {"\"say \"\"\n\"\"\"", {"say \"\n\""}}, // a doubled quote before the break
+        {"\"\n\n\";x", {"\n\n", "x"}},          // empty lines inside
+        {"5\";\"a\nb\"", {"5\"", "a\nb"}},      // a quote inside a field is text
+        {"\"a\"b;\"c\nd\"", {"ab", "c\nd"}},    // text after a closing quote
+    };
+    for (const auto &row : rows) {
+        kesit::CsvQuoteScanner scanner(';');
+        for (const char *p = row.record; *p; ++p) {
+            if (*p == '\n') {
+                EXPECT_TRUE(scanner.InQuotes()) << row.record;
+            }
+            scanner.Feed(*p);
+        }
+        EXPECT_FALSE(scanner.InQuotes()) << row.record;
+        std::vector<std::string> fields;
+        EXPECT_EQ(kesit::SplitCsvLine(row.record, ';', fields), SplitStatus::Ok) << row.record;
+        EXPECT_EQ(fields, row.fields) << row.record;
+    }
+    // Lines that leave a field open, and lines that do not.
+    for (const auto &[line, open] : std::vector<std::pair<std::string, bool>>{{"\"a;b", true},
+                                                                              {"x;\"a\"\"", true},
+                                                                              {"\"a\"\"\"", false},
+                                                                              {"a\"b", false},
+                                                                              {"\"\"", false},
+                                                                              {"x;\"", true}}) {
+        kesit::CsvQuoteScanner scanner(';');
+        for (char ch : line)
+            scanner.Feed(ch);
+        EXPECT_EQ(scanner.InQuotes(), open) << line;
     }
 }
 
@@ -307,4 +348,82 @@ TEST(SpreadsheetNumber, ReadOneWayOrRefused) {
     EXPECT_EQ(kesit::ReadSpreadsheetNumber("0," + std::string(400, '0') + "1", comma).value, 0);
     EXPECT_EQ(kesit::ReadSpreadsheetNumber("1.175", either).problem,
               "could be 1175 or 1.175; give the file's decimal mark with --decimal-mark");
+}
+
+// A text table read record by record: quoted fields over several lines (a
+// record is numbered by its first line), and UTF-16 text read as UTF-8.
+namespace {
+
+std::string Utf16(const std::u16string &text, bool littleEndian) {
+    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += littleEndian ? low : high;
+        bytes += littleEndian ? high : low;
+    }
+    return bytes;
+}
+
+struct ReadRecord {
+    kesit::RecordKind kind;
+    std::uint64_t line;
+    std::string first; // the first field
+};
+
+std::vector<ReadRecord> ReadAll(std::string bytes) {
+    kesit::InputSource source;
+    std::string error;
+    EXPECT_TRUE(kesit::InputFromBytes(std::move(bytes), source, error)) << error;
+    kesit::SectionReader reader(source, kesit::ReaderOptions());
+    std::vector<ReadRecord> records;
+    kesit::InputRecord record;
+    while (reader.Next(record))
+        records.push_back(
+            {record.kind, record.line, record.fields.empty() ? "" : record.fields[0]});
+    return records;
+}
+
+} // namespace
+
+TEST(SectionReader, RecordsOverLinesAndUtf16) {
+    using Kind = kesit::RecordKind;
+    const std::string head = "Kiri\xC5\x9F;Fcd;Fyd;Cover;Bw;D;Mg;Mq\n";
+    const std::string beam = ";130;3650;3;30;60;1500;800\n";
+    std::u16string wide = u"Kiri\u015F;Fcd;Fyd;Cover;Bw;D;Mg;Mq\r\nK\U0001D7D9";
+    wide += char16_t(0xD800); // a lone surrogate
+    wide += u";130;3650;3;30;60;1500;800\r\n";
+    const struct {
+        const char *name;
+        std::string bytes;
+        std::vector<ReadRecord> records;
+    } cases[] = {
+        {"line_break_in_a_name",
+         head + "\"K\n1\"" + beam + "K2" + beam,
+         {{Kind::Header, 1, "Kiri\xC5\x9F"}, {Kind::Section, 2, "K\n1"}, {Kind::Section, 4, "K2"}}},
+        {"crlf_and_a_doubled_quote_at_the_break",
+         head + "\"K \"\"\r\n1\"" + beam + "K2" + beam,
+         {{Kind::Header, 1, "Kiri\xC5\x9F"},
+          {Kind::Section, 2, "K \"\r\n1"},
+          {Kind::Section, 4, "K2"}}},
+        {"quote_never_closed",
+         head + "K1" + beam + "\"K2" + beam + "K3" + beam,
+         {{Kind::Header, 1, "Kiri\xC5\x9F"},
+          {Kind::Section, 2, "K1"},
+          {Kind::Malformed, 3, "K2;130;3650;3;30;60;1500;800\nK3;130;3650;3;30;60;1500;800"}}},
+        {"utf16_little_endian",
+         Utf16(wide, true),
+         {{Kind::Header, 1, "Kiri\xC5\x9F"}, {Kind::Section, 2, "K\xF0\x9D\x9F\x99\xEF\xBF\xBD"}}},
+        {"utf16_big_endian",
+         Utf16(wide, false),
+         {{Kind::Header, 1, "Kiri\xC5\x9F"}, {Kind::Section, 2, "K\xF0\x9D\x9F\x99\xEF\xBF\xBD"}}},
+    };
+    for (const auto &c : cases) {
+        const std::vector<ReadRecord> got = ReadAll(c.bytes);
+        ASSERT_EQ(got.size(), c.records.size()) << c.name;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].kind, c.records[i].kind) << c.name << " record " << i;
+            EXPECT_EQ(got[i].line, c.records[i].line) << c.name << " record " << i;
+            EXPECT_EQ(got[i].first, c.records[i].first) << c.name << " record " << i;
+        }
+    }
 }

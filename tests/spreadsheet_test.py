@@ -133,20 +133,22 @@ def main():
         check(name + ": the message names it", all(w in err for w in words), err)
 
     # Malformed rows: answered as errors in place, the others still answered.
+    # A quote never closed takes the rest of the input into its field (as
+    # RFC 4180 reads it), so it stands last here.
     data_ = ("id;Fcd;Fyd;Cover;Bw;D;Mg;Mq\n"
              "K1;130;3650;3;30;60;1500;800\n"
              "K2;130;3650;3;30;60;1500\n"
-             "\"K3;130;3650;3;30;60;1500;800\n"
-             "K4;130;3650;3;30;60;6000;4000\n").encode()
+             "K4;130;3650;3;30;60;6000;4000\n"
+             "\"K3;130;3650;3;30;60;1500;800\n").encode()
     status, out, err = run(calc, [], data_)
     rows = table(out, ";")
     check("malformed rows: exit status 1", status == 1, str(status))
     check("malformed rows: every row answered", [r[-2] for r in rows[1:]] ==
-          ["results", "error", "error", "results"], repr(rows))
+          ["results", "error", "results", "error"], repr(rows))
     check("malformed rows: the count", rows[2][-1] ==
           "error: line 3 (K2): expected 8 fields, found 7", repr(rows[2]))
-    check("malformed rows: an open quote", rows[3][-1].startswith("error: line 4") and
-          "line break inside a quoted field" in rows[3][-1], repr(rows[3]))
+    check("malformed rows: an open quote", rows[4][-1].startswith("error: line 5") and
+          "quoted field opened on this line is not closed" in rows[4][-1], repr(rows[4]))
     check("malformed rows: on standard error too", "error: line 3 (K2)" in err, err)
     check("malformed rows: columns stay under their heads", all(len(r) == 12 for r in rows),
           repr(rows))
@@ -258,12 +260,14 @@ def strict_numbers_and_encodings(calc, path):
     check("typos: JSON says it too", [r["status"] for r in records] ==
           ["error"] * 5 + ["results"] and "15OO" in records[1]["message"], repr(records[:2]))
 
-    # A tab-separated paste: each number shows its mark, or is refused.
+    # A tab-separated paste: the first number that shows its mark decides it
+    # for the file ("1.500,0": a decimal comma), so "1.500" below it is
+    # 1500. (Before a cell decides, it is refused: tests/hostile_files_test.py.)
     status, out, err = run(calc, [], open(path("paste_marks.tsv"), "rb").read())
     rows = table(out, "\t")
     check("paste: 1.500,0 is 1500", rows[1][-4:-2] == ["20,18", "0,00"], repr(rows[1]))
-    check("paste: 1.500 could be read two ways", rows[2][-2] == "error" and
-          "could be 1500 or 1.500" in rows[2][-1], repr(rows[2]))
+    check("paste: 1.500 read with the decimal comma shown above it",
+          rows[2][-4:-2] == ["20,18", "0,00"], repr(rows[2]))
     status, out, err = run(calc, ["--decimal-mark", ","],
                            open(path("paste_marks.tsv"), "rb").read())
     check("paste: --decimal-mark , reads 1.500 as 1500",

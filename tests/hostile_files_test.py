@@ -1,0 +1,395 @@
+#!/usr/bin/env python3
+"""kesit-calc (and kesit-report) on hostile files: each made here, byte by
+byte (workbooks with Python's zipfile, without a spreadsheet library), each
+with the one outcome it must have. A file that could be misread must be
+read right or refused with a line that says where and why, never answered
+with a wrong beam.
+
+Expected answers come from the independent transcription of the method
+(tests/reference_design.py), rounded half up at two decimals as the
+program shows them, or from the worked typical beam (130, 3650, 3, 30 x 60,
+Mg 1500, Mq 800 t*cm: Ast 20.18 cm2).
+
+usage: hostile_files_test.py KESIT_CALC [KESIT_REPORT]
+"""
+import csv
+import decimal
+import io
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import reference_design  # noqa: E402
+
+failures = []
+TYPICAL = ["130", "3650", "3", "30", "60", "1500", "800"]
+
+
+def check(what, ok, detail=""):
+    if not ok:
+        failures.append("%s %s" % (what, detail))
+
+
+def run(program, args, data=b""):
+    done = subprocess.run([program] + args, input=data, capture_output=True)
+    return done.returncode, done.stdout, done.stderr.decode("utf-8", "replace")
+
+
+def shown(value):
+    """A result as the window shows it: two decimals, half up on the
+    stored double's exact decimal expansion."""
+    return str(decimal.Decimal(value).quantize(decimal.Decimal("0.01"), decimal.ROUND_HALF_UP))
+
+
+def reference(values):
+    """Ast and Asb of eleven numbers by the independent transcription."""
+    outcome = reference_design.run(reference_design.State(), [float(v) for v in values])
+    kind, ast, asb = outcome.split()
+    assert kind == "results", outcome
+    return shown(float.fromhex(ast)), shown(float.fromhex(asb))
+
+
+def rows_of(out, delimiter=";"):
+    text = out.decode("utf-8-sig")
+    return list(csv.reader(io.StringIO(text, newline=""), delimiter=delimiter))
+
+
+# --- Workbooks written part by part, as small as Excel reads them ---------
+
+MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+RELS = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+DATE_STYLES = ('<styleSheet xmlns="%s"><numFmts count="1"><numFmt numFmtId="164" '
+               'formatCode="dd.mm.yyyy"/></numFmts><cellXfs count="2"><xf numFmtId="0"/>'
+               '<xf numFmtId="164"/></cellXfs></styleSheet>' % MAIN)
+
+
+def column_name(index):
+    name = ""
+    index += 1
+    while index:
+        index, rest = divmod(index - 1, 26)
+        name = chr(65 + rest) + name
+    return name
+
+
+def escape(text):
+    # A carriage return as a reference: XML reads a literal one as a line feed.
+    return (text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+            .replace("\r", "&#13;"))
+
+
+def xlsx(rows, styles=DATE_STYLES):
+    """A workbook of one sheet: `rows` are lists of cells, None empty, a
+    str an inline string, a number a number, ("date", serial) a number
+    under the date style."""
+    sheet = []
+    for r, row in enumerate(rows, 1):
+        cells = []
+        for c, value in enumerate(row):
+            ref = "%s%d" % (column_name(c), r)
+            if value is None:
+                continue
+            if isinstance(value, tuple):
+                cells.append('<c r="%s" s="1"><v>%r</v></c>' % (ref, value[1]))
+            elif isinstance(value, str):
+                cells.append('<c r="%s" t="inlineStr"><is><t xml:space="preserve">%s</t></is>'
+                             '</c>' % (ref, escape(value)))
+            else:
+                cells.append('<c r="%s"><v>%r</v></c>' % (ref, value))
+        sheet.append('<row r="%d">%s</row>' % (r, "".join(cells)))
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("[Content_Types].xml",
+                   '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+                   '<Default Extension="xml" ContentType="application/xml"/></Types>')
+        z.writestr("xl/workbook.xml",
+                   '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="K" sheetId="1" '
+                   'r:id="rId1"/></sheets></workbook>' % (MAIN, RELS))
+        z.writestr("xl/_rels/workbook.xml.rels",
+                   '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/'
+                   'relationships"><Relationship Id="rId1" Type="%s/worksheet" '
+                   'Target="worksheets/sheet1.xml"/></Relationships>' % RELS)
+        z.writestr("xl/worksheets/sheet1.xml",
+                   '<worksheet xmlns="%s"><sheetData>%s</sheetData></worksheet>' %
+                   (MAIN, "".join(sheet)))
+        if styles is not None:
+            z.writestr("xl/styles.xml", styles)
+    return buffer.getvalue()
+
+
+def cell_of(path, ref):
+    """A cell's value in a workbook this program wrote: a number's text, a
+    string's text (shared or inline); None when the cell is absent."""
+    with zipfile.ZipFile(path) as z:
+        sheet = z.read("xl/worksheets/sheet1.xml").decode()
+        strings = (re.findall(r"<si>.*?<t[^>]*>(.*?)</t>.*?</si>",
+                              z.read("xl/sharedStrings.xml").decode(), re.S)
+                   if "xl/sharedStrings.xml" in z.namelist() else [])
+    cell = re.search(r'<c r="%s"([^>]*?)(?:/>|>(.*?)</c>)' % ref, sheet, re.S)
+    if not cell:
+        return None
+    value = re.search(r"<v>(.*?)</v>", cell.group(2) or "")
+    inline = re.search(r"<t[^>]*>(.*?)</t>", cell.group(2) or "")
+    if 't="s"' in cell.group(1):
+        return strings[int(value.group(1))]
+    return value.group(1) if value else inline.group(1) if inline else None
+
+
+HEAD = ["Kiriş", "Fcd", "Fyd", "Cover", "Bw", "D", "Mg", "Mq"]
+TYPICAL_ROW = [130, 3650, 3, 30, 60, 1500, 800]
+
+
+# --- The table of cases ------------------------------------------------------
+# Each: a name, the arguments, the input, the exit status it must end with,
+# and what its output must show (a function of stdout and stderr that returns
+# what is wrong, or None).
+
+def expect(*conditions):
+    """Checks as (description, predicate(out, err)) pairs."""
+    def verify(out, err):
+        wrong = [what for what, holds in conditions if not holds(out, err)]
+        return "; ".join(wrong) if wrong else None
+    return verify
+
+
+def column(out, head, delimiter=";"):
+    rows = rows_of(out, delimiter)
+    heads = [r for r in rows if head in r]
+    if not heads:
+        return []
+    at = heads[0].index(head)
+    start = rows.index(heads[0])
+    return [r[at] if at < len(r) else None for r in rows[start + 1:]]
+
+
+def json_records(out):
+    return [json.loads(line) for line in out.decode().splitlines()]
+
+
+def workbook_cases():
+    typical = xlsx([HEAD, ["K1"] + TYPICAL_ROW])
+    # A date under a date format where a moment belongs: refused when the
+    # styles say so, and the whole workbook refused when they cannot be read.
+    dated = [HEAD, ["K1", 130, 3650, 3, 30, 60, ("date", 45000), 800]]
+    broken_styles = DATE_STYLES[:DATE_STYLES.index("<xf numFmtId=\"164\"") + 10]
+    notes = [["Proje: okul"],
+             HEAD + [2024],
+             ["K1"] + TYPICAL_ROW + [None, "not J2", None, "not L2"]]
+    injected = [["=1+1 başlık"],
+                HEAD + ["Not"],
+                ['=HYPERLINK("http://example.invalid/x","tıkla")'] + TYPICAL_ROW + ["@SUM(A1:A9)"],
+                ["+cmd|' /C calc'!A0"] + TYPICAL_ROW + ["-2+3"],
+                ["-185,4"] + TYPICAL_ROW + ["\tsekme"],
+                ["K4"] + TYPICAL_ROW + ["\rsatır"]]
+    return [
+        ("workbook_read_with_a_text_encoding_named", ["--encoding", "windows-1254"], typical, 0,
+         expect(("K1 answered 20,18", lambda o, e: column(o, "Ast (cm2)") == ["20,18"]))),
+        ("workbook_date_cell_refused_by_its_style", [], xlsx(dated), 1,
+         expect(("the date named", lambda o, e: "Mg: cell G2 holds a date" in e))),
+        ("workbook_styles_that_cannot_be_parsed_refuse_the_file", [],
+         xlsx(dated, broken_styles), 2,
+         expect(("the part named", lambda o, e: "xl/styles.xml" in e),
+                ("nothing calculated", lambda o, e: o == b""))),
+        ("workbook_number_in_header_and_notes_right_of_it_kept", [], xlsx(notes), 0,
+         expect(("header's 2024 kept, results right of L",
+                 lambda o, e: rows_of(o)[1][8:] == ["2024", "", "", "", "Ast (cm2)", "Asb (cm2)",
+                                                     "status", "message"]),
+                ("notes J2 and L2 kept",
+                 lambda o, e: rows_of(o)[2][8:] == ["", "not J2", "", "not L2", "20,18", "0,00",
+                                                    "results", ""]))),
+        ("workbook_numbers_in_the_header_kept_in_a_workbook", ["-o", "{tmp}/notes.xlsx"],
+         xlsx(notes), 0,
+         expect(("I2 holds the number 2024, J3 and L3 the notes, M3 the result",
+                 lambda o, e: [cell_of(os.path.join(TMP, "notes.xlsx"), ref)
+                               for ref in ("I2", "J3", "L3", "M2", "M3")] ==
+                 ["2024", "not J2", "not L2", "Ast (cm2)", "20.18"]))),
+        ("workbook_text_cells_defused_in_csv", [], xlsx(injected), 0,
+         expect(("the title", lambda o, e: rows_of(o)[0][0] == "'=1+1 başlık"),
+                ("names", lambda o, e: [r[0] for r in rows_of(o)[2:]] ==
+                 ["'=HYPERLINK(\"http://example.invalid/x\",\"tıkla\")", "'+cmd|' /C calc'!A0",
+                  "-185,4", "K4"]),
+                ("notes", lambda o, e: [r[8] for r in rows_of(o)[2:]] ==
+                 ["'@SUM(A1:A9)", "'-2+3", "'\tsekme", "'\rsatır"]),
+                ("answers", lambda o, e: column(o, "Ast (cm2)") == ["20,18"] * 4))),
+    ]
+
+
+def text_cases():
+    header = ";".join(HEAD) + "\n"
+    noted = ";".join(HEAD + ["Not"]) + "\n"
+    row = lambda name, *tail: ";".join([name] + TYPICAL + list(tail)) + "\n"
+    # A quoted note of 75 kB over 2500 lines, each of which would be a beam
+    # on its own: the record is refused whole and no line of it answered.
+    k9 = row("K9", "").rstrip("\n")
+    inner = [k9] * 2500
+    inner[0] = row("K1", '"' + k9).rstrip("\n")
+    inner[-1] += '"'
+    long_record = noted + "\n".join(inner) + "\n" + row("K2", "")
+    return [
+        # A comma-delimited export with decimal commas (LibreOffice's CSV of
+        # a Turkish sheet): "15,000" before anything decides is refused with
+        # both readings; "130,0" decides; from then on "15,000" is 15.
+        ("comma_file_decimal_commas_decided_by_a_cell", [],
+         ("Kiriş,Fcd,Fyd,Cover,Bw,D,Mg (t.m),Mq (t.m)\n"
+          'K1,130,3650,3,30,60,"15,000","8,000"\n'
+          'K2,"130,0",3650,3,30,60,"15,000","8,000"\n'
+          'K3,130,3650,3,30,60,"15,000","8,000"\n').encode(), 1,
+         expect(("K1 refused naming both readings",
+                 lambda o, e: 'line 2 (K1): Mg: "15,000" could be 15000 or 15.000' in e),
+                ("K2 and K3 read with the comma",
+                 lambda o, e: column(o, "Ast (cm2)", ",") == ["", "20,18", "20,18"]))),
+        ("comma_file_decimal_points_decided_by_a_cell", [],
+         ("Kiriş,Fcd,Fyd,Cover,Bw,D,Mg,Mq\n"
+          "K1,130,3650,3.0,30,60,1500,800\n"
+          'K2,130,"3,650",3,30,60,"1,500",800\n').encode(), 0,
+         expect(("thousands read as thousands",
+                 lambda o, e: column(o, "Ast (cm2)", ",") == ["20.18", "20.18"]))),
+        ("tab_paste_undecided_then_decided", [],
+         ("Aks\tFcd\tFyd\tCover\tBw\tD\tMg\tMq\n"
+          "A1\t130\t3650\t3\t30\t60\t1.500\t800\n"
+          "A2\t130\t3650\t3\t30\t60\t1.500,0\t800\n"
+          "A3\t130\t3650\t3\t30\t60\t1.500\t800\n").encode(), 1,
+         expect(("A1 refused", lambda o, e: "line 2 (A1): Mg: \"1.500\" could be 1500 or 1.500" in e),
+                ("A2, A3 1500", lambda o, e: column(o, "Ast (cm2)", "\t") ==
+                 ["", "20,18", "20,18"]))),
+        # A line break inside quotes belongs to the field: one record, numbered
+        # by its first line; CRLF inside the field kept as it came.
+        ("quoted_line_break_read_across_lines", [],
+         ("Kiriş;Fcd;Fyd;Cover;Bw;D;Mg;Mq;Not\r\n"
+          '"K1\r\nikinci";130;3650;3;30;60;1500;800;"not\r\n\r\nüç satır"\r\n'
+          "K2;130;3650;3;30;60;1500;8x0;x\r\n").encode(), 1,
+         expect(("one record answered", lambda o, e: column(o, "Ast (cm2)") == ["20,18", ""]),
+                ("the fields as they came", lambda o, e: [r[0] for r in rows_of(o)[1:]] ==
+                 ["K1\r\nikinci", "K2"] and rows_of(o)[1][8] == "not\r\n\r\nüç satır"),
+                ("K2 numbered by its line", lambda o, e: "error: line 6 (K2)" in e))),
+        ("quoted_field_never_closed_refused_whole", [],
+         (noted + row("K1", "") + row("K2", '"not') + row("K3", "")).encode(), 1,
+         expect(("K1 answered, K2 and K3 one refused record",
+                 lambda o, e: column(o, "Ast (cm2)") == ["20,18", ""]),
+                ("said where it opened", lambda o, e: "error: line 3 (K2)" in e and
+                 "not closed" in e))),
+        ("quoted_record_over_64_KiB_refused_whole", ["--format", "json"],
+         long_record.encode(), 1,
+         expect(("K1 refused, K2 answered, nothing between",
+                 lambda o, e: [(r["line"], r["status"]) for r in json_records(o)] ==
+                 [(2, "error"), (2502, "results")]),
+                ("the limit named", lambda o, e: "65536 bytes" in json_records(o)[0]["message"]))),
+        # Excel's "Unicode text": UTF-16 with its byte-order mark, tabs, CRLF.
+        ("utf16_le_read", [],
+         b"\xff\xfe" + ("Kiriş\tFcd\tFyd\tCover\tBw\tD\tMg\tMq\tNot\r\n"
+                        "Kiriş 𝟙\t130\t3650\t3\t30\t60\t1500\t800\tçift\r\n")
+         .encode("utf-16-le"), 0,
+         expect(("answered", lambda o, e: column(o, "Ast (cm2)", "\t") == ["20.18"]),
+                ("written back as UTF-8 with its mark", lambda o, e: o.startswith(
+                    "\ufeffKiriş\tFcd".encode()) and "Kiriş 𝟙\t130".encode() in o and
+                    o.endswith(b"\r\n")))),
+        ("utf16_be_lines_read", [],
+         b"\xfe\xff" + "130;3650;3;30;60;0;0;1500;800;0;0\n".encode("utf-16-be"), 0,
+         expect(("answered", lambda o, e: o == b"20.18;0.00\n"))),
+        ("preamble_wider_than_header_results_right_of_it", [],
+         ("Proje;;;;;;;;;;sağda not\n" + header + row("K1")).encode(), 0,
+         expect(("title as it came", lambda o, e: o.startswith(
+             "Proje;;;;;;;;;;sağda not\n".encode())),
+                ("results right of the title's last cell",
+                 lambda o, e: rows_of(o)[1][8:] == ["", "", "", "Ast (cm2)", "Asb (cm2)",
+                                                    "status", "message"] and
+                 rows_of(o)[2][11:] == ["20,18", "0,00", "results", ""]))),
+        ("row_wider_than_header_kept_whole", [],
+         (header + row("K1") + row("K2", "", "n1", "n2", "n3", "n4", "n5")).encode(), 1,
+         expect(("the extra cells kept", lambda o, e: rows_of(o)[2][:14] ==
+                 ["K2"] + TYPICAL + ["", "n1", "n2", "n3", "n4", "n5"]),
+                ("refused", lambda o, e: "line 3 (K2): expected 8 fields, found 14" in e))),
+        ("line_over_64_KiB_above_header_refused", [],
+         ("T" * 70000 + "\n" + header + row("K1")).encode(), 2,
+         expect(("said", lambda o, e: "line 1" in e and "65536" in e),
+                ("nothing written", lambda o, e: o == b""))),
+        ("csv_text_cells_written_back_as_they_came", [],
+         (noted + row("=K1", "@not") + row("+K2", "-1+2")).encode(), 0,
+         expect(("as they came", lambda o, e: o.decode().splitlines()[1:] ==
+                 ["=K1;130;3650;3;30;60;1500;800;@not;20,18;0,00;results;",
+                  "+K2;130;3650;3;30;60;1500;800;-1+2;20,18;0,00;results;"]))),
+        ("too_many_columns_for_a_workbook_refused", ["-o", "{tmp}/wide.xlsx"],
+         (";".join(HEAD + [""] * 17000) + "\n" +
+          ";".join(["K1"] + TYPICAL + [""] * 17000) + "\n").encode(), 2,
+         expect(("the limit named", lambda o, e: "16,384" in e))),
+    ]
+
+
+def support_cases():
+    """Signed moments at a support, as analysis programs export them: the
+    table says the result is not to be used; the plain lines stay as they
+    were."""
+    signed = ["170", "3724", "4", "25", "50", "0", "0", "-1000", "-500", "0", "0"]
+    tiny = ["130", "3650", "3", "10", "20", "0", "0", "50000", "0", "0", "0"]
+    heads = "Kiriş;Konum;Fcd;Fyd;Cover;Bw;D;Bt;Dt;Mg;Mq;Me;Mw\n"
+    table = (heads + ";".join(["K1", "Sol mesnet"] + signed) + "\n" +
+             ";".join(["K2", "Açıklık"] + tiny) + "\n" +
+             ";".join(["K3", "Açıklık"] + TYPICAL[:5] + ["0", "0"] + TYPICAL[5:] + ["0", "0"]) +
+             "\n").encode()
+    ast1, asb1 = reference(signed)
+    ast2, asb2 = reference(tiny)
+    comma = lambda text: text.replace(".", ",")
+    negative = ("The governing moment Md is negative", "The calculation gave negative steel")
+    return [
+        ("support_signed_moments_flagged_in_the_table", [], table, 0,
+         expect(("results kept, status warning", lambda o, e: [r[13:16] for r in rows_of(o)[1:]]
+                 == [[comma(ast1), comma(asb1), "warning"], [comma(ast2), comma(asb2), "warning"],
+                     ["20,18", "0,00", "results"]]),
+                ("the sentences", lambda o, e: rows_of(o)[1][16].startswith(negative[0]) and
+                 negative[1] in rows_of(o)[1][16] and
+                 rows_of(o)[2][16].startswith("The steel required exceeds the gross concrete") and
+                 rows_of(o)[3][16] == ""))),
+        ("support_signed_moments_plain_lines_unchanged", [],
+         (";".join(signed) + "\n" + ";".join(tiny) + "\n").encode(), 0,
+         expect(("as before", lambda o, e: o.decode() ==
+                 "%s;%s\n%s;%s\n" % (ast1, asb1, ast2, asb2)))),
+    ]
+
+
+TMP = tempfile.mkdtemp()
+
+
+def main():
+    calc = sys.argv[1]
+    report = sys.argv[2] if len(sys.argv) > 2 else None
+    cases = workbook_cases() + text_cases() + support_cases()
+    names = [case[0] for case in cases]
+    assert len(set(names)) == len(names), "case names are unique"
+    for name, args, data, status, verify in cases:
+        args = [a.replace("{tmp}", TMP) for a in args]
+        got, out, err = run(calc, args, data)
+        check(name + ": exit status %d" % status, got == status, "got %d: %s" % (got, err[:300]))
+        try:
+            wrong = verify(out, err)
+        except (IndexError, ValueError, KeyError) as problem:
+            wrong = "output not as expected (%r)" % problem
+        check(name, wrong is None, "%s\n  out: %r\n  err: %s" % (wrong, out[:400], err[:300]))
+
+    if report:
+        # The calculation sheet reads a workbook through the same reader.
+        book = os.path.join(TMP, "kirisler.xlsx")
+        with open(book, "wb") as f:
+            f.write(xlsx([HEAD, ["K1"] + TYPICAL_ROW]))
+        pdf = os.path.join(TMP, "kirisler.pdf")
+        done = subprocess.run([report, "--encoding", "windows-1254", "-o", pdf, book],
+                              capture_output=True,
+                              env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+        check("kesit-report on a workbook with a text encoding named",
+              done.returncode == 0 and os.path.getsize(pdf) > 0,
+              "%d %s" % (done.returncode, done.stderr.decode()[:300]))
+
+    for failure in failures:
+        print("FAIL: " + failure)
+    if failures:
+        return 1
+    print("all %d hostile-file cases passed" % len(cases))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
