@@ -110,17 +110,19 @@ def main():
         if got != want:
             failures += 1
             print("FAIL: a file operand: %r" % (got[0][:200],))
-    failures += compare_written_workbooks(wine, native, books + [
+    written, written_failures = compare_written_workbooks(wine, native, books + [
         os.path.join(data, "spreadsheets", "turkish.csv")])
-    if failures:
+    if failures or written_failures:
         return 1
-    print("kesit-calc.exe equals kesit-calc on %d runs" % (len(runs) + 1))
+    print("kesit-calc.exe equals kesit-calc on %d runs and %d workbooks written"
+          % (len(runs) + 1, written))
     return 0
 
 
 def compare_written_workbooks(wine, native, inputs):
     """Workbooks written with -o by both programs, from the file named and
-    from standard input: the same messages, statuses and parts."""
+    from standard input: the same messages, statuses and parts. Returns
+    how many were compared and how many differed."""
     failures = 0
     count = 0
     for path in inputs:
@@ -158,8 +160,7 @@ def compare_written_workbooks(wine, native, inputs):
             if problems:
                 failures += 1
                 print("FAIL: -o .xlsx from %s: %s" % (name, "; ".join(problems)))
-    print("%d workbooks written by both" % count)
-    return failures
+    return count, failures
 
 
 if __name__ == "__main__":

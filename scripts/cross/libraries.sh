@@ -23,10 +23,11 @@
 # replaces a version in the archive; the fetch then stops and says which
 # version the archive has, and the pin is moved here.
 KESIT_CROSS_PINS=(
-    "zlib 1:1.2.13.dfsg-1"
-    "expat 2.5.0-1+deb12u2"
-    "libzip 1.7.3-1"
-    "libxlsxwriter 1.1.4-2"
+    # name          version            built on
+    "zlib           1:1.2.13.dfsg-1"
+    "expat          2.5.0-1+deb12u2"
+    "libzip         1.7.3-1            zlib"
+    "libxlsxwriter  1.1.4-2            zlib"
 )
 KESIT_CROSS_ARCHIVE="http://deb.debian.org/debian bookworm main"
 
@@ -86,18 +87,19 @@ cross_source() {
     touch "$dir/tree/.unpacked"
 }
 
-# How each target compiles: CMake projects, autoconf-like configure
-# scripts, and C flags. Windows' C library prints doubles its own way
-# ("1E+020"); libxlsxwriter writes numbers with printf's %.16G, so the
-# libraries take mingw-w64's C99 printf, as glibc's and musl's print.
+# How each target compiles: CMake projects, configure scripts, C flags.
+# libxlsxwriter writes a cell's number with fprintf's %.16G, and Windows'
+# msvcrt.dll gives the exponent three digits (1E-007, glibc and musl
+# 1E-07): on Windows the libraries take mingw-w64's C99 printf.
 cross_cmake() {
     case $target in
     # CMake runs its probes of type sizes under node: not with emcmake's
     # node flag, which today's node refuses, and with the WebAssembly
-    # inside the script, as node's fetch takes no file name.
+    # inside the script, as node's fetch takes no file name (the probes
+    # take the linker flags only under the newer policy).
     web)
         emcmake cmake -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" \
-            -DCMAKE_EXE_LINKER_FLAGS=-sSINGLE_FILE=1 "$@"
+            -DCMAKE_EXE_LINKER_FLAGS=-sSINGLE_FILE=1 -DCMAKE_POLICY_DEFAULT_CMP0056=NEW "$@"
         ;;
     windows) cmake -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" "$@" ;;
     esac
@@ -128,7 +130,7 @@ cross_compiler() {
 }
 
 # The recipes: run in a copy of the source tree, installing into $prefix;
-# $deps holds the prefixes of the libraries built before. Only the static
+# $deps holds the prefixes of the libraries it is built on. Only the static
 # library, its headers and its pkg-config file are wanted. Each step is
 # chained with &&: a recipe runs where the shell's -e does not apply.
 cross_common_cmake=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
@@ -179,14 +181,13 @@ recipe_libxlsxwriter() {
         cmake --build build -j"$(nproc)" && cmake --install build
 }
 
-# Builds library $1 at version $2 (prefixes of the libraries it needs in
-# $deps) unless its keyed prefix is there; sets `prefix`.
-cross_library() {
-    local name=$1 version=$2 key
+# The prefix library $1 at version $2 is kept in, by its key; $deps: the
+# prefixes of the libraries it is built on.
+cross_prefix() {
+    local name=$1 version=$2 helper key
     key=$( {
         echo "$name $version $target"
         cross_compiler
-        local helper
         for helper in "recipe_$name" cross_cmake cross_make cross_cflags cross_common_cmake; do
             if [ "$helper" = "recipe_$name" ] || declare -f "recipe_$name" | grep -qw "$helper"; then
                 declare -f "$helper" || declare -p "$helper"
@@ -194,15 +195,14 @@ cross_library() {
         done
         echo "$deps"
     } | sha256sum | cut -c1-16)
-    local base=$root/build-cross/$target
-    prefix=$base/$name-${version#*:}-$key
-    if [ -f "$prefix/.built" ]; then
-        echo "$name $version for $target: built before ($prefix)"
-        return 0
-    fi
-    cross_source "$name" "$version" || return 1
-    local started=$SECONDS work=$base/work-$name
-    rm -rf "$work" "$prefix" "$base/$name-"*
+    echo "$root/build-cross/$target/$name-${version#*:}-$key"
+}
+
+# Builds library $1 at version $2 into $prefix (its sources fetched).
+cross_build() {
+    local name=$1 version=$2 base=$root/build-cross/$target started=$SECONDS
+    local work=$base/work-$name
+    rm -rf "$work" "$base/$name-"*
     mkdir -p "$base" && cp -a "$root/build-cross/sources/${name}_${version#*:}/tree" "$work" ||
         return 1
     if ! (cd "$work" && "recipe_$name") >"$base/$name.log" 2>&1; then
@@ -216,18 +216,60 @@ cross_library() {
 }
 
 build_workbook_libraries() {
-    local target=$1 deps="" prefix pin started=$SECONDS
-    local prefixes=()
+    local target=$1 started=$SECONDS pin name version needs dep deps prefix
+    local -A versions=() needed=() prefixes=() running=()
+    local order=() missing=()
+    # Each key takes in the keys of the libraries built on before.
     for pin in "${KESIT_CROSS_PINS[@]}"; do
-        cross_library $pin || return 1
-        prefixes+=("$prefix")
-        deps=$(IFS=';' && echo "${prefixes[*]}")
+        read -r name version needs <<<"$pin"
+        deps=""
+        for dep in $needs; do deps+="${deps:+;}${prefixes[$dep]}"; done
+        versions[$name]=$version needed[$name]=$needs
+        prefixes[$name]=$(deps=$deps cross_prefix "$name" "$version")
+        order+=("$name")
+        if [ -f "${prefixes[$name]}/.built" ]; then
+            echo "$name $version for $target: built before (${prefixes[$name]})"
+        else
+            missing+=("$name")
+            cross_source "$name" "$version" || return 1
+        fi
     done
+    # Each starts once those it is built on are there, beside the others:
+    # emscripten runs CMake's probes one after another, each a compile and
+    # a link, and two of them take both cores.
+    local failed=false ready pid
+    while [ ${#missing[@]} -gt 0 ] || [ ${#running[@]} -gt 0 ]; do
+        local waiting=()
+        for name in "${missing[@]}"; do
+            ready=true
+            for dep in ${needed[$name]}; do
+                [ -f "${prefixes[$dep]}/.built" ] || ready=false
+            done
+            if $ready && ! $failed; then
+                deps=""
+                for dep in ${needed[$name]}; do deps+="${deps:+;}${prefixes[$dep]}"; done
+                deps=$deps prefix=${prefixes[$name]} cross_build "$name" "${versions[$name]}" &
+                running[$!]=$name
+            elif ! $failed; then
+                waiting+=("$name")
+            fi
+        done
+        missing=("${waiting[@]}")
+        [ ${#running[@]} -gt 0 ] || break
+        wait -n -p pid "${!running[@]}" || failed=true
+        unset "running[$pid]"
+    done
+    if $failed || [ ${#missing[@]} -gt 0 ]; then
+        echo "error: the workbook libraries for $target were not built" >&2
+        return 1
+    fi
     echo "workbook libraries for $target: $((SECONDS - started)) s"
     # kesit finds them through pkg-config (static: libzip's zlib too) and
     # CMake's find_library, which look only inside the find root when
     # cross-compiling. A cached pkg-config answer would name the prefixes
     # of an earlier build: asked again on every configure.
+    deps=""
+    for name in "${order[@]}"; do deps+="${deps:+;}${prefixes[$name]}"; done
     KESIT_CROSS_CMAKE_OPTIONS=(-DKESIT_WITH_WORKBOOKS=ON "-DCMAKE_PREFIX_PATH=$deps"
         "-DCMAKE_FIND_ROOT_PATH=$deps" -DPKG_CONFIG_ARGN=--static
         -U "__pkg_config_checked_*" -U "pkgcfg_lib_*")
