@@ -52,16 +52,13 @@ def saved_formula_values(path, values):
             z.writestr(name, data)
 
 
-def building(path, rows=2400, seed=11):
+def building(path, count=2400, seed=11):
     rng = random.Random(seed)
-    book = openpyxl.Workbook()
-    sheet = book.active
-    sheet.title = "Çağlayan İş Merkezi"
-    sheet.append(["Çağlayan İş Merkezi: kirişler (kg/cm², cm, t·cm)"])
-    sheet.append(["Kiriş No", "Konum", "Fcd (kg/cm2)", "Fyd", "Pas Payı", "Bw", "D", "Bt", "Dt",
-                  "Mg (tcm)", "Mq", "Me", "Mw", "Not"])
+    rows = [["Çağlayan İş Merkezi: kirişler (kg/cm², cm, t·cm)"],
+            ["Kiriş No", "Konum", "Fcd (kg/cm2)", "Fyd", "Pas Payı", "Bw", "D", "Bt", "Dt",
+             "Mg (tcm)", "Mq", "Me", "Mw", "Not"]]
     formulas = {}
-    for i in range(rows):
+    for i in range(count):
         values = [float(v) if "." in v else int(v) for v in gen_sections.section(rng).split(";")]
         row = ["K%d %s" % (101 + i, NAMES[i % len(NAMES)]), LOCATIONS[i % len(LOCATIONS)]]
         row += values
@@ -86,7 +83,11 @@ def building(path, rows=2400, seed=11):
             row[9] = "1.500,5"  # a number kept as text, with a decimal comma
         if i == 1100:
             row[2] = 1e-7  # printed with an exponent
-        sheet.append(row)
+        rows.append(row)
+    book = openpyxl.Workbook()
+    book.active.title = "Çağlayan İş Merkezi"
+    for row in rows:
+        book.active.append(row)
     book.save(path)
     saved_formula_values(path, formulas)
 

@@ -133,9 +133,6 @@ cross_compiler() {
 # $deps holds the prefixes of the libraries it is built on. Only the static
 # library, its headers and its pkg-config file are wanted. Each step is
 # chained with &&: a recipe runs where the shell's -e does not apply.
-cross_common_cmake=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
-    -DCMAKE_INSTALL_LIBDIR=lib)
-
 recipe_zlib() {
     case $target in
     web) CFLAGS="$(cross_cflags)" emconfigure ./configure --static --prefix="$prefix" ;;
@@ -146,53 +143,50 @@ recipe_zlib() {
     esac && cross_make -j"$(nproc)" libz.a && cross_make install
 }
 
+# The CMake project in folder $1, configured with the options after it,
+# built and installed.
+cross_cmake_build() {
+    cross_cmake -S "$1" -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
+        -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_C_FLAGS="$(cross_cflags)" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$deps" \
+        -DCMAKE_FIND_ROOT_PATH="$deps" "${@:2}" &&
+        cmake --build build -j"$(nproc)" && cmake --install build
+}
+
 # Debian builds expat with its configure script, which defines XML_DTD and
 # XML_NS as 1, and Debian's security patches test "XML_DTD == 1"; the CMake
 # template defines them empty: it is made to say 1 as well.
 recipe_expat() {
     sed -i 's/^#cmakedefine \(XML_DTD\|XML_NS\)$/#cmakedefine \1 1/' expat/expat_config.h.cmake &&
         [ "$(grep -c '^#cmakedefine XML_\(DTD\|NS\) 1$' expat/expat_config.h.cmake)" = 2 ] &&
-        cross_cmake -S expat -B build "${cross_common_cmake[@]}" -DCMAKE_C_FLAGS="$(cross_cflags)" \
-            -DCMAKE_INSTALL_PREFIX="$prefix" -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF \
+        cross_cmake_build expat -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF \
             -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF \
-            -DEXPAT_BUILD_PKGCONFIG=ON &&
-        cmake --build build -j"$(nproc)" && cmake --install build
+            -DEXPAT_BUILD_PKGCONFIG=ON
 }
 
 # Debian's libzip also reads bzip2-compressed and encrypted zip entries; a
 # workbook has neither, so those libraries stay out.
 recipe_libzip() {
-    cross_cmake -S . -B build "${cross_common_cmake[@]}" -DCMAKE_C_FLAGS="$(cross_cflags)" \
-        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$deps" \
-        -DCMAKE_FIND_ROOT_PATH="$deps" -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF \
-        -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF \
-        -DENABLE_WINDOWS_CRYPTO=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF \
-        -DBUILD_DOC=OFF &&
-        cmake --build build -j"$(nproc)" && cmake --install build
+    cross_cmake_build . -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_COMMONCRYPTO=OFF \
+        -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF -DENABLE_WINDOWS_CRYPTO=OFF \
+        -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
 }
 
 # Debian builds it on its minizip and OpenSSL's MD5; here on the copies in
 # its own source (the same minizip; MD5 only tells images apart).
 recipe_libxlsxwriter() {
-    cross_cmake -S . -B build "${cross_common_cmake[@]}" -DCMAKE_C_FLAGS="$(cross_cflags)" \
-        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$deps" \
-        -DCMAKE_FIND_ROOT_PATH="$deps" -DUSE_SYSTEM_MINIZIP=OFF -DUSE_OPENSSL_MD5=OFF \
-        -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF &&
-        cmake --build build -j"$(nproc)" && cmake --install build
+    cross_cmake_build . -DUSE_SYSTEM_MINIZIP=OFF -DUSE_OPENSSL_MD5=OFF -DBUILD_TESTS=OFF \
+        -DBUILD_EXAMPLES=OFF
 }
 
 # The prefix library $1 at version $2 is kept in, by its key; $deps: the
 # prefixes of the libraries it is built on.
 cross_prefix() {
-    local name=$1 version=$2 helper key
+    local name=$1 version=$2 key
     key=$( {
         echo "$name $version $target"
         cross_compiler
-        for helper in "recipe_$name" cross_cmake cross_make cross_cflags cross_common_cmake; do
-            if [ "$helper" = "recipe_$name" ] || declare -f "recipe_$name" | grep -qw "$helper"; then
-                declare -f "$helper" || declare -p "$helper"
-            fi
-        done
+        declare -f "recipe_$name" cross_cmake_build cross_cmake cross_make cross_cflags
         echo "$deps"
     } | sha256sum | cut -c1-16)
     echo "$root/build-cross/$target/$name-${version#*:}-$key"
