@@ -35,16 +35,23 @@ KESIT_FUZZ_PACKAGES=(build-essential cmake pkg-config clang libclang-rt-14-dev
 # dpkg-shlibdeps for the dependencies) and checking it as CI does.
 KESIT_PACKAGE_PACKAGES=(dpkg-dev file)
 KESIT_PACKAGE_CHECK_PACKAGES=(desktop-file-utils lintian devscripts appstream man-db)
+# The web edition and the Windows command line build their workbook
+# libraries from Debian's source packages (scripts/cross/libraries.sh):
+# apt fetches them, dpkg-source unpacks them with Debian's patches, and
+# kesit finds the results with pkg-config.
+KESIT_CROSS_PACKAGES=(dpkg-dev pkg-config debian-archive-keyring)
 # The web edition: Debian's emscripten (its optimiser needs node-acorn) and
 # the header-only number libraries; testing it, Debian's chromium driven by
 # puppeteer-core from npm (npm itself only where node has none: see
-# scripts/web.sh).
-KESIT_WEB_PACKAGES=(emscripten nodejs node-acorn cmake make python3 libfmt-dev libfast-float-dev)
-KESIT_WEB_TEST_PACKAGES=(chromium)
+# scripts/web.sh), and workbooks written by openpyxl.
+KESIT_WEB_PACKAGES=(emscripten nodejs node-acorn cmake make python3 libfmt-dev libfast-float-dev
+    "${KESIT_CROSS_PACKAGES[@]}")
+KESIT_WEB_TEST_PACKAGES=(chromium python3-openpyxl)
 # The Windows command line: Debian's mingw-w64 cross compiler, tested
-# under wine.
-KESIT_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix cmake make libfmt-dev libfast-float-dev zip)
-KESIT_WINDOWS_TEST_PACKAGES=(wine wine64 python3)
+# under wine (workbooks written by openpyxl).
+KESIT_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix cmake make libfmt-dev libfast-float-dev zip
+    "${KESIT_CROSS_PACKAGES[@]}")
+KESIT_WINDOWS_TEST_PACKAGES=(wine wine64 python3 python3-openpyxl)
 # Measuring: GNU time for peak memory.
 KESIT_BENCH_PACKAGES=(libbenchmark-dev python3 time)
 

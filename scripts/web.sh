@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the web edition, one self-contained kesit.html, with Debian's
-# emscripten; with "test", runs it in Debian's chromium (puppeteer-core)
-# against the native kesit-calc. Installs any Debian packages that are
-# missing.
+# emscripten and the workbook libraries built for it from Debian's sources
+# (scripts/cross/libraries.sh); with "test", runs it in Debian's chromium
+# (puppeteer-core) against the native kesit-calc. Installs any Debian
+# packages that are missing.
 # Usage: scripts/web.sh [test] [--screenshot FILE.png]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,12 +19,14 @@ while [ $# -gt 0 ]; do
     shift
 done
 . "$root/scripts/packages.sh"
+. "$root/scripts/cross/libraries.sh"
 
 ensure_packages "${KESIT_WEB_PACKAGES[@]}"
 # Debian's emscripten finds acorn among Debian's node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+build_workbook_libraries web
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESIT_BUILD_UI=OFF \
-    -DBUILD_TESTING=OFF -DKESIT_WITH_WORKBOOKS=OFF >/dev/null
+    -DBUILD_TESTING=OFF "${KESIT_CROSS_CMAKE_OPTIONS[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target kesit_web kesit-calc
 echo "web edition: $build/web/kesit.html ($(stat -c %s "$build/web/kesit.html") bytes)"
 $test || exit 0

@@ -1,25 +1,55 @@
 #!/usr/bin/env python3
 """kesit-calc.exe under wine against the native kesit-calc, byte for byte:
 the fixtures in every output, 100,000 generated sections, hostile lines,
-a file named on the command line, and the exit statuses. Standard input
-and output are binary on Windows too, so even the line ends agree.
+a file named on the command line, Excel workbooks read (every output) and
+written (each part of the zip archive), and the exit statuses. Standard
+input and output are binary on Windows too, so even the line ends agree.
 
 usage: windows_test.py KESIT_CALC_EXE NATIVE_KESIT_CALC
 """
+import datetime
 import os
 import random
+import re
 import subprocess
 import sys
 import tempfile
+import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "bench"))
+sys.path.insert(0, os.path.join(ROOT, "tests"))
 import gen_sections  # noqa: E402
+import workbook_fixtures  # noqa: E402
 
 
-def run(command, args, data):
-    done = subprocess.run(command + args, input=data, capture_output=True, timeout=600)
+def run(command, args, data, cwd=None):
+    done = subprocess.run(command + args, input=data, capture_output=True, timeout=600, cwd=cwd)
     return done.stdout, done.returncode
+
+
+# libxlsxwriter stamps docProps/core.xml with the time the workbook was
+# written (in UTC); kesit sets no time of its own, so two runs differ there
+# and nowhere else.
+WRITTEN = re.compile(rb"(<dcterms:(?:created|modified)[^>]*>)([^<]*)(</dcterms:)")
+
+
+def workbook_parts(path, problems):
+    """Each zip entry's bytes, by name, the time of writing set aside once
+    it is seen to be a time of today."""
+    with zipfile.ZipFile(path) as z:
+        parts = {name: z.read(name) for name in z.namelist()}
+    core = parts.get("docProps/core.xml", b"")
+    for stamp in WRITTEN.findall(core):
+        try:
+            written = datetime.datetime.strptime(stamp[1].decode(), "%Y-%m-%dT%H:%M:%SZ")
+        except ValueError:
+            written = None
+        if written is None or abs(written - datetime.datetime.utcnow()) > datetime.timedelta(
+                days=1):
+            problems.append("%s: written at %r" % (os.path.basename(path), stamp[1]))
+    parts["docProps/core.xml"] = WRITTEN.sub(rb"\1(written)\3", core)
+    return parts
 
 
 def hostile(count):
@@ -32,7 +62,8 @@ def hostile(count):
 
 
 def main():
-    exe, native = sys.argv[1], sys.argv[2]
+    # Absolute: the workbooks are written from folders of their own.
+    exe, native = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     wine = ["wine", exe]
     data = os.path.join(ROOT, "tests", "data")
     fixtures = [os.path.join(data, "sections.txt")] + sorted(
@@ -52,7 +83,14 @@ def main():
     runs.append(("eleven arguments", ["130", "3650", "3", "30", "60", "0", "0", "1500", "800", "0",
                                       "0"], b""))
     runs.append(("a usage error", ["-130", "3650"], b""))
-    runs.append(("a workbook", [], b"PK\x03\x04" + b"\0" * 100))
+    runs.append(("a damaged workbook", [], b"PK\x03\x04" + b"\0" * 100))
+    folder = tempfile.mkdtemp()
+    books = workbook_fixtures.write_all(folder)
+    for path in books:
+        content = open(path, "rb").read()
+        for args in [[], ["--format", "json"], ["--detail"], ["--format", "csv"],
+                     ["--location", "support", "--diameters", "14,16,20"]]:
+            runs.append((os.path.basename(path), args, content))
 
     failures = 0
     for name, args, content in runs:
@@ -72,10 +110,57 @@ def main():
         if got != want:
             failures += 1
             print("FAIL: a file operand: %r" % (got[0][:200],))
-    if failures:
+    written, written_failures = compare_written_workbooks(wine, native, books + [
+        os.path.join(data, "spreadsheets", "turkish.csv")])
+    if failures or written_failures:
         return 1
-    print("kesit-calc.exe equals kesit-calc on %d runs" % (len(runs) + 1))
+    print("kesit-calc.exe equals kesit-calc on %d runs and %d workbooks written"
+          % (len(runs) + 1, written))
     return 0
+
+
+def compare_written_workbooks(wine, native, inputs):
+    """Workbooks written with -o by both programs, from the file named and
+    from standard input: the same messages, statuses and parts. Returns
+    how many were compared and how many differed."""
+    failures = 0
+    count = 0
+    for path in inputs:
+        for args, stdin in [([path], None), ([path, "--detail"], None),
+                            (["--location", "support"], open(path, "rb").read())]:
+            got_folder, want_folder = tempfile.mkdtemp(), tempfile.mkdtemp()
+            # The same name, relative to each program's folder, so that
+            # their messages can be compared too.
+            command = args + ["-o", "sonuc.xlsx"]
+            got = subprocess.run(wine + command, input=stdin or b"", capture_output=True,
+                                 timeout=600, cwd=got_folder)
+            want = subprocess.run([native] + command, input=stdin or b"", capture_output=True,
+                                  timeout=600, cwd=want_folder)
+            name = "%s %s" % (os.path.basename(path), " ".join(args[1:] if stdin is None else
+                                                                args + ["(standard input)"]))
+            count += 1
+            # Standard error is text on Windows: its lines end in CR LF.
+            messages = got.stderr.replace(b"\r\n", b"\n")
+            if (got.returncode, got.stdout, messages) != (want.returncode, want.stdout,
+                                                          want.stderr):
+                failures += 1
+                print("FAIL: -o .xlsx from %s: exe status %d, %r; native status %d, %r"
+                      % (name, got.returncode, got.stderr[:300], want.returncode,
+                         want.stderr[:300]))
+                continue
+            problems = []
+            got_parts = workbook_parts(os.path.join(got_folder, "sonuc.xlsx"), problems)
+            want_parts = workbook_parts(os.path.join(want_folder, "sonuc.xlsx"), problems)
+            if sorted(got_parts) != sorted(want_parts):
+                problems.append("parts %s != %s" % (sorted(got_parts), sorted(want_parts)))
+            problems += ["%s differs (exe %d bytes, native %d)" % (part, len(got_parts[part]),
+                                                                    len(want_parts[part]))
+                         for part in sorted(want_parts)
+                         if part in got_parts and got_parts[part] != want_parts[part]]
+            if problems:
+                failures += 1
+                print("FAIL: -o .xlsx from %s: %s" % (name, "; ".join(problems)))
+    return count, failures
 
 
 if __name__ == "__main__":

@@ -2,8 +2,9 @@
 // The web edition in a real browser (Debian's chromium, driven by
 // puppeteer-core): the form as the window behaves, and window.kesit.run
 // against the native kesit-calc, byte for byte, on the fixtures, a
-// generated building of 100,000 sections and hostile lines. No console
-// error, and no request leaves the page.
+// generated building of 100,000 sections, hostile lines and Excel workbooks
+// (read in every output; written: each part of the zip archive). No
+// console error, and no request leaves the page.
 //
 // usage: web_test.js KESIT_HTML KESIT_CALC [SCREENSHOT.png]
 'use strict';
@@ -12,6 +13,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { execFileSync, spawnSync } = require('child_process');
+const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
 
 const [html, calc, screenshot] = process.argv.slice(2);
@@ -23,6 +25,76 @@ const check = (what, ok, detail = '') => { if (!ok) failures.push(`${what} ${det
 function native(input, args) {
   const done = spawnSync(calc, args, { input, maxBuffer: 1 << 30 });
   return { output: done.stdout, status: done.status };
+}
+
+// What the native program writes with -o sonuc.xlsx (run in a folder of
+// its own): the workbook's bytes, messages and exit status.
+function nativeWorkbook(input, args) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kesit-'));
+  const done = spawnSync(calc, args.concat(['-o', 'sonuc.xlsx']), { input, cwd: folder });
+  const file = path.join(folder, 'sonuc.xlsx');
+  const output = fs.existsSync(file) ? fs.readFileSync(file) : Buffer.alloc(0);
+  fs.rmSync(folder, { recursive: true });
+  return { output, messages: done.stderr.toString(), status: done.status };
+}
+
+// Each entry of a zip archive by name, inflated: two workbooks are
+// compared part by part, whatever the compressor made of them.
+function zipParts(buffer) {
+  const parts = new Map();
+  const end = buffer.lastIndexOf(Buffer.from('PK\x05\x06', 'latin1'));
+  if (end < 0) throw new Error(`not a zip archive (${buffer.length} bytes)`);
+  let at = buffer.readUInt32LE(end + 16);
+  for (let count = buffer.readUInt16LE(end + 10); count > 0; --count) {
+    if (buffer.readUInt32LE(at) !== 0x02014b50) throw new Error('a damaged central directory');
+    const method = buffer.readUInt16LE(at + 10);
+    const size = buffer.readUInt32LE(at + 24);
+    const nameLength = buffer.readUInt16LE(at + 28);
+    const name = buffer.toString('utf8', at + 46, at + 46 + nameLength);
+    const local = buffer.readUInt32LE(at + 42);
+    const start = local + 30 + buffer.readUInt16LE(local + 26) + buffer.readUInt16LE(local + 28);
+    const stored = buffer.subarray(start, start + buffer.readUInt32LE(at + 20));
+    const bytes = method === 0 ? Buffer.from(stored) : zlib.inflateRawSync(stored);
+    if (bytes.length !== size) throw new Error(`${name}: ${bytes.length} bytes, not ${size}`);
+    parts.set(name, bytes);
+    at += 46 + nameLength + buffer.readUInt16LE(at + 30) + buffer.readUInt16LE(at + 32);
+  }
+  return parts;
+}
+
+// libxlsxwriter stamps docProps/core.xml with the time the workbook was
+// written (in UTC); kesit sets no time of its own, so two runs differ there
+// and nowhere else. The stamp is checked to be a time of today, then set
+// aside.
+const WRITTEN = /(<dcterms:(?:created|modified)[^>]*>)([^<]*)(<\/dcterms:)/g;
+function workbookParts(bytes, problems) {
+  const parts = zipParts(Buffer.from(bytes));
+  const core = (parts.get('docProps/core.xml') || Buffer.alloc(0)).toString('latin1');
+  for (const [, , stamp] of core.matchAll(WRITTEN)) {
+    const written = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$/.test(stamp) ? Date.parse(stamp) : NaN;
+    if (!(Math.abs(written - Date.now()) < 86400000)) problems.push(`written at ${stamp}`);
+  }
+  parts.set('docProps/core.xml', Buffer.from(core.replace(WRITTEN, '$1(written)$3'), 'latin1'));
+  return parts;
+}
+
+// Where two workbooks differ, part by part (nothing: the same).
+function workbookDifferences(got, want) {
+  const problems = [];
+  let gotParts, wantParts;
+  try {
+    gotParts = workbookParts(got, problems);
+    wantParts = workbookParts(want, problems);
+  } catch (error) {
+    return [String(error)];
+  }
+  const names = (parts) => Array.from(parts.keys()).sort().join(' ');
+  if (names(gotParts) !== names(wantParts))
+    problems.push(`parts ${names(gotParts)} vs ${names(wantParts)}`);
+  for (const [name, bytes] of wantParts)
+    if (gotParts.has(name) && !gotParts.get(name).equals(bytes))
+      problems.push(`${name} differs (${gotParts.get(name).length} vs ${bytes.length} bytes)`);
+  return problems;
 }
 
 // The command line's arguments for the page's options object.
@@ -148,6 +220,24 @@ async function main() {
   check('a table offered back', saved.name === 'turkish-sonuc.csv' &&
         Buffer.from(saved.bytes).equals(native(fs.readFileSync(table), []).output), saved.name);
 
+  // A workbook chosen comes back a workbook, as kesit-calc -o writes it.
+  const workbookFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'kesit-workbooks-'));
+  const workbooks = execFileSync('/usr/bin/python3', [path.join(root, 'tests/workbook_fixtures.py'),
+                                                      workbookFolder]).toString().trim().split('\n');
+  await page.click('#tableDetail');
+  await (await page.$('#file')).uploadFile(workbooks[0]);
+  await page.waitForFunction(() => document.getElementById('save').download.endsWith('.xlsx'),
+                             { timeout: 10000 });
+  const savedBook = await page.$eval('#save', async (a) => ({
+    name: a.download, bytes: Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer())),
+    messages: document.getElementById('tableMessages').textContent }));
+  const wantBook = nativeWorkbook(fs.readFileSync(workbooks[0]), ['--detail', '--location', 'span']);
+  const bookProblems = workbookDifferences(savedBook.bytes, wantBook.output);
+  check('a workbook offered back', savedBook.name === 'kirisler-sonuc.xlsx' &&
+        savedBook.messages === (wantBook.messages || 'Hesaplandı.') && bookProblems.length === 0,
+        `${savedBook.name} ${JSON.stringify(savedBook.messages)} ${bookProblems.join('; ')}`);
+  await page.click('#tableDetail');
+
   // A phone's width: nothing runs off the side.
   await page.setViewport({ width: 380, height: 800 });
   const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
@@ -181,6 +271,11 @@ async function main() {
   add('10,000 hostile lines', hostile, { format: 'json' });
   add('10,000 hostile lines', hostile, { format: 'csv' });
   add('an empty input', Buffer.alloc(0), {});
+  for (const file of workbooks)
+    for (const options of optionSets)
+      add(path.basename(file), fs.readFileSync(file), options);
+  add('a damaged workbook', Buffer.concat([Buffer.from('PK\x03\x04', 'latin1'), Buffer.alloc(100)]),
+      {});
 
   let lines = 0;
   for (const run of runs) {
@@ -200,10 +295,32 @@ async function main() {
     check(`${run.name} ${JSON.stringify(run.options)}`, same,
           `page ${got.length} bytes, status ${got.status}; native ${want.output.length} bytes, ` +
           `status ${want.status}; page begins ${JSON.stringify(got.head)}`);
-    lines += run.input.toString('latin1').split('\n').length - 1;
+    if (!run.name.endsWith('.xlsx'))
+      lines += run.input.toString('latin1').split('\n').length - 1;
     if (run.name.startsWith('100,000'))
       console.log(`${run.name} ${JSON.stringify(run.options)}: ${Math.round(100000 / got.seconds)} lines/s in the page`);
   }
+  // Workbooks written in the page (-o) against kesit-calc's, part by part,
+  // with the same messages and exit status.
+  let written = 0;
+  for (const file of workbooks.concat([table]))
+    for (const options of [{}, { detail: true }, { location: 'support', diameters: '14,16,20' }]) {
+      const input = fs.readFileSync(file);
+      const want = nativeWorkbook(input, argumentsOf(options));
+      const got = await page.evaluate((input64, options) => {
+        const bytes = Uint8Array.from(atob(input64), (c) => c.charCodeAt(0));
+        const result = window.kesit.runBytes(bytes, Object.assign({ output: 'sonuc.xlsx' }, options));
+        return { bytes: Array.from(result.output), messages: result.messages, status: result.status };
+      }, input.toString('base64'), options);
+      const problems = workbookDifferences(got.bytes, want.output);
+      check(`-o .xlsx from ${path.basename(file)} ${JSON.stringify(options)}`,
+            problems.length === 0 && got.messages === want.messages && got.status === want.status,
+            `${problems.join('; ')}; page status ${got.status} ${JSON.stringify(got.messages)}; ` +
+            `native status ${want.status} ${JSON.stringify(want.messages)}`);
+      ++written;
+    }
+  fs.rmSync(workbookFolder, { recursive: true });
+
   // kesit.run on text, as a script would call it.
   const text = await page.evaluate(() => window.kesit.run('130;3650;3;30;60;0;0;1500;800;0;0\n'));
   check('kesit.run', text === '20.18;0.00\n', JSON.stringify(text));
@@ -213,7 +330,8 @@ async function main() {
   await browser.close();
   for (const failure of failures) console.log('FAIL: ' + failure);
   if (failures.length) process.exit(1);
-  console.log(`the page equals kesit-calc on ${runs.length} runs (${lines} input lines)`);
+  console.log(`the page equals kesit-calc on ${runs.length} runs (${lines} input lines) and ` +
+              `${written} workbooks written`);
 }
 
 main().catch((error) => { console.error(error); process.exit(1); });
