@@ -129,7 +129,8 @@ bool Replace(const std::string &from, const std::string &to) {
 void SyncFolder(const std::string &) {}
 
 bool Writable(const std::string &path) { return _access(path.c_str(), 2) == 0; }
-int OpenToRead(const std::string &path) { return _open(path.c_str(), _O_RDONLY | _O_BINARY); }
+// Windows flushes a file to the disk only through a handle that may write.
+int OpenToSync(const std::string &path) { return _open(path.c_str(), _O_RDWR | _O_BINARY); }
 void CloseDescriptor(int fd) { _close(fd); }
 std::FILE *StreamOf(int fd) { return _fdopen(fd, "wb"); }
 int DescriptorOf(std::FILE *file) { return _fileno(file); }
@@ -165,7 +166,7 @@ void SyncFolder(const std::string &folder) {
 }
 
 bool Writable(const std::string &path) { return access(path.c_str(), W_OK) == 0; }
-int OpenToRead(const std::string &path) { return open(path.c_str(), O_RDONLY); }
+int OpenToSync(const std::string &path) { return open(path.c_str(), O_RDONLY); }
 void CloseDescriptor(int fd) { close(fd); }
 std::FILE *StreamOf(int fd) { return fdopen(fd, "wb"); }
 int DescriptorOf(std::FILE *file) { return fileno(file); }
@@ -348,7 +349,7 @@ bool AtomicOutput::Commit(std::string &error) {
         ok = false;
     } else if (!direct_) {
         // Written by name by a library: synced through a descriptor of our own.
-        const int fd = OpenToRead(temporary_);
+        const int fd = OpenToSync(temporary_);
         if (fd < 0 || !SyncToDisk(fd)) {
             error = Problem("cannot write " + shown_, errno);
             ok = false;
