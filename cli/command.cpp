@@ -12,6 +12,7 @@
 #include "kesit_version.h"
 #include "present/output_file.h"
 #include "present/section_stream.h"
+#include "present/workbook_update.h"
 
 namespace kesit {
 
@@ -156,21 +157,26 @@ int RunKesitCalc(const std::vector<std::string_view> &arguments, const CommandSt
             return Usage(streams.messages, "expected eleven numbers, found one; or is '" +
                                                std::string(line.operands[0]) + "' a file?");
 
-        // The input, read only after the output is known not to be it:
-        // writing the answers would destroy it.
+        // An output that is the input would destroy it as the answers are
+        // written; only a workbook's results written into the workbook
+        // itself are safe (its package is written whole beside it and
+        // renamed over it), and that is known once the input is open.
         const bool reading = !numbers;
         const std::string path = operands == 1 ? std::string(line.operands[0]) : "";
         const bool standardInput = path.empty() || path == "-";
+        std::string outputIsInput;
         if (reading && (!standardInput || !streams.inBytes)) {
             const std::string input =
                 standardInput ? "the input (standard input is read from it)" : "the input " + path;
             if (!line.output.empty() && IsSameFile(path, line.output))
-                return Refuse(streams, "the output " + line.output + " is " + input +
-                                           ": write the answers to another file");
+                outputIsInput = "the output " + line.output + " is " + input +
+                                ": write the answers to another file";
             if (line.output.empty() && streams.out == stdout && IsSameFile(path, streams.out))
                 return Refuse(streams, "standard output is " + input +
                                            ": write the answers to another file");
         }
+        if (!outputIsInput.empty() && KindOf(line.output) != OutputKind::Workbook)
+            return Refuse(streams, outputIsInput);
 
         // Where the answers go.
         OutputTarget target;
@@ -217,6 +223,8 @@ int RunKesitCalc(const std::vector<std::string_view> &arguments, const CommandSt
             if (!opened)
                 return Refuse(streams, error);
         }
+        if (!outputIsInput.empty() && !UpdatesInPlace(source))
+            return Refuse(streams, outputIsInput);
 
         // -o FILE: a temporary file beside it, made FILE only when whole.
         AtomicOutput file;
