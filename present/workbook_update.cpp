@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include "input/sheet_xml.h"
 #endif
@@ -478,7 +479,8 @@ std::FILE *Scratch(const std::string &folder) {
 }
 
 // The run's cells, row by row, in a scratch file until the package is
-// written: a row's number, whether it is the header, its cells.
+// written: a row's number, whether it is the header, its cells (a column,
+// a kind, then a number or a text).
 class RowSpool {
   public:
     ~RowSpool() {
@@ -498,8 +500,9 @@ class RowSpool {
             const auto kind = static_cast<std::uint8_t>(added.cell.kind);
             const auto length = static_cast<std::uint32_t>(added.cell.text.size());
             ok = ok && Bytes(&column, 4) && Bytes(&kind, 1) &&
-                 Bytes(&added.cell.number, sizeof(double)) && Bytes(&length, 4) &&
-                 Bytes(added.cell.text.data(), length);
+                 (added.cell.kind == TableCell::Number
+                      ? Bytes(&added.cell.number, sizeof(double))
+                      : Bytes(&length, 4) && Bytes(added.cell.text.data(), length));
         }
         return ok;
     }
@@ -516,10 +519,15 @@ class RowSpool {
         for (AddedCell &added : row.cells) {
             std::uint32_t column = 0, length = 0;
             std::uint8_t kind = 0;
-            failed_ = failed_ || !(Read(&column, 4) && Read(&kind, 1) &&
-                                   Read(&added.cell.number, sizeof(double)) && Read(&length, 4));
+            failed_ = failed_ || !(Read(&column, 4) && Read(&kind, 1));
             added.column = column;
             added.cell.kind = static_cast<TableCell::Kind>(kind);
+            added.cell.text.clear();
+            if (added.cell.kind == TableCell::Number) {
+                failed_ = failed_ || !Read(&added.cell.number, sizeof(double));
+                continue;
+            }
+            failed_ = failed_ || !Read(&length, 4);
             added.cell.text.resize(failed_ ? 0 : length);
             failed_ = failed_ || !Read(added.cell.text.data(), length);
         }
@@ -536,6 +544,116 @@ class RowSpool {
     }
     std::FILE *file_ = nullptr;
     bool failed_ = false;
+};
+
+// The merged sheet, deflated as it is written into a scratch file, then
+// given to libzip as deflated data with its sizes and checksum, which it
+// copies as it copies the parts it keeps. Deflated here at zlib's default
+// level, as spreadsheet programs deflate (libzip 1.7 deflates at the
+// slowest, five times as long for a file a tenth smaller), and a tenth of
+// the sheet's size on the disk meanwhile.
+class DeflatedPart {
+  public:
+    ~DeflatedPart() {
+        if (started_)
+            deflateEnd(&stream_);
+        if (file_)
+            std::fclose(file_);
+        zip_error_fini(&error_);
+    }
+
+    bool Open(const std::string &folder) {
+        zip_error_init(&error_);
+        file_ = Scratch(folder);
+        if (!file_)
+            return false;
+        stream_ = z_stream();
+        started_ = deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
+                                Z_DEFAULT_STRATEGY) == Z_OK;
+        crc_ = crc32(0, nullptr, 0);
+        return started_;
+    }
+
+    bool Write(const char *data, std::size_t size) {
+        crc_ = crc32_z(crc_, reinterpret_cast<const Bytef *>(data), size);
+        size_ += size;
+        stream_.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+        stream_.avail_in = static_cast<uInt>(size);
+        return Drain(Z_NO_FLUSH);
+    }
+
+    // The last bytes deflated, the file ready to be read from its start.
+    bool Finish() {
+        return Drain(Z_FINISH) && std::fflush(file_) == 0 && !std::ferror(file_) &&
+               std::fseek(file_, 0, SEEK_SET) == 0;
+    }
+
+    zip_source_t *Source(zip_t *archive) {
+        return zip_source_function(archive, &DeflatedPart::Call, this);
+    }
+
+  private:
+    bool Drain(int flush) {
+        do {
+            stream_.next_out = out_;
+            stream_.avail_out = sizeof out_;
+            const int status = deflate(&stream_, flush);
+            if (status == Z_STREAM_ERROR)
+                return false;
+            const std::size_t made = sizeof out_ - stream_.avail_out;
+            if (std::fwrite(out_, 1, made, file_) != made)
+                return false;
+            compressed_ += made;
+        } while (stream_.avail_out == 0 || (flush == Z_FINISH && stream_.avail_in > 0));
+        return true;
+    }
+
+    static zip_int64_t Call(void *self, void *data, zip_uint64_t length, zip_source_cmd_t command) {
+        auto *part = static_cast<DeflatedPart *>(self);
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            return std::fseek(part->file_, 0, SEEK_SET) == 0 ? 0 : -1;
+        case ZIP_SOURCE_READ: {
+            const std::size_t got = std::fread(data, 1, length, part->file_);
+            if (got < length && std::ferror(part->file_)) {
+                zip_error_set(&part->error_, ZIP_ER_READ, errno);
+                return -1;
+            }
+            return static_cast<zip_int64_t>(got);
+        }
+        case ZIP_SOURCE_STAT: {
+            zip_stat_t *stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &part->error_);
+            if (!stat)
+                return -1;
+            zip_stat_init(stat);
+            stat->size = part->size_;
+            stat->comp_size = part->compressed_;
+            stat->comp_method = ZIP_CM_DEFLATE;
+            stat->crc = static_cast<zip_uint32_t>(part->crc_);
+            stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&part->error_, data, length);
+        case ZIP_SOURCE_CLOSE:
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return ZIP_SOURCE_SUPPORTS_READABLE;
+        default:
+            zip_error_set(&part->error_, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+
+    std::FILE *file_ = nullptr;
+    z_stream stream_;
+    bool started_ = false;
+    uLong crc_ = 0;
+    zip_uint64_t size_ = 0;
+    zip_uint64_t compressed_ = 0;
+    zip_error_t error_;
+    Bytef out_[65536];
 };
 
 // The package as libzip sees it: read from the input's file (by position,
@@ -732,8 +850,10 @@ class WorkbookUpdater final : public TableOutput {
             return false;
         }
         zip_error_fini(&openError);
-        std::string styles; // replaced bytes, held until the archive is written
-        const bool ok = Replace(archive, styles, error);
+        // What replaces the parts, held until the archive is written.
+        std::string styles;
+        DeflatedPart sheet;
+        const bool ok = Replace(archive, styles, sheet, error);
         if (!ok) {
             zip_discard(archive);
             return false;
@@ -748,7 +868,7 @@ class WorkbookUpdater final : public TableOutput {
 
     // The styles (a number style added if need be) and the sheet, merged
     // into a scratch file, put in place of their parts.
-    bool Replace(zip_t *archive, std::string &styles, std::string &error) {
+    bool Replace(zip_t *archive, std::string &styles, DeflatedPart &merged, std::string &error) {
         int numberStyle = -1;
         const zip_int64_t stylesAt = zip_name_locate(archive, "xl/styles.xml", 0);
         if (stylesAt >= 0) {
@@ -769,31 +889,25 @@ class WorkbookUpdater final : public TableOutput {
             error = "its worksheet " + sheetPart_ + " cannot be read again";
             return false;
         }
-        std::FILE *merged = Scratch(folder_);
-        if (!merged) {
+        if (!merged.Open(folder_)) {
             zip_fclose(sheet);
             error = "no scratch file can be made in " + folder_ + ": " + std::strerror(errno);
             return false;
         }
         const bool ok = Merge(sheet, merged, numberStyle, error);
         zip_fclose(sheet);
-        if (!ok) {
-            std::fclose(merged);
+        if (!ok || !Put(archive, static_cast<zip_uint64_t>(sheetAt), merged.Source(archive), error))
+            return false;
+        // Deflated data, copied as it is.
+        if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(sheetAt), ZIP_CM_DEFLATE,
+                                     0) != 0) {
+            error = ZipProblem(zip_get_error(archive));
             return false;
         }
-        zip_error_t sourceError;
-        zip_error_init(&sourceError);
-        zip_source_t *source = zip_source_filep_create(merged, 0, -1, &sourceError);
-        zip_error_fini(&sourceError);
-        if (!source) {
-            std::fclose(merged);
-            error = "the worksheet cannot be written";
-            return false;
-        }
-        return Put(archive, static_cast<zip_uint64_t>(sheetAt), source, error);
+        return true;
     }
 
-    bool Merge(zip_file_t *sheet, std::FILE *merged, int numberStyle, std::string &error) {
+    bool Merge(zip_file_t *sheet, DeflatedPart &merged, int numberStyle, std::string &error) {
         if (!spool_.Rewind()) {
             error = std::string("the results cannot be read back: ") + std::strerror(errno);
             return false;
@@ -803,7 +917,7 @@ class WorkbookUpdater final : public TableOutput {
             "the worksheet (" + sheetPart_ + ")",
             [this](AddedRow &row) { return spool_.Take(row); },
             [&](const char *bytes, std::size_t size) {
-                written = std::fwrite(bytes, 1, size, merged) == size;
+                written = merged.Write(bytes, size);
                 return written;
             },
             numberStyle, extent_);
@@ -827,7 +941,7 @@ class WorkbookUpdater final : public TableOutput {
             error = "the results cannot be read back from their scratch file";
             return false;
         }
-        if (std::fflush(merged) != 0 || std::ferror(merged) || std::fseek(merged, 0, SEEK_SET)) {
+        if (!merged.Finish()) {
             error = "a scratch file in " + folder_ + " cannot be written: " + std::strerror(errno);
             return false;
         }
