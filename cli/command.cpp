@@ -34,12 +34,14 @@ const char kAbout[] =
     "Cover or Pas Payi, Bw or b, D or h, Bt, Dt, Mg, Mq, Me, Mw, in any order,\n"
     "with units such as \"Fcd (MPa)\" or \"Mg [kNm]\"; a name column such as\n"
     "Kiris or Kiris No; a location column). A table comes back as the same\n"
-    "table with the results in new columns; its numbers are read strictly\n"
-    "(thousands separators, the file's decimal mark; a typo is an error for its\n"
-    "row, never a guess), and text that is not UTF-8 is read as Windows-1254.\n"
-    "Blank lines and lines whose first character other than spaces is \"#\"\n"
-    "are skipped. In lines of eleven fields a comma is a decimal point. Options\n"
-    "come before the numbers; put -- before them when the first is negative.\n"
+    "table with the results in new columns (a workbook written as .xlsx, even\n"
+    "into itself, keeps every other cell, sheet and style of it as they are);\n"
+    "its numbers are read strictly (thousands separators, the file's decimal\n"
+    "mark; a typo is an error for its row, never a guess), and text that is\n"
+    "not UTF-8 is read as Windows-1254. Blank lines and lines whose first\n"
+    "character other than spaces is \"#\" are skipped. In lines of eleven\n"
+    "fields a comma is a decimal point. Options come before the numbers; put\n"
+    "-- before them when the first is negative.\n"
     "\n";
 
 const char kExitStatus[] =
@@ -47,8 +49,9 @@ const char kExitStatus[] =
     "Exit status: 0; 1 if an input row was malformed (its error is in the\n"
     "output); 2 on wrong usage, an input that cannot be read (a missing file,\n"
     "an .xls, a header that cannot be used) or holds no sections, an output\n"
-    "that is the input, or an output that could not be written (a full disk,\n"
-    "a file-size limit): then no -o FILE is written or changed.\n";
+    "that is the input (but for a workbook written into itself), or an output\n"
+    "that could not be written (a full disk, a file-size limit): then no -o\n"
+    "FILE is written or changed.\n";
 
 const std::vector<Option> kOptions = {
     Option::Format,       Option::Detail,      Option::Output,    Option::Location,
