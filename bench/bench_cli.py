@@ -2,12 +2,15 @@
 """Lines per second and peak memory of kesit-calc over a million generated
 sections, for each output: plain, --format json and --detail; then the same
 sections as a Turkish spreadsheet (decimal commas, names), and 100,000 of
-them as an Excel workbook read and written.
+them as an Excel workbook read and written: as a table, into another
+workbook, into itself (its results added in place), and the same rows as a
+table written as a new workbook.
 
 usage: bench_cli.py KESIT_CALC [LINES]
 """
 import os
 import random
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -54,8 +57,23 @@ def main():
             return 1
         if measure(calc, ["-", "-o", out_book], book, rows, "workbook read and written"):
             return 1
-        print("  workbook in %.1f MB, out %.1f MB" % (os.path.getsize(book) / 1e6,
-                                                      os.path.getsize(out_book) / 1e6))
+        # Into itself: each run reads the previous run's workbook and
+        # replaces its results, as an engineer's second run does.
+        own = os.path.join(tmp, "kendisi.xlsx")
+        shutil.copy(book, own)
+        if measure(calc, [own, "-o", own], os.devnull, rows, "workbook written in place"):
+            return 1
+        table = os.path.join(tmp, "kirisler.csv")
+        with open(path) as f, open(table, "w") as out:
+            out.write("Kiriş;Fcd;Fyd;Pas Payı;Bw;D;Bt;Dt;Mg (tcm);Mq;Me;Mw;Not\n")
+            for number in range(1, rows + 1):
+                out.write("K%d;%s;not\n" % (number, f.readline().rstrip("\n")))
+        new_book = os.path.join(tmp, "yeni.xlsx")
+        if measure(calc, ["-", "-o", new_book], table, rows, "table read, new workbook written"):
+            return 1
+        print("  workbook in %.1f MB, out %.1f MB (another), %.1f MB (in place), "
+              "%.1f MB (new)" % tuple(os.path.getsize(p) / 1e6
+                                      for p in (book, out_book, own, new_book)))
     return 0
 
 

@@ -12,6 +12,7 @@
 #include "kesit_version.h"
 #include "present/output_file.h"
 #include "present/section_stream.h"
+#include "present/workbook_update.h"
 
 namespace kesit {
 
@@ -33,12 +34,14 @@ const char kAbout[] =
     "Cover or Pas Payi, Bw or b, D or h, Bt, Dt, Mg, Mq, Me, Mw, in any order,\n"
     "with units such as \"Fcd (MPa)\" or \"Mg [kNm]\"; a name column such as\n"
     "Kiris or Kiris No; a location column). A table comes back as the same\n"
-    "table with the results in new columns; its numbers are read strictly\n"
-    "(thousands separators, the file's decimal mark; a typo is an error for its\n"
-    "row, never a guess), and text that is not UTF-8 is read as Windows-1254.\n"
-    "Blank lines and lines whose first character other than spaces is \"#\"\n"
-    "are skipped. In lines of eleven fields a comma is a decimal point. Options\n"
-    "come before the numbers; put -- before them when the first is negative.\n"
+    "table with the results in new columns (a workbook written as .xlsx, even\n"
+    "into itself, keeps every other cell, sheet and style of it as they are);\n"
+    "its numbers are read strictly (thousands separators, the file's decimal\n"
+    "mark; a typo is an error for its row, never a guess), and text that is\n"
+    "not UTF-8 is read as Windows-1254. Blank lines and lines whose first\n"
+    "character other than spaces is \"#\" are skipped. In lines of eleven\n"
+    "fields a comma is a decimal point. Options come before the numbers; put\n"
+    "-- before them when the first is negative.\n"
     "\n";
 
 const char kExitStatus[] =
@@ -46,8 +49,9 @@ const char kExitStatus[] =
     "Exit status: 0; 1 if an input row was malformed (its error is in the\n"
     "output); 2 on wrong usage, an input that cannot be read (a missing file,\n"
     "an .xls, a header that cannot be used) or holds no sections, an output\n"
-    "that is the input, or an output that could not be written (a full disk,\n"
-    "a file-size limit): then no -o FILE is written or changed.\n";
+    "that is the input (but for a workbook written into itself), or an output\n"
+    "that could not be written (a full disk, a file-size limit): then no -o\n"
+    "FILE is written or changed.\n";
 
 const std::vector<Option> kOptions = {
     Option::Format,       Option::Detail,      Option::Output,    Option::Location,
@@ -156,21 +160,26 @@ int RunKesitCalc(const std::vector<std::string_view> &arguments, const CommandSt
             return Usage(streams.messages, "expected eleven numbers, found one; or is '" +
                                                std::string(line.operands[0]) + "' a file?");
 
-        // The input, read only after the output is known not to be it:
-        // writing the answers would destroy it.
+        // An output that is the input would destroy it as the answers are
+        // written; only a workbook's results written into the workbook
+        // itself are safe (its package is written whole beside it and
+        // renamed over it), and that is known once the input is open.
         const bool reading = !numbers;
         const std::string path = operands == 1 ? std::string(line.operands[0]) : "";
         const bool standardInput = path.empty() || path == "-";
+        std::string outputIsInput;
         if (reading && (!standardInput || !streams.inBytes)) {
             const std::string input =
                 standardInput ? "the input (standard input is read from it)" : "the input " + path;
             if (!line.output.empty() && IsSameFile(path, line.output))
-                return Refuse(streams, "the output " + line.output + " is " + input +
-                                           ": write the answers to another file");
+                outputIsInput = "the output " + line.output + " is " + input +
+                                ": write the answers to another file";
             if (line.output.empty() && streams.out == stdout && IsSameFile(path, streams.out))
                 return Refuse(streams, "standard output is " + input +
                                            ": write the answers to another file");
         }
+        if (!outputIsInput.empty() && KindOf(line.output) != OutputKind::Workbook)
+            return Refuse(streams, outputIsInput);
 
         // Where the answers go.
         OutputTarget target;
@@ -217,6 +226,8 @@ int RunKesitCalc(const std::vector<std::string_view> &arguments, const CommandSt
             if (!opened)
                 return Refuse(streams, error);
         }
+        if (!outputIsInput.empty() && !UpdatesInPlace(source))
+            return Refuse(streams, outputIsInput);
 
         // -o FILE: a temporary file beside it, made FILE only when whole.
         AtomicOutput file;

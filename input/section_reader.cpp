@@ -590,8 +590,9 @@ bool SectionReader::ReadRow(InputRecord &record) {
                 return false;
             case CellKind::FormulaWithoutValue:
                 problem(name, "cell " + CellName(c, record.line) +
-                                  " holds a formula saved without its value; open the workbook "
-                                  "in Excel and save it again");
+                                  " holds a formula saved without its value; open and save the "
+                                  "workbook in Excel or LibreOffice so that the formula has a "
+                                  "value");
                 return false;
             }
         }

@@ -152,6 +152,9 @@ class SectionReader {
         return hasHeader_ && layout_.converts ? &layout_.conversions : nullptr;
     }
     std::size_t ColumnCount() const { return hasHeader_ ? layout_.fields.size() : kFieldCount; }
+    // The part of a workbook the rows are read from, once the first record
+    // has been read ("xl/worksheets/sheet1.xml"); empty for text.
+    std::string SheetPart() const { return workbook_ ? workbook_->SheetPart() : std::string(); }
 
     // One line (without its newline) as the reader takes it; true when it
     // gives a record.

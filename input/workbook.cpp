@@ -1,7 +1,6 @@
 #include "input/workbook.h"
 
 #if KESIT_WITH_WORKBOOKS
-#include <expat.h>
 #include <unistd.h>
 #include <zip.h>
 #endif
@@ -11,10 +10,10 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <unordered_map>
 
 #include "calc/number_text.h"
+#include "input/sheet_xml.h"
 
 namespace kesit {
 
@@ -51,33 +50,9 @@ constexpr std::size_t kMostPartBytes = 8u << 20;
 // sheet has rows, and 16 MiB of text.
 constexpr std::size_t kMostSharedStrings = 1u << 20;
 constexpr std::size_t kMostSharedStringBytes = 16u << 20;
-// Expat keeps every open element and holds a tag whole until it ends; a
-// worksheet's elements nest a few deep, and its tags are short. All a
-// parser allocates is held to a budget besides: expat also keeps every
-// distinct element and attribute name it meets, for the parser's life.
-constexpr int kMostDepth = 64;
-constexpr std::uint64_t kMostMarkupBytes = 1u << 20;
-constexpr std::size_t kMostParserBytes = 8u << 20;
 // A cell's text as it streams in, before its characters are counted: at
 // most four bytes a character.
 constexpr std::size_t kMostCellBytes = 4 * kMaxCellCharacters;
-// The pieces the XML is fed in.
-constexpr std::size_t kPieceBytes = 65536;
-
-// An element's or attribute's name without its namespace prefix ("x:c" is
-// "c"): writers differ in the prefixes they use.
-std::string_view Local(const char *name) {
-    std::string_view text(name);
-    const std::size_t colon = text.rfind(':');
-    return colon == std::string_view::npos ? text : text.substr(colon + 1);
-}
-
-const char *Attribute(const char **attributes, std::string_view name) {
-    for (int i = 0; attributes[i]; i += 2)
-        if (Local(attributes[i]) == name)
-            return attributes[i + 1];
-    return nullptr;
-}
 
 // The built-in number formats that show dates and times.
 bool IsDateFormatId(int id) {
@@ -113,26 +88,6 @@ bool IsDateFormatCode(std::string_view code) {
         }
     }
     return false;
-}
-
-// The column index of a cell reference's letters ("AB12" is 27).
-bool ColumnOf(const char *reference, std::size_t &column) {
-    std::size_t value = 0;
-    std::size_t letters = 0;
-    for (const char *p = reference; *p; ++p) {
-        char ch = *p;
-        if (ch >= 'a' && ch <= 'z')
-            ch = static_cast<char>(ch - 'a' + 'A');
-        if (ch < 'A' || ch > 'Z')
-            break;
-        value = value * 26 + static_cast<std::size_t>(ch - 'A' + 1);
-        if (++letters > 3)
-            return false;
-    }
-    if (letters == 0)
-        return false;
-    column = value - 1;
-    return true;
 }
 
 bool ReadNumber(std::string_view text, double &value) {
@@ -214,259 +169,6 @@ bool DirectoryClaims(zip_source_t *source, std::uint64_t &parts, std::uint64_t &
     return read;
 }
 
-// Expat's allocations, each counted against the budget of the parser it is
-// for: expat's memory functions know no parser, so each block carries its
-// budget, and a new block is charged to the parser being called.
-struct ParserBudget {
-    std::size_t used = 0;
-    bool exceeded = false;
-};
-thread_local ParserBudget *tCalledParser = nullptr;
-
-struct alignas(std::max_align_t) BlockHeader {
-    ParserBudget *budget;
-    std::size_t size;
-};
-
-bool Charge(ParserBudget *budget, std::size_t more) {
-    if (!budget)
-        return true;
-    if (more > kMostParserBytes - budget->used) {
-        budget->exceeded = true;
-        return false;
-    }
-    budget->used += more;
-    return true;
-}
-
-void *BudgetMalloc(std::size_t size) {
-    ParserBudget *budget = tCalledParser;
-    if (!Charge(budget, size))
-        return nullptr;
-    auto *block = static_cast<BlockHeader *>(std::malloc(sizeof(BlockHeader) + size));
-    if (!block) {
-        if (budget)
-            budget->used -= size;
-        return nullptr;
-    }
-    block->budget = budget;
-    block->size = size;
-    return block + 1;
-}
-
-void BudgetFree(void *pointer) {
-    if (!pointer)
-        return;
-    BlockHeader *block = static_cast<BlockHeader *>(pointer) - 1;
-    if (block->budget)
-        block->budget->used -= block->size;
-    std::free(block);
-}
-
-void *BudgetRealloc(void *pointer, std::size_t size) {
-    if (!pointer)
-        return BudgetMalloc(size);
-    BlockHeader *block = static_cast<BlockHeader *>(pointer) - 1;
-    ParserBudget *budget = block->budget;
-    const std::size_t old = block->size;
-    if (size > old && !Charge(budget, size - old))
-        return nullptr;
-    auto *moved = static_cast<BlockHeader *>(std::realloc(block, sizeof(BlockHeader) + size));
-    if (!moved) {
-        if (budget && size > old)
-            budget->used -= size - old;
-        return nullptr;
-    }
-    if (budget && size < old)
-        budget->used -= old - size;
-    moved->size = size;
-    return moved + 1;
-}
-
-const XML_Memory_Handling_Suite kBudgetedMemory = {&BudgetMalloc, &BudgetRealloc, &BudgetFree};
-
-// While expat is called: what it allocates is charged to `budget`.
-class CallingParser {
-  public:
-    explicit CallingParser(ParserBudget &budget) : previous_(tCalledParser) {
-        tCalledParser = &budget;
-    }
-    ~CallingParser() { tCalledParser = previous_; }
-    CallingParser(const CallingParser &) = delete;
-    CallingParser &operator=(const CallingParser &) = delete;
-
-  private:
-    ParserBudget *previous_;
-};
-
-// Handlers of the elements of one part.
-struct Handlers {
-    std::function<void(std::string_view, const char **)> start;
-    std::function<void(std::string_view)> end;
-    std::function<void(const char *, int)> text;
-};
-
-// Expat over one part of the package, fed in pieces, with the guards every
-// part gets: no document type (the entities one declares can expand a few
-// bytes into gigabytes), elements nested at most kMostDepth deep, no single
-// piece of markup longer than kMostMarkupBytes, and at most
-// kMostParserBytes allocated. A handler may pause the parse (a row is
-// ready) or stop it with an error.
-class XmlStream {
-  public:
-    XmlStream(std::string what, Handlers &handlers) : what_(std::move(what)), handlers_(handlers) {
-        const CallingParser calling(budget_);
-        parser_ = XML_ParserCreate_MM("UTF-8", &kBudgetedMemory, nullptr);
-        if (!parser_)
-            return;
-        XML_SetUserData(parser_, this);
-        XML_SetElementHandler(parser_, &OnStart, &OnEnd);
-        XML_SetCharacterDataHandler(parser_, &OnText);
-        // Every other piece of markup (a comment, a declaration) comes here,
-        // so that a piece that never ends is told from a long sheet.
-        XML_SetDefaultHandlerExpand(parser_, &OnOther);
-        XML_SetStartDoctypeDeclHandler(parser_, &OnDoctype);
-    }
-    ~XmlStream() {
-        if (parser_)
-            XML_ParserFree(parser_);
-    }
-    XmlStream(const XmlStream &) = delete;
-    XmlStream &operator=(const XmlStream &) = delete;
-
-    // Parses the next `size` bytes (`last`: the part ends with them), which
-    // stay as they are until the parse is no longer Paused(). False with
-    // Error() on an error.
-    bool Feed(const char *data, std::size_t size, bool last) {
-        if (!parser_) {
-            error_ = what_ + " cannot be read: out of memory";
-            return false;
-        }
-        if (sinceEvent_ > kMostMarkupBytes) {
-            error_ = what_ + " holds a piece of markup longer than " +
-                     std::to_string(kMostMarkupBytes >> 20) +
-                     " MiB (a tag or a comment that does not end), before byte " +
-                     std::to_string(fed_);
-            return false;
-        }
-        sinceEvent_ += size;
-        fed_ += size;
-        const CallingParser calling(budget_);
-        return Settle(XML_Parse(parser_, data, static_cast<int>(size), last));
-    }
-    // Goes on where a handler paused it.
-    bool Resume() {
-        const CallingParser calling(budget_);
-        return Settle(XML_ResumeParser(parser_));
-    }
-    bool Paused() const { return paused_; }
-
-    // From a handler: pause after this element; stop with `why`.
-    void Pause() { XML_StopParser(parser_, XML_TRUE); }
-    void Fail(std::string why) {
-        if (!error_.empty())
-            return;
-        error_ = std::move(why);
-        XML_StopParser(parser_, XML_FALSE);
-    }
-    // The line of the element being handled.
-    std::uint64_t Line() const { return XML_GetCurrentLineNumber(parser_); }
-    const std::string &Error() const { return error_; }
-
-    // A whole part read from the package.
-    bool ParseAll(zip_file_t *file) {
-        std::vector<char> buffer(kPieceBytes);
-        while (true) {
-            const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
-            if (got < 0) {
-                error_ = what_ + " cannot be read from the workbook";
-                return false;
-            }
-            if (!Feed(buffer.data(), static_cast<std::size_t>(got), got == 0))
-                return false;
-            if (got == 0)
-                return true;
-        }
-    }
-    // A whole part held in memory.
-    bool ParseAll(const std::string &xml) {
-        for (std::size_t at = 0;; at += kPieceBytes) {
-            const std::size_t size = std::min(kPieceBytes, xml.size() - at);
-            const bool last = at + size == xml.size();
-            if (!Feed(xml.data() + at, size, last))
-                return false;
-            if (last)
-                return true;
-        }
-    }
-
-  private:
-    bool Settle(XML_Status status) {
-        paused_ = status == XML_STATUS_SUSPENDED;
-        if (!error_.empty())
-            return false;
-        if (status == XML_STATUS_ERROR && budget_.exceeded) {
-            error_ = what_ + " takes more than " + std::to_string(kMostParserBytes >> 20) +
-                     " MiB to parse (line " + std::to_string(XML_GetCurrentLineNumber(parser_)) +
-                     "): thousands of different element or attribute names, which a workbook's "
-                     "parts never have";
-            return false;
-        }
-        if (status == XML_STATUS_ERROR) {
-            error_ = what_ +
-                     " is not well-formed XML: " + XML_ErrorString(XML_GetErrorCode(parser_)) +
-                     " (line " + std::to_string(XML_GetCurrentLineNumber(parser_)) + ")";
-            return false;
-        }
-        return true;
-    }
-    static void OnStart(void *data, const char *name, const char **attributes) {
-        auto *self = static_cast<XmlStream *>(data);
-        self->sinceEvent_ = 0;
-        if (!self->error_.empty())
-            return;
-        if (++self->depth_ > kMostDepth) {
-            self->Fail(self->what_ + " nests its elements more than " + std::to_string(kMostDepth) +
-                       " deep (line " + std::to_string(self->Line()) +
-                       "); a workbook's nest a few levels deep");
-            return;
-        }
-        if (self->handlers_.start)
-            self->handlers_.start(Local(name), attributes);
-    }
-    static void OnEnd(void *data, const char *name) {
-        auto *self = static_cast<XmlStream *>(data);
-        self->sinceEvent_ = 0;
-        --self->depth_;
-        if (self->error_.empty() && self->handlers_.end)
-            self->handlers_.end(Local(name));
-    }
-    static void OnText(void *data, const char *text, int length) {
-        auto *self = static_cast<XmlStream *>(data);
-        self->sinceEvent_ = 0;
-        if (self->error_.empty() && self->handlers_.text)
-            self->handlers_.text(text, length);
-    }
-    static void OnOther(void *data, const char *, int) {
-        static_cast<XmlStream *>(data)->sinceEvent_ = 0;
-    }
-    static void OnDoctype(void *data, const char *, const char *, const char *, int) {
-        auto *self = static_cast<XmlStream *>(data);
-        self->Fail(self->what_ + " declares a document type (<!DOCTYPE>), which a workbook's "
-                                 "parts never do");
-    }
-
-    std::string what_;
-    Handlers &handlers_;
-    ParserBudget budget_; // outlives the parser, whose blocks point at it
-    XML_Parser parser_ = nullptr;
-    int depth_ = 0;
-    std::uint64_t sinceEvent_ = 0; // bytes fed since expat last reported something
-    std::uint64_t fed_ = 0;
-    bool paused_ = false;
-    std::string error_;
-};
-
 } // namespace
 
 struct WorkbookReader::State {
@@ -488,7 +190,7 @@ struct WorkbookReader::State {
     std::string sheetPart; // the first worksheet's part name
 
     // The worksheet's parse, paused after each row that has a cell.
-    Handlers sheetHandlers;
+    XmlHandlers sheetHandlers;
     std::unique_ptr<XmlStream> sheetXml;
     std::vector<char> buffer;
     bool fedLast = false;
@@ -545,7 +247,7 @@ struct WorkbookReader::State {
     }
 
     // Parses a whole part with element callbacks.
-    static bool Parse(const std::string &xml, Handlers &handlers) {
+    static bool Parse(const std::string &xml, XmlHandlers &handlers) {
         XmlStream stream("a part of the workbook", handlers);
         return stream.ParseAll(xml);
     }
@@ -568,7 +270,7 @@ struct WorkbookReader::State {
             sharedEnds.reserve(std::min<zip_uint64_t>(stat.size / 5, kMostSharedStrings));
         }
         bool inItem = false, inText = false, inPhonetic = false;
-        Handlers h;
+        XmlHandlers h;
         XmlStream stream("the string table (" + std::string(part) + ")", h);
         h.start = [&](std::string_view name, const char **) {
             if (name == "si") {
@@ -622,17 +324,17 @@ struct WorkbookReader::State {
         // style, so a part of many formats and styles stays quick.
         std::unordered_map<int, bool> custom;
         bool inCellXfs = false;
-        Handlers h;
+        XmlHandlers h;
         h.start = [&](std::string_view name, const char **attributes) {
             if (name == "numFmt") {
-                const char *id = Attribute(attributes, "numFmtId");
-                const char *code = Attribute(attributes, "formatCode");
+                const char *id = FindAttribute(attributes, "numFmtId");
+                const char *code = FindAttribute(attributes, "formatCode");
                 if (id && code)
                     custom[std::atoi(id)] = IsDateFormatCode(code);
             } else if (name == "cellXfs") {
                 inCellXfs = true;
             } else if (name == "xf" && inCellXfs) {
-                const char *id = Attribute(attributes, "numFmtId");
+                const char *id = FindAttribute(attributes, "numFmtId");
                 const int format = id ? std::atoi(id) : 0;
                 const auto found = custom.find(format);
                 dateStyle.push_back(found != custom.end() ? found->second : IsDateFormatId(format));
@@ -651,10 +353,10 @@ struct WorkbookReader::State {
         if (!ReadPart("xl/workbook.xml", workbook))
             return false;
         std::string id;
-        Handlers h;
+        XmlHandlers h;
         h.start = [&](std::string_view name, const char **attributes) {
             if (name == "sheet" && id.empty())
-                if (const char *rid = Attribute(attributes, "id"))
+                if (const char *rid = FindAttribute(attributes, "id"))
                     id = rid;
         };
         if (!Parse(workbook, h) || id.empty())
@@ -662,11 +364,11 @@ struct WorkbookReader::State {
         if (!ReadPart("xl/_rels/workbook.xml.rels", relations))
             return false;
         std::string target;
-        Handlers r;
+        XmlHandlers r;
         r.start = [&](std::string_view name, const char **attributes) {
             if (name == "Relationship") {
-                const char *rid = Attribute(attributes, "Id");
-                const char *to = Attribute(attributes, "Target");
+                const char *rid = FindAttribute(attributes, "Id");
+                const char *to = FindAttribute(attributes, "Target");
                 if (rid && to && id == rid)
                     target = to;
             }
@@ -686,25 +388,17 @@ struct WorkbookReader::State {
 
     void StartElement(std::string_view name, const char **attributes) {
         if (name == "row") {
-            const char *r = Attribute(attributes, "r");
-            std::uint64_t number = rowNumber + 1;
-            if (r)
-                std::from_chars(r, r + std::strlen(r), number);
-            rowNumber = number;
+            rowNumber = RowNumberOf(attributes, rowNumber);
             inRow = true;
             row.clear();
             rowText = 0;
             refusal.clear();
             column = 0;
         } else if (name == "c" && inRow) {
-            const char *reference = Attribute(attributes, "r");
-            std::size_t at = column;
-            if (reference && !ColumnOf(reference, at))
-                at = column;
-            column = at;
-            const char *t = Attribute(attributes, "t");
+            column = CellColumnOf(attributes, column);
+            const char *t = FindAttribute(attributes, "t");
             type = t ? t : "n";
-            const char *s = Attribute(attributes, "s");
+            const char *s = FindAttribute(attributes, "s");
             style = s ? std::atoi(s) : -1;
             hasFormula = false;
             value.clear();
@@ -840,7 +534,7 @@ struct WorkbookReader::State {
         if (!file)
             return;
         measuring = true;
-        Handlers handlers;
+        XmlHandlers handlers;
         handlers.start = [this](std::string_view name, const char **attributes) {
             StartElement(name, attributes);
         };
@@ -886,6 +580,7 @@ WorkbookReader::~WorkbookReader() = default;
 
 const std::string &WorkbookReader::Error() const { return state_->error; }
 const std::string &WorkbookReader::Refusal() const { return state_->refusal; }
+const std::string &WorkbookReader::SheetPart() const { return state_->sheetPart; }
 
 bool WorkbookReader::Open(std::string bytes, std::string &error) {
     State &s = *state_;
@@ -992,7 +687,7 @@ bool WorkbookReader::State::OpenSource(zip_source_t *source, std::string &messag
     sheetHandlers.end = [this](std::string_view name) { EndElement(name); };
     sheetHandlers.text = [this](const char *text, int length) { CellText(text, length); };
     sheetXml = std::make_unique<XmlStream>("the worksheet (" + part + ")", sheetHandlers);
-    buffer.resize(kPieceBytes);
+    buffer.resize(kXmlPieceBytes);
     return true;
 }
 
@@ -1025,6 +720,7 @@ bool WorkbookReader::Next(std::vector<Cell> &row, std::uint64_t &rowNumber) {
 // to do instead.
 struct WorkbookReader::State {
     std::string refusal;
+    std::string sheetPart;
     std::string error = "this edition of Kesit reads no Excel workbooks: save the sheet as CSV "
                         "UTF-8";
 };
@@ -1034,6 +730,7 @@ WorkbookReader::~WorkbookReader() = default;
 
 const std::string &WorkbookReader::Error() const { return state_->error; }
 const std::string &WorkbookReader::Refusal() const { return state_->refusal; }
+const std::string &WorkbookReader::SheetPart() const { return state_->sheetPart; }
 
 std::size_t WorkbookReader::WidestRow() { return 0; }
 

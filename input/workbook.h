@@ -83,6 +83,9 @@ class WorkbookReader {
     // any row of the first worksheet: measured by a pass of its own over
     // the sheet the first time it is asked (a table written back asks).
     std::size_t WidestRow();
+    // The part of the package the rows are read from, once open
+    // ("xl/worksheets/sheet1.xml"): where results are written back.
+    const std::string &SheetPart() const;
 
   private:
     struct State;

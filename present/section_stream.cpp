@@ -13,6 +13,7 @@
 #include "present/output_file.h"
 #include "present/table_output.h"
 #include "present/wording.h"
+#include "present/workbook_update.h"
 
 namespace kesit {
 
@@ -98,16 +99,21 @@ class TableWriter {
         ownWidth_ = std::max(cells.size(), reader_.HasHeader() ? reader_.TableWidth() : 0);
         cells.resize(ownWidth_);
         std::size_t width = cells.size();
+        std::vector<std::size_t> heads; // the columns this run adds
         for (std::size_t k = 0; k < kResultColumnCount; ++k) {
             const int existing = layout.resultColumn[k];
             if (existing >= 0) {
                 place_[k] = existing;
             } else if (Produced(k)) {
+                heads.push_back(width);
                 place_[k] = static_cast<int>(width++);
                 cells.push_back(Text(std::string(ResultColumnHead(static_cast<ResultColumn>(k)))));
             }
+            if (place_[k] >= 0)
+                results_.push_back(static_cast<std::size_t>(place_[k]));
         }
         width_ = width;
+        out_.InputRow(record.line, heads);
         out_.Row(cells, true);
         headerWritten_ = true;
     }
@@ -149,6 +155,7 @@ class TableWriter {
         if (!result) {
             put(ResultColumn::Status, Text("error"));
             put(ResultColumn::Message, Text(record.error));
+            out_.InputRow(record.line, results_);
             out_.Row(cells, false);
             return;
         }
@@ -205,6 +212,7 @@ class TableWriter {
                 codes += (codes.empty() ? "" : " ") + std::string(WarningCodeName(code));
             put(ResultColumn::Warnings, Text(codes));
         }
+        out_.InputRow(record.line, results_);
         out_.Row(cells, false);
     }
 
@@ -358,6 +366,7 @@ class TableWriter {
     const SectionReader &reader_;
     bool workbook_;
     std::array<int, kResultColumnCount> place_{};
+    std::vector<std::size_t> results_; // the columns of place_
     std::size_t width_ = 0;
     std::size_t ownWidth_ = 0; // the columns of the input's own cells; results right of them
     std::vector<TableCell> cells_;
@@ -448,7 +457,11 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
         if (table)
             return;
         if (!target.workbook.empty()) {
-            tableOutput = WorkbookTable(target.workbook, target.name);
+            // A workbook read from a file gets the results in its own sheet,
+            // all else in it kept; any other input makes a new workbook.
+            tableOutput = UpdatesInPlace(in)
+                              ? WorkbookUpdate(in, reader.SheetPart(), target.workbook, target.name)
+                              : WorkbookTable(target.workbook, target.name);
         } else {
             TextTableStyle style;
             style.delimiter = reader.IsWorkbook() ? (options.delimiter ? options.delimiter : ';')

@@ -4,6 +4,7 @@
 // has it, in the input's delimiter, line ends and encoding) or an Excel
 // workbook (libxlsxwriter: values, numbers as numbers, the header bold).
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -31,6 +32,12 @@ class TableOutput {
     virtual void RawLine(std::string_view line) = 0;
     // A row; the header's in bold where a table can show it.
     virtual void Row(const std::vector<TableCell> &cells, bool header) = 0;
+    // Said before a Row() that is a row of the input's own worksheet: its
+    // number there (from 1), and the columns of it the run writes (the
+    // results; in the header, the heads it adds). An output that adds to
+    // the input's workbook writes those cells and keeps every other as the
+    // input has it; the others write whole rows and ignore this.
+    virtual void InputRow(std::uint64_t /*row*/, const std::vector<std::size_t> & /*columns*/) {}
     // Ends the table; false with `error` when it could not be written.
     virtual bool Close(std::string &error) = 0;
 };

@@ -7,7 +7,8 @@ unusable, a header naming Mg twice, no sections, a workbook whose
 compressed sheet breaks off halfway, a file-size limit reached while
 writing) leaves the previous file byte for byte, with its permissions, and
 no temporary file beside it; a run that succeeds replaces it. An output
-that is the input is refused before anything is read. A write that fails
+that is the input is refused before anything is read, but for a workbook's
+results written into the workbook itself. A write that fails
 (/dev/full, a closed standard output) is one line on standard error and
 exit status 2. The faults are made here: a workbook zipped with Python's
 zipfile (the benchmark's writer) and broken in its middle, the limit set
@@ -152,7 +153,6 @@ def output_that_is_the_input_is_refused(calc, folder):
              ["the output " + sheet, "standard input is read from it"]),
             ("through a symbolic link", [sheet, "-o", os.path.join(folder, "bag.csv")], None,
              None, sheet, ["bag.csv", "the input " + sheet]),
-            ("a workbook", [book, "-o", book], None, None, book, ["the output " + book]),
             ("standard output appended to it", [sheet], None, sheet, sheet,
              ["standard output is the input " + sheet])]:
         before = open(path, "rb").read()
@@ -165,7 +165,14 @@ def output_that_is_the_input_is_refused(calc, folder):
               one_line(err) and all(w in err for w in words), repr(err))
         check("output = input %s: the input intact" % name, open(path, "rb").read() == before)
     check("the sheet as it was", open(sheet, "rb").read() == given)
-    check("the workbook as it was", open(book, "rb").read() == book_bytes)
+    # A workbook's results go into the workbook itself: written whole beside
+    # it and renamed over it (tests/workbook_update_test.py has the rest).
+    done = subprocess.run([calc, book, "-o", book], capture_output=True)
+    with zipfile.ZipFile(book) as z:
+        sheet_xml = z.read("xl/worksheets/sheet1.xml")
+    check("a workbook as its own output: its results added", done.returncode == 0 and
+          sheet_xml.count(b"<v>20.18</v>") == 3 and open(book, "rb").read() != book_bytes,
+          done.stderr.decode())
     check("the link still a link", os.path.islink(os.path.join(folder, "bag.csv")))
 
 

@@ -92,8 +92,9 @@ def main():
     check("a workbook on standard input", ids == ['"K101"', '"K102"', '"K103"', '"K104"'],
           repr(done.stdout[:300]))
 
-    # Written back as a workbook: the same cells, the results after them,
-    # numbers as numbers, the header bold.
+    # Written back as a workbook: the workbook itself with the results after
+    # its cells, as numbers showing two decimals; its cells, formulas among
+    # them, as they were (tests/workbook_update_test.py has the rest).
     result = os.path.join(folder, "sonuc.xlsx")
     done = subprocess.run([calc, book, "--detail", "-o", result], capture_output=True)
     check("-o .xlsx", done.returncode == 1 and os.path.getsize(result) > 0, done.stderr.decode())
@@ -103,10 +104,10 @@ def main():
     for a, b in zip(given, got):
         a = [None if x is None or x == "" else x for x in a]
         b = [None if x is None or x == "" else x for x in b]
-        # openpyxl reads its own formula back as the formula, ours as the
-        # value; a date comes back a date (openpyxl gives it a time too).
+        # A formula stays a formula; a date comes back a date (openpyxl
+        # gives it a time too).
         if a[0] == "K102":
-            a[9] = 147.09975
+            check("a formula stays a formula", a[9] == b[9] == "=2*73.549875", repr(b[9]))
         if a[0] == "K103":
             check("a date stays a date", isinstance(b[3], datetime.datetime) and
                   b[3].date() == datetime.date(2026, 12, 15), repr(b[3]))
@@ -118,7 +119,8 @@ def main():
     check("results as numbers", got[2][14] == 20.18 and got[5][14:16] == [79.31, 56.05],
           repr(got[2]))
     check("bars and checks", got[2][20] == "3Ø32" and got[2][23] == "ok", repr(got[2]))
-    check("header bold", sheet["A2"].font.b and sheet["O2"].font.b and not sheet["A3"].font.b)
+    check("two decimals shown", sheet["O3"].number_format == "0.00" and
+          sheet["P6"].number_format == "0.00" and sheet["A3"].number_format == "General")
 
     # Read again: the result columns are replaced, not stacked.
     again = os.path.join(folder, "again.xlsx")
