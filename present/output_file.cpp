@@ -217,7 +217,9 @@ Entry EntryAt(const std::string &path) {
 // and group the target has; for a new target, those a new file would get
 // (mkstemp creates it readable by its owner alone).
 void TakeMode(int fd, const std::string &target) {
-#if !defined(_WIN32)
+    // The web edition's files live in the browser's memory or are node's:
+    // left with the owner's read and write that mkstemp gives them.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
     struct stat info;
     mode_t mode;
     if (stat(target.c_str(), &info) == 0) {
