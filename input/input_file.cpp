@@ -20,12 +20,15 @@ constexpr const char *kExcel97 =
 
 #if KESIT_WITH_WORKBOOKS
 // libzip reads a zip from its directory at the end, seeking. A regular file
-// named by the user is read where it lies; standard input or a pipe is
-// copied, `prefix` and all, to a temporary file, unlinked at once so that
-// nothing is left behind however the program ends.
+// named by the user is read where it lies; standard input, a pipe or bytes
+// held in memory (the web page's) are copied, `prefix` and all, to a
+// temporary file, unlinked at once so that nothing is left behind however
+// the program ends. Every workbook is then read, and written back into,
+// the same way.
 bool SeekableWorkbook(InputSource &source, std::string &error) {
     struct stat info;
-    if (source.ownsFile && fstat(fileno(source.file), &info) == 0 && S_ISREG(info.st_mode)) {
+    if (source.file && source.ownsFile && fstat(fileno(source.file), &info) == 0 &&
+        S_ISREG(info.st_mode)) {
         source.prefix.clear();
         return true;
     }
@@ -43,10 +46,11 @@ bool SeekableWorkbook(InputSource &source, std::string &error) {
                   source.prefix.size();
         char buffer[65536];
         std::size_t got;
-        while (written && (got = std::fread(buffer, 1, sizeof buffer, source.file)) > 0)
+        while (written && source.file &&
+               (got = std::fread(buffer, 1, sizeof buffer, source.file)) > 0)
             written = std::fwrite(buffer, 1, got, spool) == got;
-        written = written && !std::ferror(source.file) && std::fflush(spool) == 0 &&
-                  std::fseek(spool, 0, SEEK_SET) == 0;
+        written = written && !(source.file && std::ferror(source.file)) &&
+                  std::fflush(spool) == 0 && std::fseek(spool, 0, SEEK_SET) == 0;
     }
     if (!written) {
         error = "cannot keep the workbook from " + source.name + " in a temporary file in " +
@@ -57,7 +61,7 @@ bool SeekableWorkbook(InputSource &source, std::string &error) {
             close(descriptor);
         return false;
     }
-    if (source.ownsFile)
+    if (source.file && source.ownsFile)
         std::fclose(source.file);
     source.file = spool;
     source.ownsFile = true;
@@ -78,14 +82,11 @@ bool Classify(InputSource &source, std::string &error) {
         return false;
     case ContainerKind::Zip:
         source.workbook = true;
-        if (!source.file) {
-            source.bytes = std::move(source.prefix);
-            source.prefix.clear();
-            return true;
-        }
 #if KESIT_WITH_WORKBOOKS
         return SeekableWorkbook(source, error);
 #else
+        source.bytes = std::move(source.prefix);
+        source.prefix.clear();
         return true; // refused by the workbook reader, saying why
 #endif
     case ContainerKind::Text:
