@@ -405,17 +405,17 @@ bool Sheet::Title(const QString &before, const Name &name, const QString &after,
     // A long name wraps, at a word or anywhere in one too long for a line,
     // and is cut where the title would take more than kTitleLines: the
     // longest start of it that leaves room for "…" and what follows.
-    const QFont font = SheetFont(14, true);
+    // In the writer's resolution, as the text is measured and drawn there.
+    const QFont font(SheetFont(14, true), &writer_);
     const auto layOut = [&](QTextLayout &layout, const QString &text) {
         layout.setText(text);
         layout.setFont(font);
         return LayOutLines(layout, kContentWidth, &writer_);
     };
-    QTextLayout layout;
-    const QString whole = before + name.Whole() + after;
-    layOut(layout, whole);
+    QTextLayout layout(QString(), font, &writer_);
+    layOut(layout, before + name.Whole() + after);
     bool cut = false;
-    if (layout.lineCount() > kTitleLines) {
+    if (layout.lineCount() > kTitleLines && !name.given.isEmpty()) {
         cut = true;
         const auto text = [&](qsizetype length) {
             // Never between the two halves of a character beyond the BMP.

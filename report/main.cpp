@@ -153,8 +153,8 @@ int main(int argc, char **argv) {
                               " does not end in .pdf; no sheet written (--force writes it)");
 
         std::string error;
-        kesit::InputSections read(run);
-        if (numbers <= 1 && !read.Open(input, error))
+        kesit::InputSections fromInput(run);
+        if (numbers <= 1 && !fromInput.Open(input, error))
             return NotWritten(error);
 
         // Rendering needs no display: Qt's offscreen platform unless the
@@ -177,12 +177,12 @@ int main(int argc, char **argv) {
             section.result =
                 kesit::EvaluateRecord(record, kesit::EvaluationFor(run, true, nullptr, &record));
             typed.push_back(std::move(section));
-        } else if (!read.Survey(stderr, error)) {
+        } else if (!fromInput.Survey(stderr, error)) {
             return NotWritten(error);
         }
         kesit::SectionList given(std::move(typed));
         kesit::SheetSections &sections =
-            numbers == kesit::kFieldCount ? static_cast<kesit::SheetSections &>(given) : read;
+            numbers == kesit::kFieldCount ? static_cast<kesit::SheetSections &>(given) : fromInput;
         if (sections.Count() == 0)
             return NotWritten("no sections in the input; no sheet written");
         const int status = sections.Count() == sections.Readable() ? 0 : 1;
@@ -191,7 +191,7 @@ int main(int argc, char **argv) {
         options.date = kesit::SheetDate();
         options.title = run.title;
         if (options.title.project.empty())
-            options.title.project = read.TitleAbove();
+            options.title.project = fromInput.TitleAbove();
         options.numbers.decimalMark = run.decimalMark ? run.decimalMark : ',';
         options.summaryOnly = run.summaryOnly;
         // At a terminal, how far the sheet has come.
