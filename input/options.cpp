@@ -171,6 +171,13 @@ const std::array<OptionDefinition, static_cast<std::size_t>(Option::Count)> kDef
          line.run.summaryOnly = true;
          return true;
      }},
+    {0, "force", "",
+     "write the sheet to FILE even when its name does not end in .pdf (a file of that name is "
+     "replaced)",
+     [](std::string_view, CommandLine &line, std::string &) {
+         line.force = true;
+         return true;
+     }},
     {'h', "help", "", "print this help and exit",
      [](std::string_view, CommandLine &line, std::string &) {
          line.help = true;

@@ -74,6 +74,7 @@ enum class Option {
     Company,
     Revision,
     SummaryOnly,
+    Force, // kesit-report's: an output not named .pdf
     Help,
     Version,
     Count // not an option: the size of the table of definitions
@@ -83,6 +84,7 @@ enum class Option {
 struct CommandLine {
     RunOptions run;
     std::string output; // -o
+    bool force = false; // --force
     bool help = false;
     bool version = false;
     // What follows the options: numbers (or, later, a file).

@@ -9,14 +9,18 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPolygonF>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "kesit_version.h"
 #include "present/numbers.h"
+#include "present/output_file.h"
 #include "present/section_geometry.h"
 #include "present/wording.h"
 
@@ -37,6 +41,12 @@ constexpr double kFooterTop = kFrameTop;
 // Text goes no lower than this: a line that would is carried to a new page.
 constexpr double kBodyBottom = kFooterTop - 8;
 constexpr double kRowHeight = 14;
+// A page's title takes at most this many lines: a longer beam name is cut
+// with "…" there, and given whole at the end of its page.
+constexpr int kTitleLines = 3;
+// A paragraph up to this tall moves whole to the next page when it does not
+// fit; a taller one (a long note or name) is broken between its lines.
+constexpr double kKeptTogether = 120;
 // The drawing's box beside the inputs.
 constexpr double kDrawingLeft = 300;
 constexpr double kDrawingHeight = 330;
@@ -76,12 +86,24 @@ constexpr double kPointsPerCm = 72 / 2.54;
 
 QString Words(Phrase phrase) { return Q(kesit::Words(phrase, kSheetLanguage)); }
 
-QString Label(const SheetSection &s) {
-    QString text = s.hasId ? QString::fromStdString(s.id) : QString();
+// How a section is named: the beam's name as the user gave it (any
+// length), and what follows it (its line).
+struct Name {
+    QString given;
+    QString line;
+    QString Whole() const { return given + line; }
+};
+
+Name Label(const SheetSection &s) {
+    Name name;
+    name.given = s.hasId ? QString::fromStdString(s.id) : QString();
     if (s.line > 0)
-        text += (text.isEmpty() ? QStringLiteral("Satır %1") : QStringLiteral(" (satır %1)"))
-                    .arg(s.line);
-    return text.isEmpty() ? QStringLiteral("Kesit") : text;
+        name.line =
+            (name.given.isEmpty() ? QStringLiteral("Satır %1") : QStringLiteral(" (satır %1)"))
+                .arg(s.line);
+    if (name.given.isEmpty() && name.line.isEmpty())
+        name.line = QStringLiteral("Kesit");
+    return name;
 }
 
 QString BarsText(const BarArrangement &bars) {
@@ -149,12 +171,59 @@ QTextOption Wrapping() {
     return option;
 }
 
+// Lays `text` out in lines of `width` points, wrapped as Wrapping() says,
+// spaced as QPainter spaces the lines of a wrapped text; returns its height.
+double LayOutLines(QTextLayout &layout, double width, QPaintDevice *device) {
+    layout.setTextOption(Wrapping());
+    const double leading = QFontMetricsF(layout.font(), device).leading();
+    double height = -leading;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        height += leading;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return std::max(height, 0.0);
+}
+
 // A device that takes every byte and keeps none: the sheet is laid out
 // once on it to count its pages.
 class Discard : public QIODevice {
   protected:
     qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *, qint64 length) override { return length; }
+};
+
+// The PDF's bytes into the temporary file, through stdio. QPdfWriter does
+// not look at what a write returns, nor does QPainter::end(): every write's
+// result is seen here instead, and the first failure kept, so that a sheet
+// cut short (a full disk, a file-size limit) is never renamed over the
+// target.
+class FileDevice : public QIODevice {
+  public:
+    explicit FileDevice(std::FILE *file) : file_(file) {}
+    bool isSequential() const override { return true; } // written front to back, never sought
+    int Failure() const { return failure_; }            // errno of the first failed write, or 0
+
+  protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 length) override {
+        if (failure_ != 0)
+            return -1;
+        errno = 0;
+        const auto size = static_cast<std::size_t>(length);
+        if (std::fwrite(data, 1, size, file_) != size) {
+            failure_ = errno != 0 ? errno : EIO;
+            return -1;
+        }
+        return length;
+    }
+
+  private:
+    std::FILE *file_;
+    int failure_ = 0;
 };
 
 void SetUpWriter(QPdfWriter &writer) {
@@ -167,11 +236,11 @@ void SetUpWriter(QPdfWriter &writer) {
 
 class Sheet {
   public:
-    // With `measuring`, nothing is drawn that does not move the text: the
-    // pages are only counted.
-    Sheet(QPdfWriter &writer, int pageCount, const SheetOptions &options, bool measuring)
+    // `file`: where the PDF goes, watched for a failed write. Without one,
+    // nothing is drawn: the pages are only counted.
+    Sheet(QPdfWriter &writer, int pageCount, const SheetOptions &options, const FileDevice *file)
         : writer_(writer), painter_(&writer), pageCount_(pageCount), options_(options),
-          measuring_(measuring) {}
+          measuring_(file == nullptr), file_(file) {}
 
     // Every number of the page through one formatter: fixed decimals, as
     // held (an input), the program's answer as the window rounds it, a
@@ -195,17 +264,23 @@ class Sheet {
 
     bool Ok() const { return painter_.isActive(); }
     int Pages() const { return page_; }
+    // A write has failed: the sheet will not be kept, and the rest is not
+    // painted (the sections are still gone over, quickly).
+    bool Stopped() const { return file_ && file_->Failure() != 0; }
 
-    void Summary(const std::vector<SheetSection> &sections);
+    bool Summary(SheetSections &sections, std::string &error);
     void SectionPage(const SheetSection &s);
-    void End() {
+    // False when the PDF could not be finished.
+    bool End() {
         Footer();
-        painter_.end();
+        return painter_.end();
     }
 
   private:
     void NewPage() {
-        if (page_ > 0) {
+        // Counting, the writer stays on its first page: a page begun costs
+        // the compression of the one before.
+        if (page_ > 0 && !measuring_) {
             Footer();
             writer_.newPage();
         }
@@ -218,10 +293,18 @@ class Sheet {
         if (y_ + height <= kBodyBottom)
             return;
         NewPage();
-        Title(continuation_ + QStringLiteral(" (devam)"));
+        Title({}, continuation_, QStringLiteral(" (devam)"));
     }
     void Footer();
-    void Title(const QString &text, const QString &subtitle = {});
+    // A page's title: `before`, the name, `after`, wrapped within
+    // kTitleLines; true when the name's own text had to be cut.
+    bool Title(const QString &before, const Name &name, const QString &after,
+               const QString &subtitle = {});
+    // Text at (x, y_) in the painter's font and pen.
+    void At(double x, const QString &text) {
+        if (!measuring_)
+            painter_.drawText(QPointF(x, y_), text);
+    }
     // Text at (x, y_) in the given font; returns its width.
     double Text(double x, const QString &text, const QFont &font, const QColor &ink = kInk);
     // Text ending at `right`, on the line's baseline.
@@ -247,13 +330,18 @@ class Sheet {
     double y_ = kMargin; // the baseline of the next line
     SheetOptions options_;
     bool measuring_;
-    QString continuation_; // the heading of a page the current one runs over to
+    const FileDevice *file_;
+    // The heading of a page the current one runs over to: `continuation_`,
+    // then what follows it.
+    Name continuation_;
 };
 
 // The title block, framed as project sheets have it: project, building,
 // date in the first row; engineer (and company), revision, page in the
 // second. What is not given shows a dash.
 void Sheet::Footer() {
+    if (measuring_)
+        return; // the frame's place is kept on every page whatever it holds
     const TitleBlock &t = options_.title;
     const auto given = [](const std::string &text) {
         return text.empty() ? QStringLiteral("—") : QString::fromUtf8(text.c_str());
@@ -303,7 +391,7 @@ void Sheet::Footer() {
 double Sheet::Text(double x, const QString &text, const QFont &font, const QColor &ink) {
     painter_.setFont(font);
     painter_.setPen(ink);
-    painter_.drawText(QPointF(x, y_), text);
+    At(x, text);
     return QFontMetricsF(font, &writer_).horizontalAdvance(text);
 }
 
@@ -311,18 +399,44 @@ void Sheet::TextRight(double right, const QString &text, const QFont &font, cons
     Text(right - QFontMetricsF(font, &writer_).horizontalAdvance(text), text, font, ink);
 }
 
-void Sheet::Title(const QString &text, const QString &subtitle) {
+bool Sheet::Title(const QString &before, const Name &name, const QString &after,
+                  const QString &subtitle) {
     y_ += 12;
-    // A long name wraps, at a word or anywhere in one too long for a line.
-    const QFont font = SheetFont(14, true);
-    painter_.setFont(font);
-    painter_.setPen(kInk);
-    const double ascent = QFontMetricsF(font, &writer_).ascent();
-    const QRectF used =
-        painter_.boundingRect(QRectF(kMargin, 0, kContentWidth, 1000), text, Wrapping());
-    painter_.drawText(QRectF(kMargin, y_ - ascent, kContentWidth, used.height() + 2), text,
-                      Wrapping());
-    y_ += used.height() - QFontMetricsF(font, &writer_).height();
+    // A long name wraps, at a word or anywhere in one too long for a line,
+    // and is cut where the title would take more than kTitleLines: the
+    // longest start of it that leaves room for "…" and what follows.
+    // In the writer's resolution, as the text is measured and drawn there.
+    const QFont font(SheetFont(14, true), &writer_);
+    const auto layOut = [&](QTextLayout &layout, const QString &text) {
+        layout.setText(text);
+        layout.setFont(font);
+        return LayOutLines(layout, kContentWidth, &writer_);
+    };
+    QTextLayout layout(QString(), font, &writer_);
+    layOut(layout, before + name.Whole() + after);
+    bool cut = false;
+    if (layout.lineCount() > kTitleLines && !name.given.isEmpty()) {
+        cut = true;
+        const auto text = [&](qsizetype length) {
+            // Never between the two halves of a character beyond the BMP.
+            if (length > 0 && name.given[length - 1].isHighSurrogate())
+                --length;
+            return before + name.given.left(length) + QStringLiteral("…") + name.line + after;
+        };
+        qsizetype fits = 0, over = name.given.size();
+        while (over - fits > 1) {
+            const qsizetype middle = fits + (over - fits) / 2;
+            layOut(layout, text(middle));
+            (layout.lineCount() <= kTitleLines ? fits : over) = middle;
+        }
+        layOut(layout, text(fits));
+    }
+    const double height = layOut(layout, layout.text());
+    if (!measuring_) {
+        painter_.setPen(kInk);
+        layout.draw(&painter_, QPointF(kMargin, y_ - QFontMetricsF(font, &writer_).ascent()));
+    }
+    y_ += height - QFontMetricsF(font, &writer_).height();
     if (!subtitle.isEmpty()) {
         y_ += 14;
         Text(kMargin, subtitle, SheetFont(8.5), kMuted);
@@ -330,6 +444,7 @@ void Sheet::Title(const QString &text, const QString &subtitle) {
     y_ += 8;
     Rule(0.8);
     y_ += 14;
+    return cut;
 }
 
 void Sheet::Heading(const QString &text, double following) {
@@ -341,22 +456,34 @@ void Sheet::Heading(const QString &text, double following) {
 }
 
 void Sheet::Rule(double weight) {
+    if (measuring_)
+        return;
     painter_.setPen(QPen(weight > 0.6 ? kInk : kRule, weight));
     painter_.drawLine(QPointF(kMargin, y_), QPointF(kPageWidth - kMargin, y_));
 }
 
 double Sheet::Paragraph(double x, double width, const QString &text, const QFont &font,
                         const QColor &ink) {
-    painter_.setFont(font);
+    QTextLayout layout(text, font, &writer_);
+    const double height = LayOutLines(layout, width, &writer_);
     const double ascent = QFontMetricsF(font, &writer_).ascent();
-    const QRectF used = painter_.boundingRect(QRectF(x, 0, width, 1000), text, Wrapping());
-    Room(used.height());
-    // A new page's heading has set its own font.
-    painter_.setFont(font);
-    painter_.setPen(ink);
-    painter_.drawText(QRectF(x, y_ - ascent, width, used.height() + 2), text, Wrapping());
-    y_ += used.height();
-    return used.height();
+    if (height <= kKeptTogether)
+        Room(height);
+    // Line by line, so that a paragraph longer than the rest of the page
+    // (or than a page) goes on over the next.
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const double advance =
+            i + 1 < layout.lineCount() ? layout.lineAt(i + 1).y() - line.y() : line.height();
+        Room(line.height());
+        if (!measuring_) {
+            // A new page's heading has set its own pen.
+            painter_.setPen(ink);
+            line.draw(&painter_, QPointF(x, y_ - ascent - line.y()));
+        }
+        y_ += advance;
+    }
+    return height;
 }
 
 // The inputs as the user gave them (their number, their unit); where a
@@ -463,29 +590,25 @@ void Sheet::Faces(const Detail &d) {
         painter_.setPen(kInk);
         QString name = Q(FaceText(side, kSheetLanguage));
         name[0] = name[0].toUpper();
-        painter_.drawText(QPointF(columns[0], y_), name);
-        painter_.drawText(QPointF(columns[1], y_), Num(f.required) + QStringLiteral(" cm²"));
-        painter_.drawText(QPointF(columns[2], y_), f.inTension && d.hasAsMin
-                                                       ? Num(d.AsMin) + QStringLiteral(" cm²")
-                                                       : QStringLiteral("—"));
-        painter_.drawText(QPointF(columns[3], y_), Num(f.provide) + QStringLiteral(" cm²"));
+        At(columns[0], name);
+        At(columns[1], Num(f.required) + QStringLiteral(" cm²"));
+        At(columns[2],
+           f.inTension && d.hasAsMin ? Num(d.AsMin) + QStringLiteral(" cm²") : QStringLiteral("—"));
+        At(columns[3], Num(f.provide) + QStringLiteral(" cm²"));
         painter_.setFont(f.hasBars ? bold : font);
         painter_.setPen(f.hasBars ? kInk : kFailInk);
-        painter_.drawText(QPointF(columns[4], y_),
-                          f.hasBars ? BarsText(f.bars) : Words(Phrase::NoBarsCell));
+        At(columns[4], f.hasBars ? BarsText(f.bars) : Words(Phrase::NoBarsCell));
         painter_.setFont(font);
         painter_.setPen(kInk);
         if (f.hasBars) {
-            painter_.drawText(QPointF(columns[5], y_), Num(f.bars.area) + QStringLiteral(" cm²"));
-            painter_.drawText(QPointF(columns[6], y_),
-                              Num(f.bars.centroid) + QStringLiteral(" cm"));
+            At(columns[5], Num(f.bars.area) + QStringLiteral(" cm²"));
+            At(columns[6], Num(f.bars.centroid) + QStringLiteral(" cm"));
         }
         QString alternatives;
         for (int i = 0; i < f.alternativeCount; ++i)
             alternatives += (i ? QStringLiteral(", ") : QString()) +
                             BarsText(f.alternatives[static_cast<std::size_t>(i)]);
-        painter_.drawText(QPointF(columns[7], y_),
-                          alternatives.isEmpty() ? QStringLiteral("—") : alternatives);
+        At(columns[7], alternatives.isEmpty() ? QStringLiteral("—") : alternatives);
         y_ += 13;
     }
     if (d.hasSupportRatio) {
@@ -521,24 +644,22 @@ void Sheet::Checks(const Detail &d) {
         Room(13);
         painter_.setFont(font);
         painter_.setPen(kInk);
-        painter_.drawText(QPointF(columns[0], y_), c.moment == PassMoment::Positive
-                                                       ? QStringLiteral("pozitif")
-                                                       : QStringLiteral("ters"));
-        painter_.drawText(QPointF(columns[1], y_), Q(FaceText(c.tensionFace, kSheetLanguage)));
-        painter_.drawText(QPointF(columns[2], y_), Num(c.M));
+        At(columns[0],
+           c.moment == PassMoment::Positive ? QStringLiteral("pozitif") : QStringLiteral("ters"));
+        At(columns[1], Q(FaceText(c.tensionFace, kSheetLanguage)));
+        At(columns[2], Num(c.M));
         if (c.hasBars) {
-            painter_.drawText(QPointF(columns[3], y_), Num(c.Mr));
-            painter_.drawText(QPointF(columns[4], y_), Num(c.utilisation));
-            painter_.drawText(QPointF(columns[5], y_), Num(c.d));
-            painter_.drawText(QPointF(columns[6], y_),
-                              QStringLiteral("%1 %2 %3")
-                                  .arg(Num(c.c / c.d, 3),
-                                       c.ductilityOk ? QStringLiteral("≤") : QStringLiteral(">"),
-                                       Num(c.cLimit / c.d, 3)));
-            painter_.drawText(QPointF(columns[7], y_), Percent(c.rho));
-            painter_.drawText(QPointF(columns[8], y_), Percent(c.rhoPrime));
+            At(columns[3], Num(c.Mr));
+            At(columns[4], Num(c.utilisation));
+            At(columns[5], Num(c.d));
+            At(columns[6], QStringLiteral("%1 %2 %3")
+                               .arg(Num(c.c / c.d, 3),
+                                    c.ductilityOk ? QStringLiteral("≤") : QStringLiteral(">"),
+                                    Num(c.cLimit / c.d, 3)));
+            At(columns[7], Percent(c.rho));
+            At(columns[8], Percent(c.rhoPrime));
         } else {
-            painter_.drawText(QPointF(columns[3], y_), QStringLiteral("—"));
+            At(columns[3], QStringLiteral("—"));
         }
         painter_.setFont(bold);
         painter_.setPen(c.ok ? kPass : kFailInk);
@@ -546,11 +667,11 @@ void Sheet::Checks(const Detail &d) {
                                      : Words(Phrase::Fails) + QStringLiteral(": ") + FailedText(c);
         if (columns[9] + QFontMetricsF(bold, &writer_).horizontalAdvance(verdict) <=
             kPageWidth - kMargin) {
-            painter_.drawText(QPointF(columns[9], y_), verdict);
+            At(columns[9], verdict);
         } else {
             // Too long for its column: the verdict there, the limits beneath,
             // ending at the margin.
-            painter_.drawText(QPointF(columns[9], y_), Words(Phrase::Fails));
+            At(columns[9], Words(Phrase::Fails));
             y_ += 11;
             Room(13);
             TextRight(kPageWidth - kMargin, FailedText(c), bold, kFailInk);
@@ -914,13 +1035,11 @@ void Sheet::Warnings(const kesit::Warnings &warnings) {
     }
 }
 
-void Sheet::Summary(const std::vector<SheetSection> &sections) {
+bool Sheet::Summary(SheetSections &sections, std::string &error) {
     NewPage();
-    continuation_ = QStringLiteral("Kiriş kesitleri: özet");
-    Title(continuation_,
-          QStringLiteral("%1 kesit; her biri kendi sayfasında.")
-              .arg(std::count_if(sections.begin(), sections.end(),
-                                 [](const SheetSection &s) { return !s.malformed; })));
+    continuation_ = Name{{}, QStringLiteral("Kiriş kesitleri: özet")};
+    Title({}, continuation_, {},
+          QStringLiteral("%1 kesit; her biri kendi sayfasında.").arg(sections.Readable()));
     constexpr int kColumns = 11;
     const double columns[kColumns] = {kMargin,       kMargin + 70,  kMargin + 108, kMargin + 172,
                                       kMargin + 214, kMargin + 246, kMargin + 278, kMargin + 326,
@@ -939,75 +1058,85 @@ void Sheet::Summary(const std::vector<SheetSection> &sections) {
     };
     head();
     const QFont font = SheetFont(8);
-    for (const SheetSection &s : sections) {
-        if (y_ + kRowHeight > kBodyBottom) {
-            Room(kRowHeight + 100);
-            head();
-        }
-        QColor background;
-        const QString status = StatusText(s, background);
-        if (background != Qt::transparent) {
-            painter_.setPen(Qt::NoPen);
-            painter_.setBrush(background);
-            painter_.drawRect(QRectF(kMargin - 2, y_ - 10, kContentWidth + 4, kRowHeight - 1));
-            painter_.setBrush(Qt::NoBrush);
-        }
-        // A cell may span to the start of column `until` (a message).
-        const auto cell = [&](int column, const QString &text, int until = -1) {
-            if (until < 0)
-                until = column + 1;
-            const double right = until < kColumns ? columns[until] - 4 : kPageWidth - kMargin;
-            const QFontMetricsF metrics(font, &writer_);
-            painter_.setFont(font);
-            painter_.setPen(kInk);
-            painter_.drawText(QPointF(columns[column], y_),
-                              metrics.elidedText(text, Qt::ElideRight, right - columns[column]));
-        };
-        cell(0, Label(s));
-        const InputValues &in = s.result.inputs;
-        if (!s.malformed && s.result.inputsRead) {
-            cell(1, Q(LocationText(s.result.location, kSheetLanguage)));
-            cell(2, IsFlanged(in) ? QStringLiteral("T %1×%2, %3×%4")
-                                        .arg(Val(in.Bw), Val(in.D), Val(in.Bt), Val(in.Dt))
-                                  : QStringLiteral("%1×%2").arg(Val(in.Bw), Val(in.D)));
-        }
-        if (s.malformed) {
-            cell(3, QString::fromStdString(s.error), kColumns - 1);
-        } else if (s.result.status == SectionStatus::Results) {
-            const Detail &d = s.result.detail;
-            cell(3, Num(d.Md));
-            cell(4, Answer(s.result.Ast));
-            cell(5, Answer(s.result.Asb));
-            if (d.hasFaces) {
-                cell(6, d.top.hasBars ? BarsText(d.top.bars) : Words(Phrase::NoBarsCell));
-                cell(7, d.bottom.hasBars ? BarsText(d.bottom.bars) : Words(Phrase::NoBarsCell));
-                double largest = 0;
-                if (LargestUtilisation(d, largest))
-                    cell(9, Num(largest));
+    return sections.ForEach(
+        [&](const SheetSection &s) {
+            if (Stopped())
+                return;
+            if (y_ + kRowHeight > kBodyBottom) {
+                Room(kRowHeight + 100);
+                head();
             }
-            if (s.result.hasShear) {
-                const ShearDesign &shear = s.result.shear;
-                // The zones' spacing, then the middle's; their lengths are on the page.
-                cell(8, shear.designed ? Q(StirrupSpacingText(shear.stirrup, shear.sConfinement)) +
-                                             QStringLiteral(", ") +
-                                             Q(StirrupSpacingText(shear.stirrup, shear.sMiddle))
-                                       : Words(Phrase::NoStirrups));
+            QColor background;
+            const QString status = StatusText(s, background);
+            if (background != Qt::transparent && !measuring_) {
+                painter_.setPen(Qt::NoPen);
+                painter_.setBrush(background);
+                painter_.drawRect(QRectF(kMargin - 2, y_ - 10, kContentWidth + 4, kRowHeight - 1));
+                painter_.setBrush(Qt::NoBrush);
             }
-        } else {
-            cell(3, QString::fromStdString(Message(s.result)), kColumns - 1);
-        }
-        cell(kColumns - 1, status);
-        y_ += kRowHeight;
-    }
+            // A cell may span to the start of column `until` (a message).
+            const auto cell = [&](int column, const QString &text, int until = -1) {
+                if (measuring_)
+                    return;
+                if (until < 0)
+                    until = column + 1;
+                const double right = until < kColumns ? columns[until] - 4 : kPageWidth - kMargin;
+                const QFontMetricsF metrics(font, &writer_);
+                painter_.setFont(font);
+                painter_.setPen(kInk);
+                painter_.drawText(
+                    QPointF(columns[column], y_),
+                    metrics.elidedText(text, Qt::ElideRight, right - columns[column]));
+            };
+            cell(0, Label(s).Whole());
+            const InputValues &in = s.result.inputs;
+            if (!s.malformed && s.result.inputsRead) {
+                cell(1, Q(LocationText(s.result.location, kSheetLanguage)));
+                cell(2, IsFlanged(in) ? QStringLiteral("T %1×%2, %3×%4")
+                                            .arg(Val(in.Bw), Val(in.D), Val(in.Bt), Val(in.Dt))
+                                      : QStringLiteral("%1×%2").arg(Val(in.Bw), Val(in.D)));
+            }
+            if (s.malformed) {
+                cell(3, QString::fromStdString(s.error), kColumns - 1);
+            } else if (s.result.status == SectionStatus::Results) {
+                const Detail &d = s.result.detail;
+                cell(3, Num(d.Md));
+                cell(4, Answer(s.result.Ast));
+                cell(5, Answer(s.result.Asb));
+                if (d.hasFaces) {
+                    cell(6, d.top.hasBars ? BarsText(d.top.bars) : Words(Phrase::NoBarsCell));
+                    cell(7, d.bottom.hasBars ? BarsText(d.bottom.bars) : Words(Phrase::NoBarsCell));
+                    double largest = 0;
+                    if (LargestUtilisation(d, largest))
+                        cell(9, Num(largest));
+                }
+                if (s.result.hasShear) {
+                    const ShearDesign &shear = s.result.shear;
+                    // The zones' spacing, then the middle's; their lengths are on the page.
+                    cell(8, shear.designed
+                                ? Q(StirrupSpacingText(shear.stirrup, shear.sConfinement)) +
+                                      QStringLiteral(", ") +
+                                      Q(StirrupSpacingText(shear.stirrup, shear.sMiddle))
+                                : Words(Phrase::NoStirrups));
+                }
+            } else {
+                cell(3, QString::fromStdString(Message(s.result)), kColumns - 1);
+            }
+            cell(kColumns - 1, status);
+            y_ += kRowHeight;
+        },
+        error);
 }
 
 void Sheet::SectionPage(const SheetSection &s) {
     NewPage();
     const SectionResult &r = s.result;
-    const QString location = Q(LocationText(r.location, kSheetLanguage));
-    continuation_ = QStringLiteral("%1 — %2").arg(Label(s), location);
-    Title(QStringLiteral("Kiriş kesiti donatı hesabı: %1 — %2").arg(Label(s), location),
-          QStringLiteral("Eşdeğer dikdörtgen gerilme bloğu; birimler kg/cm², cm, cm², t·cm."));
+    const QString location = QStringLiteral(" — ") + Q(LocationText(r.location, kSheetLanguage));
+    const Name name = Label(s);
+    continuation_ = Name{name.given, name.line + location};
+    const bool cut =
+        Title(QStringLiteral("Kiriş kesiti donatı hesabı: "), name, location,
+              QStringLiteral("Eşdeğer dikdörtgen gerilme bloğu; birimler kg/cm², cm, cm², t·cm."));
     // The row's own columns: which section of the beam, a note.
     if (!s.entered.extras.empty()) {
         QString extras;
@@ -1019,12 +1148,19 @@ void Sheet::SectionPage(const SheetSection &s) {
         Paragraph(kMargin, kContentWidth, extras, SheetFont(9, true));
         y_ += 6;
     }
+    // The drawing beside the inputs, on their page: after a long note, a
+    // page of its own for both.
+    const bool results = r.status == SectionStatus::Results;
+    if (r.inputsRead)
+        Room(kDrawingHeight);
     const double top = y_;
+    const int topPage = page_;
     const double left = kDrawingLeft;
     if (r.inputsRead) {
+        Drawing(r.inputs, results ? &r.detail : nullptr, results && r.hasShear ? &r.shear : nullptr,
+                QRectF(kMargin + left, top - 4, kContentWidth - left, kDrawingHeight));
         Inputs(s, left - 12);
     }
-    const bool results = r.status == SectionStatus::Results;
     if (results) {
         Combinations(r.detail, left - 12);
     } else {
@@ -1037,11 +1173,7 @@ void Sheet::SectionPage(const SheetSection &s) {
         y_ += 2;
         Paragraph(kMargin, left - 12, Q(StatusSentence(r, kSheetLanguage)), SheetFont(9));
     }
-    const double textBottom = y_;
-    if (r.inputsRead)
-        Drawing(r.inputs, results ? &r.detail : nullptr, results && r.hasShear ? &r.shear : nullptr,
-                QRectF(kMargin + left, top - 4, kContentWidth - left, kDrawingHeight));
-    y_ = std::max(textBottom, top + kDrawingHeight) + 6;
+    y_ = (page_ == topPage ? std::max(y_, top + kDrawingHeight) : y_) + 6;
     if (results) {
         const Detail &d = r.detail;
         Heading(QStringLiteral("Tasarım geçişleri"));
@@ -1084,34 +1216,52 @@ void Sheet::SectionPage(const SheetSection &s) {
             Shear(r.inputs, s.entered, r.shear);
     }
     Warnings(r.warnings);
+    if (cut) {
+        // Qt's PDF writer has no outline to hold it: the name the title
+        // cut is here whole, to be found and checked against the drawings.
+        Heading(QStringLiteral("Kirişin tam adı"));
+        Paragraph(kMargin, kContentWidth, name.given, SheetFont(8));
+    }
 }
 
 // Lays the sheet out on `writer`: the summary (when there is one), then a
-// page or more per section.
-int LayOut(QPdfWriter &writer, const std::vector<SheetSection> &sections,
-           const SheetOptions &options, int pageCount, bool measuring) {
-    Sheet sheet(writer, pageCount, options, measuring);
-    if (!sheet.Ok())
-        return 0;
-    const bool readable = std::any_of(sections.begin(), sections.end(),
-                                      [](const SheetSection &s) { return !s.malformed; });
+// page or more per section; on `file`, or only counted when it is null.
+// False with `error` when the sections could not be gone over or the PDF
+// (for `target`) not finished.
+bool LayOut(QPdfWriter &writer, SheetSections &sections, const SheetOptions &options, int pageCount,
+            const FileDevice *file, const std::string &target, int &pages, std::string &error) {
+    const bool measuring = file == nullptr;
+    Sheet sheet(writer, pageCount, options, file);
+    if (!sheet.Ok()) {
+        error = "cannot write " + target + ": the PDF could not be started";
+        return false;
+    }
+    const std::size_t count = sections.Count();
     // A summary when there is more than one section, or when no section
     // could be read (it lists the lines that could not), or when it is all
     // that is asked for.
-    if (sections.size() > 1 || !readable || options.summaryOnly)
-        sheet.Summary(sections);
+    if (count > 1 || sections.Readable() == 0 || options.summaryOnly)
+        if (!sheet.Summary(sections, error))
+            return false;
     if (!options.summaryOnly) {
         std::size_t done = 0;
-        for (const SheetSection &s : sections) {
-            if (!s.malformed)
-                sheet.SectionPage(s);
-            if (options.progress && (++done % 100 == 0 || done == sections.size()))
-                options.progress(done, sections.size(), !measuring);
-        }
+        const bool read = sections.ForEach(
+            [&](const SheetSection &s) {
+                if (!s.malformed && !sheet.Stopped())
+                    sheet.SectionPage(s);
+                if (options.progress && (++done % 100 == 0 || done == count))
+                    options.progress(done, count, !measuring);
+            },
+            error);
+        if (!read)
+            return false;
     }
-    const int pages = sheet.Pages();
-    sheet.End();
-    return pages;
+    pages = sheet.Pages();
+    if (!sheet.End()) {
+        error = "cannot write " + target + ": the PDF could not be finished";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -1125,40 +1275,73 @@ QDate SheetDate() {
     return QDate::currentDate();
 }
 
-int CountSheetPages(const std::vector<SheetSection> &sections, const SheetOptions &options) {
+SectionList::SectionList(std::vector<SheetSection> sections) : sections_(std::move(sections)) {
+    readable_ = static_cast<std::size_t>(std::count_if(
+        sections_.begin(), sections_.end(), [](const SheetSection &s) { return !s.malformed; }));
+}
+
+bool SectionList::ForEach(const std::function<void(const SheetSection &)> &visit, std::string &) {
+    for (const SheetSection &s : sections_)
+        visit(s);
+    return true;
+}
+
+bool CountSheetPages(SheetSections &sections, const SheetOptions &options, int &pages,
+                     std::string &error) {
     Discard nowhere;
     nowhere.open(QIODevice::WriteOnly);
     QPdfWriter writer(&nowhere);
     SetUpWriter(writer);
-    return LayOut(writer, sections, options, 0, true);
+    return LayOut(writer, sections, options, 0, nullptr, "the sheet", pages, error);
+}
+
+bool WriteCalculationSheet(const std::string &path, SheetSections &sections,
+                           const SheetOptions &options, std::string &error) {
+    // Every footer says how many pages there are: the sheet is laid out
+    // once to count them (unless the caller has), then written.
+    int pageCount = options.pageCount;
+    if (pageCount <= 0 && !CountSheetPages(sections, options, pageCount, error))
+        return false;
+    AtomicOutput output;
+    if (!output.Open(path, error))
+        return false;
+    FileDevice device(output.File());
+    device.open(QIODevice::WriteOnly);
+    int pages = 0;
+    bool laidOut;
+    {
+        QPdfWriter writer(&device);
+        SetUpWriter(writer);
+        laidOut = LayOut(writer, sections, options, pageCount, &device, path, pages, error);
+    }
+    // What is relied on: QPainter::end() (the PDF's tail written), every
+    // write into the temporary file (FileDevice), then its flush, fsync and
+    // close (Commit). Until all of them succeed the target is not touched;
+    // the temporary file goes with `output`.
+    if (!laidOut)
+        return false;
+    if (device.Failure() != 0) {
+        error = "cannot write " + path + ": " + std::strerror(device.Failure());
+        return false;
+    }
+    if (pages != pageCount) {
+        // Every footer would give the wrong total.
+        error = "cannot write " + path + ": " + std::to_string(pages) + " pages laid out of " +
+                std::to_string(pageCount) + " counted";
+        return false;
+    }
+    return output.Commit(error);
 }
 
 bool WriteCalculationSheet(const QString &path, const std::vector<SheetSection> &sections,
                            const SheetOptions &options, QString *error) {
-    // Every footer says how many pages there are: the sheet is laid out
-    // once to count them (unless the caller has), then written.
-    const int pageCount =
-        options.pageCount > 0 ? options.pageCount : CountSheetPages(sections, options);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    QPdfWriter writer(&file);
-    SetUpWriter(writer);
-    if (LayOut(writer, sections, options, pageCount, false) == 0) {
-        if (error)
-            *error = QStringLiteral("cannot start the PDF %1").arg(path);
-        return false;
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    SectionList list(sections);
+    std::string problem;
+    if (WriteCalculationSheet(QFile::encodeName(path).toStdString(), list, options, problem))
+        return true;
+    if (error)
+        *error = QString::fromStdString(problem);
+    return false;
 }
 
 } // namespace kesit

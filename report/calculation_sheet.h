@@ -46,11 +46,49 @@ struct SheetOptions {
     std::function<void(std::size_t done, std::size_t total, bool writing)> progress;
 };
 
-// How many pages the sheet of `sections` has.
-int CountSheetPages(const std::vector<SheetSection> &sections, const SheetOptions &options);
+// The sections of a sheet, in order. The sheet goes over them more than
+// once (its summary, then its pages; counted, then written), one section
+// at a time: a program with a large input reads it again for each pass
+// instead of holding every section.
+class SheetSections {
+  public:
+    virtual ~SheetSections() = default;
+    // How many sections there are, and how many of them could be read.
+    virtual std::size_t Count() const = 0;
+    virtual std::size_t Readable() const = 0;
+    // Gives every section to `visit`, in order. False with `error` when
+    // they could not be given as before (the input changed, or could not
+    // be read again): nothing laid out from them may be used.
+    virtual bool ForEach(const std::function<void(const SheetSection &)> &visit,
+                         std::string &error) = 0;
+};
 
-// Writes the sheet of `sections` to `path`. False with `error` when the
-// file cannot be written.
+// Sections held in memory: the window's one section.
+class SectionList : public SheetSections {
+  public:
+    explicit SectionList(std::vector<SheetSection> sections);
+    std::size_t Count() const override { return sections_.size(); }
+    std::size_t Readable() const override { return readable_; }
+    bool ForEach(const std::function<void(const SheetSection &)> &visit,
+                 std::string &error) override;
+
+  private:
+    std::vector<SheetSection> sections_;
+    std::size_t readable_ = 0;
+};
+
+// How many pages the sheet of `sections` has; false with `error` when the
+// sections could not be gone over.
+bool CountSheetPages(SheetSections &sections, const SheetOptions &options, int &pages,
+                     std::string &error);
+
+// Writes the sheet of `sections` to `path`, whole or not at all: into a
+// temporary file beside it, renamed over it only when every byte was
+// written (present/output_file.h). False with `error` ("cannot write
+// x.pdf: No space left on device"); `path` is then as it was.
+bool WriteCalculationSheet(const std::string &path, SheetSections &sections,
+                           const SheetOptions &options, std::string &error);
+// The same for sections in memory (the window's), with the error as Qt's text.
 bool WriteCalculationSheet(const QString &path, const std::vector<SheetSection> &sections,
                            const SheetOptions &options, QString *error);
 

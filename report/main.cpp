@@ -13,7 +13,9 @@
 #include "input/options.h"
 #include "input/section_reader.h"
 #include "kesit_version.h"
+#include "present/output_file.h"
 #include "report/calculation_sheet.h"
+#include "report/sheet_input.h"
 
 namespace {
 
@@ -40,9 +42,15 @@ const char kAbout[] =
 
 const char kExitStatus[] =
     "\n"
-    "Exit status: 0; 1 if an input row was malformed or the PDF could not be\n"
-    "written; 2 on wrong usage, an input that cannot be read (a missing file,\n"
-    "an .xls, a header that cannot be used) or holds no sections.\n";
+    "The sheet is written whole or not at all: into a temporary file beside\n"
+    "FILE.pdf, which replaces it only when complete.\n"
+    "\n"
+    "Exit status: 0; 1 if an input row was malformed (the sheet lists it);\n"
+    "2 when no sheet was written, FILE.pdf left as it was: wrong usage, an\n"
+    "output that is the input or not named .pdf (without --force), an input\n"
+    "that cannot be read (a missing file, an .xls, a header that cannot be\n"
+    "used) or holds no sections, or a PDF that could not be written (a full\n"
+    "disk, a folder that cannot be written).\n";
 
 const std::vector<kesit::Option> kOptions = {
     kesit::Option::SheetOutput,  kesit::Option::Location,  kesit::Option::Diameters,
@@ -51,7 +59,8 @@ const std::vector<kesit::Option> kOptions = {
     kesit::Option::SeismicClass, kesit::Option::Delimiter, kesit::Option::DecimalMark,
     kesit::Option::Encoding,     kesit::Option::Project,   kesit::Option::Building,
     kesit::Option::Engineer,     kesit::Option::Company,   kesit::Option::Revision,
-    kesit::Option::SummaryOnly,  kesit::Option::Help,      kesit::Option::Version,
+    kesit::Option::SummaryOnly,  kesit::Option::Force,     kesit::Option::Help,
+    kesit::Option::Version,
 };
 
 // A sheet longer than this is announced before it is written.
@@ -86,6 +95,21 @@ int Usage(const std::string &problem) {
     return 2;
 }
 
+// No sheet written: the one line that says why.
+int NotWritten(const std::string &problem) {
+    std::fprintf(stderr, "kesit-report: %s\n", problem.c_str());
+    return kesit::kOutputNotWritten;
+}
+
+bool EndsInPdf(const std::string &path) {
+    if (path.size() < 4)
+        return false;
+    std::string end = path.substr(path.size() - 4);
+    for (char &ch : end)
+        ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+    return end == ".pdf";
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -114,15 +138,24 @@ int main(int argc, char **argv) {
             return Usage("expected eleven numbers, or one file to read (- for standard input)");
         if (run.hasShear && numbers != kesit::kFieldCount)
             return Usage(std::string(kesit::kShearIsForArguments));
-        kesit::InputSource source;
-        if (numbers <= 1) {
-            std::string error;
-            if (!kesit::OpenInput(numbers == 1 ? std::string(line.operands[0]) : std::string(),
-                                  source, error)) {
-                std::fprintf(stderr, "kesit-report: %s\n", error.c_str());
-                return 2;
-            }
-        }
+        // Before anything is read: a sheet written over its own input would
+        // destroy it, and a name not ending in .pdf is most often a slip
+        // of the input's name.
+        const std::string input = numbers == 1 ? std::string(line.operands[0]) : std::string();
+        if (numbers <= 1 && kesit::IsSameFile(input, output))
+            return NotWritten("the output " + output +
+                              (input.empty() || input == "-"
+                                   ? std::string(" is the file standard input reads")
+                                   : " is the input " + input + " itself") +
+                              "; no sheet written");
+        if (!line.force && !EndsInPdf(output))
+            return NotWritten("the output " + output +
+                              " does not end in .pdf; no sheet written (--force writes it)");
+
+        std::string error;
+        kesit::InputSections fromInput(run);
+        if (numbers <= 1 && !fromInput.Open(input, error))
+            return NotWritten(error);
 
         // Rendering needs no display: Qt's offscreen platform unless the
         // caller chose one.
@@ -132,61 +165,33 @@ int main(int argc, char **argv) {
         int qtArgc = 1;
         QGuiApplication app(qtArgc, argv);
 
-        std::vector<kesit::SheetSection> sections;
-        int status = 0;
-        std::string title; // above a table's header: the project's name by default
-        const auto add = [&](const kesit::InputRecord &record,
-                             const kesit::FieldConversions *conversions,
-                             kesit::EnteredRow entered) {
-            kesit::SheetSection section;
-            section.entered = std::move(entered);
-            section.line = record.line;
-            section.hasId = record.hasId;
-            section.id = std::string(record.id);
-            if (record.kind == kesit::RecordKind::Malformed) {
-                section.malformed = true;
-                section.error = record.error;
-                std::fprintf(stderr, "%s\n", record.error.c_str());
-                status = 1;
-            } else {
-                section.result = kesit::EvaluateRecord(
-                    record, kesit::EvaluationFor(run, true, conversions, &record));
-            }
-            sections.push_back(std::move(section));
-        };
+        // The eleven arguments are the fields of line 1, as for kesit-calc.
+        std::vector<kesit::SheetSection> typed;
         if (numbers == kesit::kFieldCount) {
-            // The eleven arguments are the fields of line 1, as for kesit-calc.
             kesit::InputRecord record;
             record.line = 1;
             for (std::size_t i = 0; i < kesit::kFieldCount; ++i)
                 record.values[i] = line.operands[i];
-            add(record, nullptr, kesit::EnteredRow());
-        } else {
-            kesit::ReaderOptions options;
-            options.delimiter = run.delimiter;
-            options.decimalMark = run.decimalMark;
-            options.encoding = run.encoding;
-            kesit::SectionReader reader(source, options);
-            kesit::InputRecord record;
-            while (reader.Next(record)) {
-                if (record.kind == kesit::RecordKind::HeaderError) {
-                    std::fprintf(stderr, "kesit-report: %s\n", record.error.c_str());
-                    return 2;
-                }
-                if (record.kind != kesit::RecordKind::Header)
-                    add(record, reader.Conversions(), kesit::RowAsEntered(record, reader));
-            }
-            title = reader.TitleAbove();
+            kesit::SheetSection section;
+            section.line = 1;
+            section.result =
+                kesit::EvaluateRecord(record, kesit::EvaluationFor(run, true, nullptr, &record));
+            typed.push_back(std::move(section));
+        } else if (!fromInput.Survey(stderr, error)) {
+            return NotWritten(error);
         }
-        if (sections.empty()) {
-            std::fputs("kesit-report: no sections in the input; no sheet written\n", stderr);
-            return 2;
-        }
+        kesit::SectionList given(std::move(typed));
+        kesit::SheetSections &sections =
+            numbers == kesit::kFieldCount ? static_cast<kesit::SheetSections &>(given) : fromInput;
+        if (sections.Count() == 0)
+            return NotWritten("no sections in the input; no sheet written");
+        const int status = sections.Count() == sections.Readable() ? 0 : 1;
+
         kesit::SheetOptions options;
         options.date = kesit::SheetDate();
         options.title = run.title;
         if (options.title.project.empty())
-            options.title.project = title;
+            options.title.project = fromInput.TitleAbove();
         options.numbers.decimalMark = run.decimalMark ? run.decimalMark : ',';
         options.summaryOnly = run.summaryOnly;
         // At a terminal, how far the sheet has come.
@@ -198,25 +203,22 @@ int main(int argc, char **argv) {
                 if (done == total)
                     std::fputc('\n', stderr);
             };
-        if (!run.summaryOnly && sections.size() > static_cast<std::size_t>(kManyPages))
+        if (!run.summaryOnly && sections.Count() > static_cast<std::size_t>(kManyPages))
             std::fprintf(stderr,
                          "kesit-report: %zu sections make a sheet of more than %d pages (a page "
                          "or more each); counting them. --summary-only writes the summary "
                          "table alone.\n",
-                         sections.size(), kManyPages);
-        options.pageCount = kesit::CountSheetPages(sections, options);
+                         sections.Count(), kManyPages);
+        if (!kesit::CountSheetPages(sections, options, options.pageCount, error))
+            return NotWritten(error);
         if (options.pageCount > kManyPages)
             std::fprintf(stderr, "kesit-report: writing %d pages to %s\n", options.pageCount,
                          output.c_str());
-        QString error;
-        if (!kesit::WriteCalculationSheet(QString::fromLocal8Bit(output.c_str()), sections, options,
-                                          &error)) {
-            std::fprintf(stderr, "kesit-report: %s\n", error.toLocal8Bit().constData());
-            return 1;
-        }
+        if (!kesit::WriteCalculationSheet(output, sections, options, error))
+            return NotWritten(error);
         return status;
     } catch (const std::exception &error) {
-        std::fprintf(stderr, "kesit-report: %s\n", error.what());
-        return 1;
+        // Whatever was begun is undone as the stack unwinds: no sheet.
+        return NotWritten(error.what());
     }
 }

@@ -137,15 +137,55 @@ contains "--project" "$(pdftotext -layout "$work/project.pdf" -)" "Proje: Hastan
 contains "decimal points" "$(pdftotext -layout "$work/points.pdf" -)" "Ast = 20.18 cm²" \
     "3 380.00" "1.46 %"
 
-# A 120-character name, and every word at least 12 pt inside the page.
+# Long names and notes, and every word at least 12 pt inside the page: a
+# 120-character name, a name of 10,000 characters in words and one without
+# a space, a note of 10,000 characters. A title takes at most three lines,
+# the name cut there with "…"; the name is whole at the end of its page.
+inside() { # pdf: the words within 12 pt of an edge or beyond it
+    pdftotext -bbox "$1" - | awk -F'"' '
+        /<page / { w = $2; h = $4 }
+        /<word / { if ($2 < 12 || $4 < 12 || $6 > w - 12 || $8 > h - 12) print }'
+}
 name=$(printf 'K%.0s' $(seq 1 120))
 printf 'Kiriş;Fcd;Fyd;Cover;Bw;D;Bt;Dt;Mg;Mq\n%s;130;3650;3;30;60;150;12;3000;1500\n' "$name" >"$work/long.csv"
 "$report" -o "$work/long.pdf" "$work/long.csv" || fail "long name exited with $?"
-outside=$(pdftotext -bbox "$work/long.pdf" - | awk -F'"' '
-    /<page / { w = $2; h = $4 }
-    /<word / { if ($2 < 12 || $4 < 12 || $6 > w - 12 || $8 > h - 12) print }')
+outside=$(inside "$work/long.pdf")
 [ -z "$outside" ] || fail "words outside the printable area: $outside"
 pdftotext "$work/long.pdf" - | tr -d '\n' | grep -q "$name" || fail "the long name is not on the page"
+words=$(for i in $(seq 1 1000); do printf 'kiriş%04d ' "$i"; done)
+solid=$(printf 'K%.0s' $(seq 1 10000))
+note=$(printf 'uzun not %.0s' $(seq 1 1111))
+{
+    echo 'Kiriş;Fcd;Fyd;Cover;Bw;D;Bt;Dt;Mg;Mq;Not'
+    echo "${words% };130;3650;3;30;60;150;12;3000;1500;kısa"
+    echo "$solid;130;3650;3;30;60;0;0;1500;800;$note"
+} >"$work/longer.csv"
+"$report" -o "$work/longer.pdf" "$work/longer.csv" || fail "10,000-character names exited with $?"
+outside=$(inside "$work/longer.pdf")
+[ -z "$outside" ] || fail "10,000-character names: $(wc -l <<<"$outside") words outside the printable area"
+# The names under "Kirişin tam adı", one a line, across page breaks: the
+# title block and the next page's title left out (a new section's title
+# ends it). Spaces go: pdftotext joins wrapped lines with one or none.
+given=$(pdftotext "$work/longer.pdf" - 2>/dev/null | awk '
+    $0 == "Kirişin tam adı" { if (name != "") print name; name = ""; on = 1; paused = 0; next }
+    !on { next }
+    /^Proje: / { paused = 1; next }
+    paused && /^\f/ { paused = 2 }
+    paused == 2 && /—/ { if ($0 ~ /\(devam\)$/) paused = 0; else { print name; name = ""; on = 0 }; next }
+    !paused { name = name $0 }
+    END { if (on) print name }' | tr -d ' ')
+for whole in "${words% }" "$solid"; do
+    grep -qxF "$(tr -d ' ' <<<"$whole")" <<<"$given" ||
+        fail "a 10,000-character name is not whole at the end of its page"
+done
+for page in $(seq 2 "$(pages "$work/longer.pdf")"); do
+    # The title, as wide as the page: its lines down to the subtitle or the
+    # rule's first heading.
+    title=$(pdftotext -f "$page" -l "$page" "$work/longer.pdf" - | awk '/^(Eşdeğer|Not:|Girdiler|Uyarılar|Kirişin tam adı|Tasarım)/ {exit} NF {print}' | head -5)
+    lines=$(awk '/—/ {print NR; exit}' <<<"$title")
+    [ -n "$lines" ] && [ "$lines" -le 3 ] || fail "page $page: the title is not within three lines: ${title:0:160}"
+    grep -q '…' <<<"$title" || fail "page $page: the long name is not cut in the title"
+done
 
 # The summary alone, for a file of any size; no Qt warning without a
 # runtime directory; progress at a terminal.
@@ -156,11 +196,30 @@ env -u XDG_RUNTIME_DIR "$report" -o "$work/summary.pdf" --summary-only "$work/th
 [ ! -s "$work/summary.err" ] || fail "messages on standard error: $(cat "$work/summary.err")"
 script -qec "'$report' -o '$work/progress.pdf' '$work/three.txt'" /dev/null >"$work/progress.out"
 grep -q "3 / 3 sections" "$work/progress.out" || fail "no progress at a terminal: $(cat "$work/progress.out")"
-# More than 2,000 pages are announced, with their count, before writing.
+# More than 2,000 pages are announced, with their count, before a page is
+# written; here the writing stops at a file-size limit, as on a full disk,
+# after a few pages: no sheet, nothing left behind.
 for i in $(seq 1 2001); do echo '130;3650;3;30;60;0;0;1500;800;0;0'; done >"$work/many.txt"
-"$report" -o "$work/many.pdf" "$work/many.txt" 2>"$work/many.err"
+mkdir "$work/many"
+(trap '' XFSZ; ulimit -f 64; exec "$report" -o "$work/many/many.pdf" "$work/many.txt") 2>"$work/many.err"
+status=$?
 grep -qE "writing 2[0-9]{3} pages" "$work/many.err" || fail "no page count: $(cat "$work/many.err")"
 grep -q -- "--summary-only" "$work/many.err" || fail "no word of --summary-only"
+[ $status = 2 ] || fail "a sheet beyond a file-size limit: exit status $status, not 2"
+[ -z "$(ls -A "$work/many")" ] || fail "a sheet beyond a file-size limit left $(ls -A "$work/many")"
+
+# Big inputs are read again for each pass, not held: standard input from a
+# pipe (kept in a temporary file meanwhile) or from a file gives the sheet
+# a file gives.
+SOURCE_DATE_EPOCH=1765756800 "$report" -o "$work/file.pdf" "$data/project.csv"
+cat "$data/project.csv" | SOURCE_DATE_EPOCH=1765756800 "$report" -o "$work/pipe.pdf" ||
+    fail "a pipe exited with $?"
+SOURCE_DATE_EPOCH=1765756800 "$report" -o "$work/redirected.pdf" - <"$data/project.csv" ||
+    fail "a redirected file exited with $?"
+for from in pipe redirected; do
+    [ "$(pdftotext "$work/$from.pdf" -)" = "$(pdftotext "$work/file.pdf" -)" ] ||
+        fail "the sheet from a $from is not the file's"
+done
 
 # Refusals: a header that cannot be used, no output file, wrong usage.
 "$report" -o "$work/unit.pdf" <"$data/unknown_unit.csv" 2>/dev/null
@@ -169,8 +228,60 @@ status=$?
 [ ! -e "$work/unit.pdf" ] || fail "a sheet was written for a header that cannot be used"
 "$report" 130 3650 3 30 60 0 0 1500 800 0 0 2>/dev/null
 [ $? = 2 ] || fail "without -o the exit status is not 2"
+
+# A sheet is written whole or not at all. Whatever fails, the PDF already
+# there stays as it was, the exit status is 2 and one line says why.
+cp "$work/typical.pdf" "$work/kept.pdf"
+cp "$data/turkish.csv" "$work/kirisler.csv"
+cp "$work/kirisler.csv" "$work/kirisler.orig"
+: >"$work/empty.txt"
+printf '\320\317\021\340\241\261\032\341rest of an OLE file' >"$work/old.xls"
+unchanged() { # what, status, file, original, stderr
+    [ "$2" = 2 ] || fail "$1: exit status $2, not 2"
+    cmp -s "$3" "$4" || fail "$1: $3 was changed"
+    [ "$(wc -l <"$5")" = 1 ] || fail "$1: not one line on standard error: $(cat "$5")"
+    [ -z "$(find "$work" -name '.*.pdf.*')" ] || fail "$1: left $(find "$work" -name '.*.pdf.*')"
+}
+while IFS='|' read -r what input; do
+    "$report" -o "$work/kept.pdf" $input 2>"$work/refused.err"
+    unchanged "$what" $? "$work/kept.pdf" "$work/typical.pdf" "$work/refused.err"
+done <<END
+a missing input|$work/no-such.csv
+a header that cannot be used|$data/unknown_unit.csv
+no sections|$work/empty.txt
+an .xls|$work/old.xls
+END
+# The input is never the output: named, or as standard input, also with
+# --force and also when the output is named .pdf.
+"$report" -o "$work/kirisler.csv" "$work/kirisler.csv" 2>"$work/refused.err"
+unchanged "the input as output" $? "$work/kirisler.csv" "$work/kirisler.orig" "$work/refused.err"
+grep -qF "the output $work/kirisler.csv is the input $work/kirisler.csv" "$work/refused.err" ||
+    fail "the refusal does not name both: $(cat "$work/refused.err")"
+"$report" --force -o "$work/kirisler.csv" - <"$work/kirisler.csv" 2>"$work/refused.err"
+unchanged "standard input as output" $? "$work/kirisler.csv" "$work/kirisler.orig" "$work/refused.err"
+"$report" -o "$work/kept.pdf" <"$work/kept.pdf" 2>"$work/refused.err"
+unchanged "a PDF read as its own input" $? "$work/kept.pdf" "$work/typical.pdf" "$work/refused.err"
+# An output not named .pdf only with --force; .PDF is a PDF's name too.
+"$report" -o "$work/sheet.txt" 130 3650 3 30 60 0 0 1500 800 0 0 2>"$work/refused.err"
+status=$?
+[ $status = 2 ] && [ ! -e "$work/sheet.txt" ] || fail "an output not named .pdf: status $status"
+grep -q -- "--force" "$work/refused.err" || fail "no word of --force: $(cat "$work/refused.err")"
+"$report" --force -o "$work/sheet.txt" 130 3650 3 30 60 0 0 1500 800 0 0 &&
+    [ "$(pages "$work/sheet.txt")" = 1 ] || fail "--force did not write the sheet"
+"$report" -o "$work/SHEET.PDF" 130 3650 3 30 60 0 0 1500 800 0 0 || fail ".PDF refused"
+"$report" --help | grep -q -- "--force" || fail "--help does not list --force"
+# A write that fails: a file-size limit cuts the sheet (SIGXFSZ ignored, as
+# a shell may have it), and a folder that does not exist.
+(trap '' XFSZ; ulimit -f 40; exec "$report" -o "$work/kept.pdf" "$data/turkish.csv") 2>"$work/refused.err"
+unchanged "a file-size limit" $? "$work/kept.pdf" "$work/typical.pdf" "$work/refused.err"
+grep -q "cannot write $work/kept.pdf: File too large" "$work/refused.err" ||
+    fail "a file-size limit: $(cat "$work/refused.err")"
 "$report" -o "$work/no/such/dir/x.pdf" 130 3650 3 30 60 0 0 1500 800 0 0 2>/dev/null
-[ $? = 1 ] || fail "an unwritable file does not give exit status 1"
+[ $? = 2 ] || fail "an unwritable folder does not give exit status 2"
+# A sheet replaced whole keeps the permissions of the one it replaces.
+chmod 640 "$work/kept.pdf"
+"$report" -o "$work/kept.pdf" 130 3650 3 30 60 0 0 1000 800 0 0 || fail "replacing exited with $?"
+[ "$(stat -c %a "$work/kept.pdf")" = 640 ] || fail "the replaced sheet's mode is $(stat -c %a "$work/kept.pdf")"
 [ "$("$report" --version)" = "kesit-report $version" ] || fail "--version"
 "$report" --help | grep -q -- "--output" || fail "--help does not list --output"
 

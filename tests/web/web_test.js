@@ -321,9 +321,20 @@ async function main() {
     }
   fs.rmSync(workbookFolder, { recursive: true });
 
-  // kesit.run on text, as a script would call it.
+  // kesit.run on text, as a script would call it: the text kesit-calc
+  // writes, to the byte-order mark a table written back keeps.
   const text = await page.evaluate(() => window.kesit.run('130;3650;3;30;60;0;0;1500;800;0;0\n'));
   check('kesit.run', text === '20.18;0.00\n', JSON.stringify(text));
+  const turkish = fs.readFileSync(path.join(root, 'tests/data/spreadsheets/turkish.csv'));
+  for (const [what, options, mark] of [['a table with a byte-order mark', {}, true],
+                                       ['its JSON', { format: 'json' }, false]]) {
+    const want = native(turkish, argumentsOf(options)).output;
+    // Node keeps the mark: the page is given the file's text whole.
+    const got = await page.evaluate((t, o) => window.kesit.run(t, o), turkish.toString('utf8'), options);
+    const expected = want.toString('utf8');
+    check(`kesit.run: ${what}`, want.length > 0 && got === expected && (got.charCodeAt(0) === 0xfeff) === mark,
+          `${JSON.stringify(got.slice(0, 30))} vs ${JSON.stringify(expected.slice(0, 30))}`);
+  }
 
   check('no console errors', consoleErrors.length === 0, consoleErrors.join('; '));
   check('no requests leave the page', requests.length === 0, requests.join(' '));
