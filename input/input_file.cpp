@@ -38,8 +38,16 @@ bool SeekableWorkbook(InputSource &source, std::string &error) {
     std::string path = std::string(folder) + "/kesit-workbook-XXXXXX";
     const int descriptor = mkstemp(path.data());
     std::FILE *spool = descriptor >= 0 ? fdopen(descriptor, "w+b") : nullptr;
+    // In the web edition's memory file system a file unlinked while open
+    // can no longer be read through a second descriptor: there it is
+    // removed with the source instead.
+#if defined(__EMSCRIPTEN__)
+    if (descriptor >= 0)
+        source.removeAtEnd = path;
+#else
     if (descriptor >= 0)
         unlink(path.c_str());
+#endif
     bool written = spool != nullptr;
     if (written) {
         written = std::fwrite(source.prefix.data(), 1, source.prefix.size(), spool) ==
@@ -100,6 +108,8 @@ bool Classify(InputSource &source, std::string &error) {
 InputSource::~InputSource() {
     if (ownsFile && file)
         std::fclose(file);
+    if (!removeAtEnd.empty())
+        std::remove(removeAtEnd.c_str());
 }
 
 bool OpenInput(const std::string &path, InputSource &source, std::string &error) {

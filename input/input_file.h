@@ -20,6 +20,7 @@ struct InputSource {
     std::string prefix;        // the bytes already read from `file` to tell its kind
     bool workbook = false;     // a workbook: in `file`, or in `bytes` when given as bytes
     std::string bytes;
+    std::string removeAtEnd; // a temporary copy of the input, where it cannot be unlinked at once
 
     InputSource() = default;
     InputSource(const InputSource &) = delete;
