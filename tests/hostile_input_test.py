@@ -24,6 +24,12 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import bench_cli  # noqa: E402
 
 LIMIT_KB = 64 * 1024  # the promise: peak resident set under 64 MB
+# Under AddressSanitizer every allocation carries red zones and freed blocks
+# wait in quarantine, so a sanitized build (--sanitized) is held to three
+# times the promise: it still catches a file that makes memory grow with
+# what it claims, and the released build is held to the promise itself.
+SANITIZED_LIMIT_KB = 3 * LIMIT_KB
+limit_kb = LIMIT_KB
 TIME = "/usr/bin/time"
 
 failures = []
@@ -519,7 +525,7 @@ def run_case(calc, folder, name, make):
         ok = expected(status, out, err)
         outcome = "read right, exit status %d" % status
     check(name, ok, "exit %d; %s; %r" % (status, err[:300], out[:300]))
-    check(name + ": memory", peak is not None and peak < LIMIT_KB,
+    check(name + ": memory", peak is not None and peak < limit_kb,
           "peak resident set %s kB" % peak)
     print("%-66s %6.1f MB %5.1f s  %s" % (name, (peak or 0) / 1024,
                                            time.perf_counter() - started, outcome[:120]))
@@ -527,13 +533,16 @@ def run_case(calc, folder, name, make):
 
 
 def main():
+    global limit_kb
     calc = sys.argv[1]
+    if "--sanitized" in sys.argv[2:]:
+        limit_kb = SANITIZED_LIMIT_KB
     if not os.access(TIME, os.X_OK):
         print("GNU time (%s, package time) is needed to measure memory" % TIME)
         return 1
-    # The meter first: it must see a process that does take 100 MB.
-    status, _, _, peak = peak_run([sys.executable, "-c", "b = bytearray(100 << 20)"])
-    check("the meter sees 100 MB", status == 0 and peak is not None and peak > LIMIT_KB,
+    # The meter first: it must see a process that does take 200 MB.
+    status, _, _, peak = peak_run([sys.executable, "-c", "b = bytearray(200 << 20)"])
+    check("the meter sees 200 MB", status == 0 and peak is not None and peak > limit_kb,
           "peak %s kB" % peak)
     peaks = {}
     with tempfile.TemporaryDirectory() as folder:
