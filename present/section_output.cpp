@@ -604,7 +604,9 @@ void WriteDetailSummary(std::string &out, const SectionResult &result, Language 
         out += std::string(Words(Phrase::NotChecked, language)) + "\n";
     }
     if (result.hasShear)
-        out += std::string(turkish ? "Etriye: " : "Stirrups: ") +
+        out += std::string(turkish ? "Kesme kontrolü: " : "Shear check: ") +
+               std::string(Words(result.shear.ok ? Phrase::Holds : Phrase::Fails, language)) +
+               "; " + std::string(turkish ? "etriye " : "stirrups ") +
                StirrupsText(result.shear, language) + "\n";
     if (result.warnings.Empty()) {
         out += std::string(Words(Phrase::NoWarnings, language)) + "\n";

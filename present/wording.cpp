@@ -199,6 +199,8 @@ constexpr std::array<std::array<std::string_view, kPhrases>, kLanguages> kPhrase
         "tension",
         "tension under the reversal",
         "not designed",
+        "The section cannot be drawn with these dimensions.",
+        "Stirrups",
     }},
     {{
         "donatı sığmıyor",
@@ -214,6 +216,8 @@ constexpr std::array<std::array<std::string_view, kPhrases>, kLanguages> kPhrase
         "çekme",
         "ters momentte çekme",
         "hesaplanmadı",
+        "Bu boyutlarla kesit çizilemiyor.",
+        "Etriye",
     }},
 }};
 

@@ -101,6 +101,8 @@ enum class Phrase {
     TensionMark,         // beside a drawn face: the positive moment stretches it
     ReversalTensionMark, // beside a drawn face: the reversal stretches it
     NoStirrups,          // a shear design that gives no stirrups (Vd > Vmax)
+    CannotDraw,          // a drawing's place when the dimensions give no section
+    StirrupsCaption,     // before the stirrups written under a drawing
     Count                // not a phrase: the size of each table
 };
 std::string_view Words(Phrase phrase, Language language);

@@ -857,8 +857,7 @@ void Sheet::Drawing(const InputValues &in, const Detail *d, const ShearDesign *s
     if (!g.drawable) {
         painter_.setFont(SheetFont(8.5));
         painter_.setPen(kMuted);
-        painter_.drawText(box, Qt::AlignCenter | Qt::TextWordWrap,
-                          QStringLiteral("Bu boyutlarla kesit çizilemiyor."));
+        painter_.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, Words(Phrase::CannotDraw));
         return;
     }
     // Room for dimensions at the sides and labels above and below; with
@@ -927,7 +926,7 @@ void Sheet::Drawing(const InputValues &in, const Detail *d, const ShearDesign *s
         painter_.setPen(kInk);
         painter_.drawText(QRectF(box.left() + 6, box.bottom() - 27, box.width() - 12, 12),
                           Qt::AlignRight | Qt::AlignVCenter,
-                          QStringLiteral("Etriye ") + Q(g.stirrupText));
+                          Words(Phrase::StirrupsCaption) + QStringLiteral(" ") + Q(g.stirrupText));
     }
 
     // The faces in tension marked along them: the positive moment's solid,

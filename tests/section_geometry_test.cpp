@@ -7,6 +7,7 @@
 
 #include "input/section_result.h"
 #include "present/section_geometry.h"
+#include "present/section_svg.h"
 
 namespace {
 
@@ -211,3 +212,41 @@ TEST(SectionGeometry, NothingToDrawWithoutAShape) {
 }
 
 } // namespace
+
+// The page's picture: the drawing's own outline, one circle per bar at its
+// centre with its radius, the labels escaped, and a line instead of a
+// picture when nothing can be drawn.
+TEST(SectionSvg, DrawsTheGeometry) {
+    kesit::SectionResult result;
+    const SectionGeometry g =
+        Drawn({"130", "3650", "3", "30", "60", "0", "0", "1500", "800", "0", "0"}, &result);
+    const std::string svg = kesit::SectionSvg(g, kesit::Language::Turkish);
+    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
+    EXPECT_EQ(svg.substr(svg.size() - 6), "</svg>");
+    // 30 x 60 by hand: corners (0,0) (30,0) (30,60) (0,60) in some order.
+    for (const char *corner : {"0,0", "30,0", "30,60", "0,60"})
+        EXPECT_NE(svg.find(corner), std::string::npos) << corner;
+    // 3Ø32 at the bottom (y 55.1, r 1.6) and 2Ø12 at the top (y 3.9, r 0.6).
+    std::size_t circles = 0;
+    for (std::size_t at = svg.find("<circle"); at != std::string::npos;
+         at = svg.find("<circle", at + 1))
+        ++circles;
+    EXPECT_EQ(circles, 5u);
+    EXPECT_NE(svg.find("cx=\"4.9\" cy=\"55.1\" r=\"1.6\""), std::string::npos);
+    EXPECT_NE(svg.find("cx=\"26.1\" cy=\"3.9\" r=\"0.6\""), std::string::npos);
+    EXPECT_NE(svg.find(">3Ø32"), std::string::npos);
+    EXPECT_NE(svg.find("class=\"tension\""), std::string::npos);
+
+    SectionGeometry marked = g;
+    marked.labels.front().text = "a<b & \"c\"";
+    const std::string escaped = kesit::SectionSvg(marked, kesit::Language::Turkish);
+    EXPECT_NE(escaped.find("a&lt;b &amp; &quot;c&quot;"), std::string::npos);
+    EXPECT_EQ(escaped.find("a<b"), std::string::npos);
+
+    const kesit::InputValues flat{130, 3650, 3, 30, 0, 0, 0, 0, 0, 0, 0};
+    const std::string none =
+        kesit::SectionSvg(kesit::MakeSectionGeometry(flat, nullptr, kesit::Language::Turkish),
+                          kesit::Language::English);
+    EXPECT_NE(none.find("cannot be drawn"), std::string::npos);
+    EXPECT_EQ(none.find("<polygon"), std::string::npos);
+}

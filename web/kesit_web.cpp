@@ -10,15 +10,19 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "input/options.h"
 #include "input/section_result.h"
 #include "present/numbers.h"
+#include "present/section_geometry.h"
 #include "present/section_output.h"
+#include "present/section_svg.h"
 #include "present/wording.h"
 
 namespace {
 
 std::string output;   // what the last run wrote to standard output
 std::string messages; // ... and to standard error
+std::string drawing;  // the last OK press's section as an SVG picture
 
 // Everything written to a stream opened here, kept when it is closed.
 struct Capture {
@@ -73,25 +77,48 @@ EMSCRIPTEN_KEEPALIVE int kesit_output_length() { return static_cast<int>(output.
 EMSCRIPTEN_KEEPALIVE const char *kesit_messages() { return messages.c_str(); }
 
 // The window's OK press on the eleven field texts (one a line, as the
-// fields hold them): 0 results, 1 data error, 2 fault. The result fields'
-// texts and the box's message then in kesit_output() as lines: Ast, Asb,
-// the message; the detail in Turkish in kesit_messages().
-EMSCRIPTEN_KEEPALIVE int kesit_window(const char *fieldTexts) {
+// fields hold them), at a span or a support ("support"; anything else is a
+// span), with the shear forces "Vg,Vq,Ve,Vw[,Vcap]" when the text is not
+// empty: 0 results, 1 data error, 2 fault, 3 shear forces that cannot be
+// read (then the reason is in kesit_output()). The result fields' texts and
+// the box's message then in kesit_output() as lines: Ast, Asb, the
+// message; the detail in Turkish in kesit_messages(); the section drawn in
+// kesit_drawing().
+EMSCRIPTEN_KEEPALIVE int kesit_window(const char *fieldTexts, const char *location,
+                                      const char *shearText) {
     std::vector<std::string> texts = Lines(fieldTexts);
     texts.resize(kesit::kFieldCount);
     std::string_view fields[kesit::kFieldCount];
     for (std::size_t i = 0; i < kesit::kFieldCount; ++i)
         fields[i] = texts[i];
-    const kesit::DetailOptions detail;
-    const kesit::SectionResult result =
-        kesit::EvaluateSection(fields, {kesit::FieldReading::Held, nullptr, &detail});
     output.clear();
     messages.clear();
-    if (result.status == kesit::SectionStatus::Results)
+    drawing.clear();
+    kesit::ShearInput shear;
+    const bool hasShear = *shearText != '\0';
+    std::string problem;
+    if (hasShear && !kesit::ParseShear(shearText, shear, problem)) {
+        output = problem;
+        return 3;
+    }
+    const kesit::DetailOptions detail;
+    const kesit::SectionResult result = kesit::EvaluateSection(
+        fields,
+        {kesit::FieldReading::Held, nullptr, &detail,
+         std::string_view(location) == "support" ? kesit::Location::Support : kesit::Location::Span,
+         hasShear ? &shear : nullptr});
+    const bool results = result.status == kesit::SectionStatus::Results;
+    if (results)
         output = kesit::ResultField(result.Ast) + "\n" + kesit::ResultField(result.Asb) + "\n";
     else
         output = "\n\n" + kesit::Message(result);
     kesit::WriteDetailSummary(messages, result, kesit::Language::Turkish);
+    // Drawn as the calculation sheet draws it.
+    drawing = kesit::SectionSvg(
+        kesit::MakeSectionGeometry(result.inputs, results ? &result.detail : nullptr,
+                                   kesit::Language::Turkish,
+                                   results && result.hasShear ? &result.shear : nullptr),
+        kesit::Language::Turkish);
     switch (result.status) {
     case kesit::SectionStatus::Results:
         return 0;
@@ -102,5 +129,7 @@ EMSCRIPTEN_KEEPALIVE int kesit_window(const char *fieldTexts) {
     }
     return 2;
 }
+
+EMSCRIPTEN_KEEPALIVE const char *kesit_drawing() { return drawing.c_str(); }
 
 } // extern "C"

@@ -203,12 +203,50 @@ async function main() {
     await boxAfter(id, '0');
   box = await boxAfter('Edit10', '0');
   check('a fault', box.text === 'Invalid floating point operation.', JSON.stringify(box));
-  if (screenshot) {
-    await boxAfter('Edit8', '1500');
-    await boxAfter('Edit9', '800');
-    await page.click('#BitBtn1');
-    await page.screenshot({ path: screenshot, fullPage: true });
-  }
+  await boxAfter('Edit8', '1500');
+  await boxAfter('Edit9', '800');
+
+  // The section drawn after OK: the outline of the 30 x 60 rectangle, a
+  // circle for each bar the detail names (3Ø32 and 2Ø12), the tension
+  // marked along the bottom at a span.
+  const drawing = () => page.$eval('#drawing', (d) => {
+    const outline = d.querySelector('svg polygon.outline');
+    const tension = d.querySelector('svg line.tension');
+    return { points: outline ? outline.getAttribute('points') : null,
+             bars: d.querySelectorAll('svg circle.bar').length,
+             tensionY: tension ? tension.getAttribute('y1') : null,
+             text: d.textContent };
+  });
+  let drawn = await drawing();
+  check('the section drawn at a span', drawn.points === '0,0 30,0 30,60 0,60' && drawn.bars === 5 &&
+        drawn.tensionY === '60' && drawn.text.includes('3Ø32'), JSON.stringify(drawn));
+
+  // At a support with shear forces: the answer kesit-calc gives there, the
+  // stirrups and a verdict in the detail, the top marked in tension; with
+  // shear beyond the section's limit, the verdict says no.
+  const setField = async (id, value) => {
+    await page.click('#' + id, { clickCount: 3 });
+    await page.keyboard.press('Backspace');
+    if (value) await page.keyboard.type(value);
+  };
+  await page.select('#location', 'support');
+  for (const [id, value] of [['shearVg', '6'], ['shearVq', '3'], ['shearVe', '0']])
+    await setField(id, value);
+  await page.keyboard.press('F9');
+  const atSupport = native('', ['--location', 'support'].concat(typical)).output.toString().trim();
+  const supportDetail = await page.$eval('#detail', (e) => e.textContent);
+  drawn = await drawing();
+  check('OK at a support', `${(await fieldValue('Edit12')).trim()};${(await fieldValue('Edit13')).trim()}` ===
+        atSupport && supportDetail.includes('Mesnet') && supportDetail.includes('Kesme kontrolü: UYGUN; etriye Ø8/') &&
+        supportDetail.includes('UYGUN') && !supportDetail.includes('YETERSİZ') &&
+        drawn.tensionY === '0', `${atSupport} ${JSON.stringify(drawn)} ${supportDetail}`);
+  await setField('shearVg', '90');
+  await page.keyboard.press('F9');
+  const tooMuch = await page.$eval('#detail', (e) => e.textContent);
+  check('shear beyond the limit says YETERSİZ', tooMuch.includes('Kesme kontrolü: YETERSİZ'), tooMuch);
+  await setField('shearVg', '');
+  await setField('shearVq', '');
+  await page.select('#location', 'span');
 
   // A table chosen: computed in the page, offered back with kesit-calc's
   // bytes.
@@ -219,6 +257,55 @@ async function main() {
     name: a.download, bytes: Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer())) }));
   check('a table offered back', saved.name === 'turkish-sonuc.csv' &&
         Buffer.from(saved.bytes).equals(native(fs.readFileSync(table), []).output), saved.name);
+
+  // The table's results on the page: a row per section, the verdict the
+  // table written by kesit-calc gives it, rows that are no answer or fail
+  // their check marked.
+  const mixed = path.join(os.tmpdir(), `kesit-mixed-${process.pid}.csv`);
+  fs.writeFileSync(mixed, 'Kiriş;Fcd;Fyd;Pas Payı;Bw;D;Bt;Dt;Mg;Mq;Me;Mw\n' +
+    'K1;130;3650;3;30;60;0;0;1500;800;0;0\n' +
+    'K2;130;3650;3;0;60;0;0;1500;800;0;0\n' +
+    'K3;130;3650;3;25;40;0;0;4000;3000;0;0\n');
+  await (await page.$('#file')).uploadFile(mixed);
+  await page.waitForFunction(() => document.querySelectorAll('#tableView tr').length === 4,
+                             { timeout: 10000 });
+  const shown = await page.$$eval('#tableView tr', (rows) => rows.map((r) => ({
+    failing: r.className === 'failing', cells: Array.from(r.cells, (c) => c.textContent) })));
+  const nativeRows = native(fs.readFileSync(mixed), ['--format', 'csv', '--detail']).output
+    .toString().trim().split('\n').map((l) => l.split(';'));
+  const [nativeHead] = nativeRows;
+  const statusAt = nativeHead.indexOf('status'), checkAt = nativeHead.indexOf('check');
+  const rowProblems = [];
+  nativeRows.slice(1).forEach((cells, i) => {
+    const row = shown[i + 1];
+    const failing = cells[statusAt] !== 'results' || (cells[checkAt] || 'ok') !== 'ok';
+    if (!row || row.cells[0] !== cells[0] || row.failing !== failing ||
+        !row.cells.includes(cells[checkAt]) || !row.cells.includes(cells[statusAt]))
+      rowProblems.push(`${cells[0]}: page ${JSON.stringify(row)}`);
+  });
+  const marks = shown.slice(1).map((r) => r.failing);
+  check('a table shown on the page, failing rows marked', rowProblems.length === 0 &&
+        marks.includes(true) && marks.includes(false) && shown[0].cells.includes('check'),
+        rowProblems.join('; ') + ' ' + JSON.stringify(marks));
+  fs.rmSync(mixed);
+  // Ctrl+P: the section alone, its drawing kept, the table and buttons left out.
+  await page.emulateMediaType('print');
+  const printed = await page.evaluate(() => ['#tableSection', '#drawing', '#detail', '#Form1', '.buttons']
+    .map((selector) => getComputedStyle(document.querySelector(selector)).display));
+  await page.emulateMediaType(null);
+  check('printed as one section', printed[0] === 'none' && printed[4] === 'none' &&
+        printed.slice(1, 4).every((d) => d !== 'none'), JSON.stringify(printed));
+  if (screenshot) {
+    // The typical section at a support with shear forces, and the table.
+    await page.select('#location', 'support');
+    await setField('shearVg', '6');
+    await setField('shearVq', '3');
+    await page.click('#BitBtn1');
+    await page.screenshot({ path: screenshot, fullPage: true });
+    await setField('shearVg', '');
+    await setField('shearVq', '');
+    await page.select('#location', 'span');
+  }
 
   // A workbook chosen comes back a workbook, as kesit-calc -o writes it.
   const workbookFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'kesit-workbooks-'));
