@@ -391,7 +391,7 @@ def batches(count):
         layout, location, shear = layout_of(options)
         out.append(Batch(options + ["--"] + numbers, None,
                          [Case(1, None, location, " ".join(numbers), layout, shear)]))
-    return out
+    return [batch for batch in out if batch.cases]  # kesit-calc refuses an empty input
 
 
 def answers(calc, batch):
