@@ -43,6 +43,7 @@ RULES = {
 }
 
 MPA_PER_KG_CM2 = 0.0980665
+MOST_LEGS = 12  # stirrup legs across a web, as the --legs option admits
 DIAMETERS = [12, 14, 16, 18, 20, 22, 25, 28, 32]
 FIELDS = ["Fcd", "Fyd", "Cover", "Bw", "D", "Bt", "Dt", "Mg", "Mq", "Me", "Mw"]
 WARNING_ORDER = ["negative_input", "negative_moment", "no_moment", "cover_too_large",
@@ -435,10 +436,16 @@ def detail(values, location="span", layout=None, shear=None):
         if layout.legs is not None:
             return range(layout.legs, layout.legs + 1)
         least = least_legs(v["Bw"], layout.clear_cover, d)
+        if least > MOST_LEGS:
+            # A web too wide for twelve legs 350 mm apart: twelve alone are
+            # tried, and stirrup_legs_too_far says why they do not do.
+            return range(MOST_LEGS, MOST_LEGS + 1)
         faces = bent[d][0]["faces"]
         bars = faces[positive_face]["bars"] if faces else None
-        # As many legs as there are bars in the first layer for them to hold.
-        return range(least, max(least, bars["layers"][0]) + 1 if bars else least + 1)
+        # As many legs as there are bars in the first layer for them to hold,
+        # twelve at most.
+        most = min(MOST_LEGS, max(least, bars["layers"][0])) if bars else least
+        return range(least, most + 1)
 
     def pairs(d):
         return ((n, d) for n in legs_for(d))

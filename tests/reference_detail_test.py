@@ -379,6 +379,41 @@ class StirrupsChosen(unittest.TestCase):
         self.assertEqual((shear["stirrup"], shear["legs"]), (8, 4))
         self.assertLessEqual(shear["leg_spacing"], 350)
 
+    def test_never_more_than_twelve_legs(self):
+        # Bw 500 cm: (5000 - 2 x 25 - 8) / (L - 1) <= 350 mm needs
+        # L - 1 >= 4942 / 350 = 14.1: 16 legs, beyond the twelve a stirrup
+        # may have. Twelve alone are tried for each diameter, 4942 / 11 =
+        # 449.3 mm apart for Ø8, (5000 - 50 - 12) / 11 = 448.9 mm for Ø12:
+        # too far each, so the last tried (Ø12, twelve legs) is kept and
+        # stirrup_legs_too_far says why. Vd = 1.4 x 20 + 1.6 x 10 = 44 t,
+        # far below Vmax = 0.22 x 250 x 500 x 55 / 1000 = 1512 t.
+        self.assertEqual(reference_detail.least_legs(500, 25, 8), 16)
+        s = Section("250 3650 4 500 60 0 0 6000 3000 0 0", shear=forces(20, 10, 0, 0))
+        shear = s["shear"]
+        self.assertEqual((shear["stirrup"], shear["legs"], shear["stirrup_chosen"]), (12, 12, True))
+        self.assertAlmostEqual(shear["leg_spacing"], 4938 / 11, places=9)
+        self.assertIn("stirrup_legs_too_far", s.warnings)
+        self.assertFalse(shear["ok"])
+        # Bw 200 cm with Ø8 given: (2000 - 58) / (L - 1) <= 350 gives L = 7
+        # (323.7 mm); the bottom's 37Ø18 lie in one layer, more than twelve.
+        # Vd = 1.4 x 160 + 1.6 x 80 = 352 t; d = 60 - (25 + 8 + 9) / 10 =
+        # 55.8 cm, Vc = 0.8 x 0.65 x 14.43 x 200 x 55.8 / 1000 = 83.7 t:
+        # Asw/s = (352 - 83.7) x 1000 / (3650 x 55.8) = 1.317 cm2/cm.
+        # Ø8 x 12 (6.032 cm2): 4.58 cm, too dense; x 13 (6.535): 4.96 cm,
+        # too dense; x 14 (7.037): 5.34 cm would do, but twelve is the most.
+        fixed = reference_detail.Layout(stirrup=8)
+        line = "250 3650 4 200 60 0 0 8000 4000 0 0"
+        self.assertEqual(reference_detail.least_legs(200, 25, 8), 7)
+        s = Section(line, layout=fixed, shear=forces(160, 80, 0, 0))
+        self.assertEqual(s["faces"]["bottom"]["bars"]["layers"], [37])
+        need = (352 - s["shear"]["Vc"]) * 1000 / (3650 * 55.8)
+        self.assertAlmostEqual(need, 1.317, places=3)
+        self.assertEqual((s["shear"]["legs"], s["shear"]["s_middle"]), (12, 4))
+        self.assertLess(12 * area(8) / need, 5)
+        self.assertGreaterEqual(14 * area(8) / need, 5)
+        self.assertIn("stirrups_too_dense", s.warnings)
+        self.assertNotIn("stirrup_legs_too_far", s.warnings)
+
     def test_without_shear_nothing_is_chosen(self):
         s = Section(self.line)
         self.assertIsNone(s["shear"])
