@@ -91,6 +91,8 @@ void CheckObject(JsonWriter &w, const PassCheck &c) {
     Name(w, FaceName(c.tensionFace));
     Key(w, "Md");
     Number(w, c.M);
+    Key(w, "combination");
+    Name(w, CombinationName(c.combination));
     Key(w, "As");
     Number(w, c.As);
     Key(w, "As_prime");
@@ -161,6 +163,12 @@ void ShearObject(JsonWriter &w, const SectionResult &result) {
     Number(w, s.VcConfinement);
     Key(w, "Vmax");
     Number(w, s.Vmax);
+    Key(w, "Vmax_TS500");
+    Number(w, s.VmaxTS500);
+    Checked(w, "Vmax_TBDY", s.seismic, s.VmaxTBDY);
+    Key(w, "Vmax_limit");
+    Name(w, ShearLimitName(s.tbdyGoverns));
+    Checked(w, "earthquake_shear", s.hasEarthquakeShear, s.earthquakeShear);
     Designed(w, "Asw_s_required", s, s.AswSRequired);
     Designed(w, "Asw_s_required_confinement", s, s.AswSRequiredConfinement);
     Designed(w, "Asw_s_min", s, s.AswSMin);
@@ -193,6 +201,8 @@ void ShearObject(JsonWriter &w, const SectionResult &result) {
     Number(w, s.legSpacing);
     Key(w, "ok");
     w.Bool(s.ok);
+    Key(w, "stirrup_chosen");
+    w.Bool(s.stirrupChosen);
     w.EndObject();
 }
 
@@ -233,10 +243,15 @@ void FaceObject(JsonWriter &w, const Face &face) {
     w.EndObject();
 }
 
-void Pass(JsonWriter &w, const PassRecord &pass, std::string_view moment) {
+void Pass(JsonWriter &w, const PassRecord &pass, std::string_view moment, FaceSide face,
+          int combination) {
     w.StartObject();
     Key(w, "moment");
     Name(w, moment);
+    Key(w, "face");
+    Name(w, FaceName(face));
+    Key(w, "combination");
+    Name(w, CombinationName(combination));
     Key(w, "Md");
     Number(w, pass.Md);
     Key(w, "section");
@@ -515,9 +530,15 @@ void WriteJson(std::string &out, const SectionResult &result, const SectionSourc
         Number(w, d.Mneg);
         Key(w, "passes");
         w.StartArray();
-        Pass(w, d.positive, "positive");
+        const FaceSide positiveFace = TensionFace(PassMoment::Positive, d.location);
+        Pass(w, d.positive, "positive", positiveFace, d.positiveCombination);
         if (d.reversalRan)
-            Pass(w, d.reversal, "reversal");
+            Pass(w, d.reversal, "reversal", TensionFace(PassMoment::Reversal, d.location),
+                 d.reversalCombination);
+        for (int i = 0; i < d.envelopeCount; ++i) {
+            const Detail::EnvelopePass &e = d.envelope[static_cast<std::size_t>(i)];
+            Pass(w, e.record, "envelope", e.face, e.combination);
+        }
         w.EndArray();
         Checked(w, "rho_min", d.hasRhoMin, d.rhoMin);
         Checked(w, "As_min", d.hasAsMin, d.AsMin);

@@ -28,6 +28,12 @@ std::string_view LocationName(Location location);                // "span", "sup
 std::string_view FaceName(FaceSide face);                        // "bottom", "top"
 std::string_view PassMomentName(PassMoment moment);              // "positive", "reversal"
 std::string_view SeismicClassName(SeismicClass dts);             // "1", "3a"
+std::string_view CombinationName(int combination);               // 1..5: "Mu1".."Mu5"
+// The combination as the method forms it, decimal points as written here:
+// "1.4 Mg + 1.6 Mq" (a page sets the numbers in its own decimal mark).
+std::string_view CombinationFormula(int combination);
+// The shear limit that governs Vmax: "TS500" or "TBDY".
+std::string_view ShearLimitName(bool tbdy);
 
 // The limits a pass's check holds its bars to.
 enum class Limit { Capacity, RhoMin, RhoMax, Ductility, Count };
