@@ -41,6 +41,9 @@ std::string_view LimitName(Limit limit); // "capacity", "rho_min", "rho_max", "d
 bool Holds(const PassCheck &check, Limit limit);
 // What a table's check cell says of stirrups that fail.
 inline constexpr std::string_view kShearLimitName = "shear";
+// What it says of a clear cover below the least for beams: no section
+// with it is "ok" as a whole, whatever its checks.
+inline constexpr std::string_view kCoverLimitName = "cover";
 // A table's status for results no beam can be built from (a negative
 // governing moment or steel, more steel than concrete).
 inline constexpr std::string_view kWarningStatusName = "warning";

@@ -152,7 +152,8 @@ QString StatusText(const SheetSection &s, QColor &background) {
         background = kFail;
         return Words(Phrase::NotChecked);
     }
-    if (!ChecksHold(d) || (s.result.hasShear && !s.result.shear.ok)) {
+    if (!ChecksHold(d) || (s.result.hasShear && !s.result.shear.ok) ||
+        s.result.warnings.Has(WarningCode::ClearCoverBelowMinimum)) {
         background = kFail;
         return Words(Phrase::Fails);
     }

@@ -84,6 +84,23 @@ for bad in "--format xml" "--diameters 1.2" "--diameters 12,,16" "--no-such-opti
     case $err in kesit-calc:*) ;; *) check "wrong usage '$bad' says why" "kesit-calc: ..." "$err" ;; esac
 done
 
+# A clear cover below TS500's 25 mm: the table's check column does not say
+# ok, though every check of the bars holds; with 25 mm it does. A row's
+# stirrup and legs columns fix them; one out of range is refused.
+table=$(printf 'Fcd;Fyd;Cover;Bw;D;Mg;Mq;Me\n250;3650;4;30;60;1000;500;2500\n' | "$calc" --detail --clear-cover 20)
+case $table in *";cover;clear_cover_below_minimum"*) ;;
+    *) check "clear cover 20 mm in the check column" "...;cover;clear_cover_below_minimum..." "$table" ;; esac
+table=$(printf 'Fcd;Fyd;Cover;Bw;D;Mg;Mq;Me\n250;3650;4;30;60;1000;500;2500\n' | "$calc" --detail)
+case $table in *";ok;"*) ;; *) check "clear cover 25 mm: ok" "...;ok;..." "$table" ;; esac
+out=$(printf 'Fcd;Fyd;Cover;Bw;D;Mg;Mq;Vg;Vq;Etriye;Kol\n250;3650;4;30;60;4000;2000;30;110.3;12;3\n' |
+    "$calc" --format json)
+case $out in *'"stirrup":12,"legs":3,'*'"stirrup_chosen":false'*) ;;
+    *) check "a row's stirrup and legs" '..."stirrup":12,"legs":3,...' "$out" ;; esac
+out=$(printf 'Fcd;Fyd;Cover;Bw;D;Mg;Mq;Vg;Vq;legs\n250;3650;4;30;60;4000;2000;30;110.3;13\n' |
+    "$calc" --format json)
+case $out in *'legs: \"13\" is not a whole number from 2 to 12'*) ;;
+    *) check "a row's legs beyond twelve" 'legs: "13" is not a whole number from 2 to 12' "$out" ;; esac
+
 long=$(head -c 70000 /dev/zero | tr '\0' '1')
 out=$(printf '%s\n130;3650;3;30;60;0;0;1500;800;0;0\n' "$long" | "$calc")
 check "over-long line, then the next" "error: line 1: line longer than 65536 bytes
