@@ -352,12 +352,14 @@ void Wrapped(std::string &out, std::string_view text, std::string_view firstInde
     out += '\n';
 }
 
+// Strengths to two decimals (a strength given in MPa is no round number
+// of kg/cm2), lengths as held, moments to two decimals.
 void InputLines(std::string &out, const InputValues &in) {
-    out += "  Fcd " + ValueText(in.Fcd) + ", Fyd " + ValueText(in.Fyd) + " kg/cm2; cover " +
+    out += "  Fcd " + Fixed(in.Fcd, 2) + ", Fyd " + Fixed(in.Fyd, 2) + " kg/cm2; cover " +
            ValueText(in.Cover) + ", Bw " + ValueText(in.Bw) + ", D " + ValueText(in.D) + ", Bt " +
            ValueText(in.Bt) + ", Dt " + ValueText(in.Dt) + " cm\n";
-    out += "  Mg " + ValueText(in.Mg) + ", Mq " + ValueText(in.Mq) + ", Me " + ValueText(in.Me) +
-           ", Mw " + ValueText(in.Mw) + " t\u00B7cm\n";
+    out += "  Mg " + Fixed(in.Mg, 2) + ", Mq " + Fixed(in.Mq, 2) + ", Me " + Fixed(in.Me, 2) +
+           ", Mw " + Fixed(in.Mw, 2) + " t\u00B7cm\n";
 }
 
 std::string Heading(const SectionSource &source) {
@@ -367,10 +369,14 @@ std::string Heading(const SectionSource &source) {
     return heading;
 }
 
-void PassRow(std::string &out, const PassRecord &pass, const char *moment) {
-    out += "  " + LeftAligned(moment, 8) + RightAligned(Fixed(pass.Md, 2), 9) + "  " +
+// A pass and the combination it designs; an extra pass of the envelope
+// names the face it designs ("env. top").
+void PassRow(std::string &out, const PassRecord &pass, const std::string &moment, int combination) {
+    out += "  " + LeftAligned(moment, 12) +
+           LeftAligned(std::string(CombinationName(combination)), 4) +
+           RightAligned(Fixed(pass.Md, 2), 8) + "  " +
            LeftAligned(std::string(SectionCaseText(pass.section, Language::English)), 10) +
-           LeftAligned(std::string(ReinforcementText(pass, Language::English)), 20) +
+           LeftAligned(std::string(ReinforcementText(pass, Language::English)), 19) +
            RightAligned(std::to_string(pass.iterations), 5) + RightAligned(Fixed(pass.Ast, 2), 9) +
            RightAligned(Fixed(pass.Asb, 2), 9) + "\n";
 }
@@ -394,8 +400,8 @@ void FaceRow(std::string &out, FaceSide side, const Face &face, const Detail &d)
 // A pass's check: the verdict, the moment against what the bars resist,
 // the depths, the neutral axis against its ductility limit, and the ratios.
 void CheckLines(std::string &out, const PassCheck &c, const Detail &d) {
-    std::string head = "  check of the " + std::string(PassMomentName(c.moment)) + " pass, " +
-                       std::string(FaceName(c.tensionFace)) + " in tension: ";
+    std::string head = "  check of the " + std::string(FaceName(c.tensionFace)) +
+                       " in tension under " + std::string(CombinationName(c.combination)) + ": ";
     if (!c.hasBars) {
         out +=
             head + std::string(Words(Phrase::Fails, Language::English)) + " (no bars to check)\n";
@@ -421,22 +427,36 @@ void CheckLines(std::string &out, const PassCheck &c, const Detail &d) {
 // The shear design: the combinations, the concrete's share and the
 // section's limit, what the stirrups must give, and the two zones.
 void ShearLines(std::string &out, const ShearDesign &s) {
-    out += "  shear: Vu1..Vu5 " + Fixed(s.Vu[0], 2) + "  " + Fixed(s.Vu[1], 2) + "  " +
-           Fixed(s.Vu[2], 2) + "  " + Fixed(s.Vu[3], 2) + "  " + Fixed(s.Vu[4], 2) + " t; Vd " +
-           Fixed(s.Vd, 2) + " t" +
-           (s.input.hasCapacity ? " (Vcap " + Fixed(s.input.Vcap, 2) + ")" : std::string()) + "\n";
+    Wrapped(out,
+            "shear: Vu1..Vu5 " + Fixed(s.Vu[0], 2) + "  " + Fixed(s.Vu[1], 2) + "  " +
+                Fixed(s.Vu[2], 2) + "  " + Fixed(s.Vu[3], 2) + "  " + Fixed(s.Vu[4], 2) +
+                " t; Vd " + Fixed(s.Vd, 2) + " t" +
+                (s.input.hasCapacity ? " (Vcap " + Fixed(s.input.Vcap, 2) + ")" : std::string()),
+            "  ", "      ");
     out += "    d " + Fixed(s.d, 2) + " cm, fctd " + Fixed(s.fctd, 2) + ", fywd " +
-           Fixed(s.fywd, 0) + " kg/cm2; Vcr " + Fixed(s.Vcr, 2) + ", Vc " + Fixed(s.Vc, 2) +
-           ", Vmax " + Fixed(s.Vmax, 2) + " t\n";
+           Fixed(s.fywd, 2) + " kg/cm2; Vcr " + Fixed(s.Vcr, 2) + ", Vc " + Fixed(s.Vc, 2) + " t\n";
+    // The limit that governs Vmax, and the other beside it.
+    Wrapped(out,
+            "Vmax " + Fixed(s.Vmax, 2) + " t (" + std::string(ShearLimitName(s.tbdyGoverns)) +
+                " governs; TS500 0.22 fcd bw d " + Fixed(s.VmaxTS500, 2) +
+                (s.seismic ? ", TBDY 0.85 sqrt(fck) bw d " + Fixed(s.VmaxTBDY, 2)
+                           : std::string(", not seismic: no TBDY limit")) +
+                ")" +
+                (s.hasEarthquakeShear ? "; earthquake shear " + Fixed(s.earthquakeShear, 2) + " t"
+                                      : std::string()),
+            "    ", "      ");
     const std::string stirrup = "\u00D8" + std::to_string(s.stirrup) + ", " +
                                 std::to_string(s.legs) + " legs " + Fixed(s.legSpacing, 0) +
-                                " mm apart, Asw " + Fixed(s.Asw, 3) + " cm2";
+                                " mm apart" + (s.stirrupChosen ? " (chosen)" : "") + ", Asw " +
+                                Fixed(s.Asw, 3) + " cm2";
     if (!s.designed) {
-        out += "    stirrups " + stirrup + ": none designed, Vd exceeds Vmax\n";
+        Wrapped(out, "stirrups " + stirrup + ": none designed, Vd exceeds Vmax", "    ", "      ");
     } else {
-        out += "    Asw/s required " + Fixed(s.AswSRequired, 4) + ", minimum " +
-               Fixed(s.AswSMin, 4) + ", in the zones " + Fixed(s.AswSRequiredConfinement, 4) +
-               " cm2/cm" + (s.concreteIgnoredInZones ? " (concrete not counted there)" : "") + "\n";
+        Wrapped(out,
+                "Asw/s required " + Fixed(s.AswSRequired, 4) + ", minimum " + Fixed(s.AswSMin, 4) +
+                    ", in the zones " + Fixed(s.AswSRequiredConfinement, 4) + " cm2/cm" +
+                    (s.concreteIgnoredInZones ? " (concrete not counted there)" : ""),
+                "    ", "      ");
         Wrapped(out,
                 "stirrups " + stirrup + "; s required " + Fixed(s.sRequired, 2) +
                     ", in the zones " + Fixed(s.sRequiredConfinement, 2) + " cm",
@@ -671,12 +691,16 @@ void WriteDetailText(std::string &out, const SectionResult &result, const Sectio
                Fixed(d.RhoMax, 6) +
                (d.hasRhoMin ? ", rho min " + Fixed(d.rhoMin, 6) : std::string()) +
                (d.hasAsMin ? ", As min " + Fixed(d.AsMin, 2) + " cm2" : std::string()) + "\n";
-        out += "  " + LeftAligned("pass", 8) + RightAligned("Md", 9) + "  " +
-               LeftAligned("section", 10) + LeftAligned("reinforcement", 20) +
+        out += "  " + LeftAligned("pass", 12) + LeftAligned("Mu", 4) + RightAligned("Md", 8) +
+               "  " + LeftAligned("section", 10) + LeftAligned("reinforcement", 19) +
                RightAligned("iter.", 5) + RightAligned("Ast", 9) + RightAligned("Asb", 9) + "\n";
-        PassRow(out, d.positive, "positive");
+        PassRow(out, d.positive, "positive", d.positiveCombination);
         if (d.reversalRan)
-            PassRow(out, d.reversal, "reversal");
+            PassRow(out, d.reversal, "reversal", d.reversalCombination);
+        for (int i = 0; i < d.envelopeCount; ++i) {
+            const Detail::EnvelopePass &e = d.envelope[static_cast<std::size_t>(i)];
+            PassRow(out, e.record, "env. " + std::string(FaceName(e.face)), e.combination);
+        }
         out += "  bars as built: clear cover " + std::to_string(d.layout.clearCover) +
                " mm, stirrup \u00D8" + std::to_string(d.layout.stirrup) + ", aggregate " +
                std::to_string(d.layout.aggregate) + " mm; DTS " +
