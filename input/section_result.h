@@ -60,6 +60,9 @@ struct EvaluationOptions {
     // Shear forces at the section (t): with the detail, the stirrups are
     // designed too.
     const ShearInput *shear = nullptr;
+    // A row's stirrup diameter (mm) and legs over the detail options'; 0:
+    // the options'.
+    std::array<int, kStirrupFieldCount> stirrup{};
     // Without the detail, the warnings that say results are no answer (a
     // negative design moment or steel, steel beyond the concrete), which
     // a table shows in its status: found without bars or checks.
