@@ -57,8 +57,8 @@ const std::vector<Option> kOptions = {
     Option::Format,       Option::Detail,      Option::Output,    Option::Location,
     Option::Diameters,    Option::ClearCover,  Option::Stirrup,   Option::Legs,
     Option::StirrupSteel, Option::Shear,       Option::Aggregate, Option::SeismicClass,
-    Option::Delimiter,    Option::DecimalMark, Option::Encoding,  Option::Help,
-    Option::Version,
+    Option::Delimiter,    Option::DecimalMark, Option::Encoding,  Option::Language,
+    Option::Help,         Option::Version,
 };
 
 int Usage(std::FILE *messages, const std::string &problem) {
@@ -147,6 +147,8 @@ int RunKesitCalc(const std::vector<std::string_view> &arguments, const CommandSt
             return Finish(streams, 0);
         }
         RunOptions &options = line.run;
+        if (options.language.empty())
+            options.language = std::string(streams.locale);
         const std::size_t operands = line.operands.size();
         const bool numbers = operands == kFieldCount;
         if (!numbers && operands > 1)

@@ -16,6 +16,9 @@ struct CommandStreams {
     const std::string *inBytes = nullptr;
     std::FILE *out = stdout;
     std::FILE *messages = stderr;
+    // The process's locale for the text a person reads (LC_ALL, LC_MESSAGES
+    // or LANG, the first set); empty: English.
+    std::string_view locale;
 };
 
 // Runs kesit-calc with `arguments` (the program's name first); returns its

@@ -2,6 +2,7 @@
 // from the arguments, or any number from a file or standard input.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <unistd.h>
 #include <vector>
@@ -37,5 +38,13 @@ int main(int argc, char **argv) {
 #endif
     // Ctrl+C or a shutdown during a long run leaves no temporary file.
     kesit::RemoveOutputsOnSignals();
-    return kesit::RunKesitCalc(std::vector<std::string_view>(argv, argv + argc), {});
+    kesit::CommandStreams streams;
+    // The locale's language, as POSIX orders the variables: the first set
+    // and not empty.
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char *value = std::getenv(name); value && *value) {
+            streams.locale = value;
+            break;
+        }
+    return kesit::RunKesitCalc(std::vector<std::string_view>(argv, argv + argc), streams);
 }

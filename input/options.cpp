@@ -154,6 +154,18 @@ const std::array<OptionDefinition, static_cast<std::size_t>(Option::Count)> kDef
      [](std::string_view value, CommandLine &line, std::string &problem) {
          return ParseEncoding(value, line.run.encoding, problem);
      }},
+    {0, "lang", "LANG",
+     "tr or en: the language of the --detail text and its warnings (default: the locale's, "
+     "from LC_ALL, LC_MESSAGES or LANG: Turkish for tr_TR). JSON keys, warning codes and a "
+     "table's columns stay English",
+     [](std::string_view value, CommandLine &line, std::string &problem) {
+         if (value != "tr" && value != "en") {
+             problem = "--lang '" + std::string(value) + "' is not tr or en";
+             return false;
+         }
+         line.run.language = std::string(value);
+         return true;
+     }},
     {'o', "output", "FILE",
      "write to FILE instead of standard output; its extension chooses the output: .xlsx an "
      "Excel workbook of the table with the results, .csv the table, .json or .jsonl JSON Lines",

@@ -37,6 +37,9 @@ struct RunOptions {
     char delimiter = 0;                 // 0: found from the input (';' without a header)
     char decimalMark = 0;               // of a table's numbers, read and written; 0: the file's
     Encoding encoding = Encoding::Automatic;
+    // The language of the text for a person (--detail): "tr" or "en" from
+    // --lang, else the locale's name (tr_TR.UTF-8); empty: English.
+    std::string language;
     // --shear: the shear forces of the eleven arguments.
     bool hasShear = false;
     ShearInput shear;
@@ -66,6 +69,7 @@ enum class Option {
     Delimiter,
     DecimalMark,
     Encoding,
+    Language,
     Output,      // kesit-calc's -o FILE
     SheetOutput, // kesit-report's -o FILE.pdf
     Project,

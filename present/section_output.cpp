@@ -315,15 +315,26 @@ void WarningList(JsonWriter &w, const Warnings &warnings) {
     w.EndArray();
 }
 
+// Columns are counted in characters, not bytes: Turkish words and the
+// Turkish minus sign take more than one byte each.
+std::size_t Columns(std::string_view text) {
+    std::size_t columns = 0;
+    for (unsigned char c : text)
+        columns += (c & 0xC0) != 0x80;
+    return columns;
+}
+
 std::string RightAligned(std::string text, std::size_t width) {
-    if (text.size() < width)
-        text.insert(0, width - text.size(), ' ');
+    const std::size_t columns = Columns(text);
+    if (columns < width)
+        text.insert(0, width - columns, ' ');
     return text;
 }
 
 std::string LeftAligned(std::string text, std::size_t width) {
-    if (text.size() < width)
-        text.append(width - text.size(), ' ');
+    const std::size_t columns = Columns(text);
+    if (columns < width)
+        text.append(width - columns, ' ');
     return text;
 }
 
@@ -337,7 +348,7 @@ void Wrapped(std::string &out, std::string_view text, std::string_view firstInde
         const std::size_t space = text.find(' ');
         const std::string_view word = text.substr(0, space);
         text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
-        if (!empty && line.size() + 1 + word.size() > 80) {
+        if (!empty && Columns(line) + 1 + Columns(word) > 80) {
             out += line;
             out += '\n';
             line.assign(indent);
@@ -352,129 +363,190 @@ void Wrapped(std::string &out, std::string_view text, std::string_view firstInde
     out += '\n';
 }
 
+// The detail text in one language: its words, and its numbers with the
+// language's decimal mark (English as the program holds them, "3380.00";
+// Turkish as Turkish typesetting writes them, "3.380,00").
+struct DetailText {
+    Language language;
+    const DetailWords &w = DetailWordsIn(language);
+    bool turkish = language == Language::Turkish;
+
+    std::string Number(double value, int decimals) const {
+        return turkish ? StyledFixed(value, decimals, NumberStyle{','}) : Fixed(value, decimals);
+    }
+    std::string Value(double value) const {
+        return turkish ? StyledValue(value, NumberStyle{','}) : ValueText(value);
+    }
+    std::string Percent(double ratio) const {
+        return turkish ? StyledPercent(ratio * 100, 2, NumberStyle{','})
+                       : Fixed(ratio * 100, 2) + "%";
+    }
+    // Thousands separators make a Turkish moment wider; the other columns of
+    // the passes' table narrower, so that the section's words fit the line.
+    std::size_t MomentColumn() const { return turkish ? 10 : 8; }
+    std::size_t PassColumn() const { return turkish ? 10 : 12; }
+    std::size_t IterationsColumn() const { return turkish ? 4 : 5; }
+    std::size_t SteelColumn() const { return turkish ? 8 : 9; }
+    std::string Face(FaceSide side) const {
+        return std::string(turkish ? FaceText(side, language) : FaceName(side));
+    }
+    std::string Location(kesit::Location location) const {
+        return std::string(turkish ? LocationText(location, language) : LocationName(location));
+    }
+    std::string Words(Phrase phrase) const { return std::string(kesit::Words(phrase, language)); }
+};
+
 // Strengths to two decimals (a strength given in MPa is no round number
 // of kg/cm2), lengths as held, moments to two decimals.
-void InputLines(std::string &out, const InputValues &in) {
-    out += "  Fcd " + Fixed(in.Fcd, 2) + ", Fyd " + Fixed(in.Fyd, 2) + " kg/cm2; cover " +
-           ValueText(in.Cover) + ", Bw " + ValueText(in.Bw) + ", D " + ValueText(in.D) + ", Bt " +
-           ValueText(in.Bt) + ", Dt " + ValueText(in.Dt) + " cm\n";
-    out += "  Mg " + Fixed(in.Mg, 2) + ", Mq " + Fixed(in.Mq, 2) + ", Me " + Fixed(in.Me, 2) +
-           ", Mw " + Fixed(in.Mw, 2) + " t\u00B7cm\n";
+void InputLines(std::string &out, const InputValues &in, const DetailText &t) {
+    out += "  Fcd " + t.Number(in.Fcd, 2) + ", Fyd " + t.Number(in.Fyd, 2) + " kg/cm2; " +
+           std::string(t.w.cover) + " " + t.Value(in.Cover) + ", Bw " + t.Value(in.Bw) + ", D " +
+           t.Value(in.D) + ", Bt " + t.Value(in.Bt) + ", Dt " + t.Value(in.Dt) + " cm\n";
+    out += "  Mg " + t.Number(in.Mg, 2) + ", Mq " + t.Number(in.Mq, 2) + ", Me " +
+           t.Number(in.Me, 2) + ", Mw " + t.Number(in.Mw, 2) + " t\u00B7cm\n";
 }
 
-std::string Heading(const SectionSource &source) {
-    std::string heading = "line " + std::to_string(source.line);
+std::string Heading(const SectionSource &source, const DetailText &t) {
+    std::string heading = std::string(t.w.line) + " " + std::to_string(source.line);
     if (source.hasId)
         heading += " (" + ValidUtf8(source.id) + ")";
     return heading;
 }
 
 // A pass and the combination it designs; an extra pass of the envelope
-// names the face it designs ("env. top").
-void PassRow(std::string &out, const PassRecord &pass, const std::string &moment, int combination) {
-    out += "  " + LeftAligned(moment, 12) +
-           LeftAligned(std::string(CombinationName(combination)), 4) +
-           RightAligned(Fixed(pass.Md, 2), 8) + "  " +
-           LeftAligned(std::string(SectionCaseText(pass.section, Language::English)), 10) +
-           LeftAligned(std::string(ReinforcementText(pass, Language::English)), 19) +
-           RightAligned(std::to_string(pass.iterations), 5) + RightAligned(Fixed(pass.Ast, 2), 9) +
-           RightAligned(Fixed(pass.Asb, 2), 9) + "\n";
+// names the face it designs ("env. top"). In Turkish the section case and
+// the reinforcement, longer words, end the row.
+void PassRow(std::string &out, const PassRecord &pass, const std::string &moment, int combination,
+             const DetailText &t) {
+    const std::string section(SectionCaseText(pass.section, t.language));
+    const std::string reinforcement(ReinforcementText(pass, t.language));
+    std::string row = "  " + LeftAligned(moment, t.PassColumn()) +
+                      LeftAligned(std::string(CombinationName(combination)), 4) +
+                      RightAligned(t.Number(pass.Md, 2), t.MomentColumn()) + "  ";
+    const std::string steel = RightAligned(std::to_string(pass.iterations), t.IterationsColumn()) +
+                              RightAligned(t.Number(pass.Ast, 2), t.SteelColumn()) +
+                              RightAligned(t.Number(pass.Asb, 2), t.SteelColumn());
+    if (t.turkish)
+        Wrapped(out, row + steel + "  " + section + ", " + reinforcement, "", std::string(16, ' '));
+    else
+        out += row + LeftAligned(section, 10) + LeftAligned(reinforcement, 19) + steel + "\n";
 }
 
-void FaceRow(std::string &out, FaceSide side, const Face &face, const Detail &d) {
-    std::string row = "  " + LeftAligned(std::string(FaceName(side)), 7) +
-                      RightAligned(Fixed(face.required, 2), 10) +
-                      RightAligned(face.inTension && d.hasAsMin ? Fixed(d.AsMin, 2) : "-", 9) +
-                      RightAligned(Fixed(face.provide, 2), 9) +
-                      RightAligned(Fixed(face.rho * 100, 2) + "%", 8) + "  ";
+void PassHeader(std::string &out, const DetailText &t) {
+    const auto &h = t.w.passHeader;
+    const std::string head = "  " + LeftAligned(std::string(h[0]), t.PassColumn()) +
+                             LeftAligned(std::string(h[1]), 4) +
+                             RightAligned(std::string(h[2]), t.MomentColumn()) + "  ";
+    const std::string steel = RightAligned(std::string(h[5]), t.IterationsColumn()) +
+                              RightAligned(std::string(h[6]), t.SteelColumn()) +
+                              RightAligned("Asb", t.SteelColumn());
+    if (t.turkish)
+        out += head + steel + "  " + std::string(h[3]) + ", " + std::string(h[4]) + "\n";
+    else
+        out += head + LeftAligned(std::string(h[3]), 10) + LeftAligned(std::string(h[4]), 19) +
+               steel + "\n";
+}
+
+void FaceRow(std::string &out, FaceSide side, const Face &face, const Detail &d,
+             const DetailText &t) {
+    std::string row =
+        "  " + LeftAligned(t.Face(side), 7) + RightAligned(t.Number(face.required, 2), 10) +
+        RightAligned(face.inTension && d.hasAsMin ? t.Number(d.AsMin, 2) : "-", 9) +
+        RightAligned(t.Number(face.provide, 2), 9) + RightAligned(t.Percent(face.rho), 8) + "  ";
     const std::size_t barsColumn = 2 + 7 + 10 + 9 + 9 + 8 + 2;
-    row += face.hasBars ? BarsWithArea(face.bars)
-                        : std::string(Words(Phrase::NoBars, Language::English));
+    row += face.hasBars ? BarsWithArea(face.bars, t.turkish ? ',' : '.') : t.Words(Phrase::NoBars);
     out += row + "\n";
     // One alternative a line: bars in two layers make them too wide for two.
     for (int i = 0; i < face.alternativeCount; ++i)
-        out += std::string(barsColumn, ' ') + "or " +
-               BarsWithArea(face.alternatives[static_cast<std::size_t>(i)]) + "\n";
+        out += std::string(barsColumn, ' ') + std::string(t.w.orAlternative) +
+               BarsWithArea(face.alternatives[static_cast<std::size_t>(i)], t.turkish ? ',' : '.') +
+               "\n";
 }
 
 // A pass's check: the verdict, the moment against what the bars resist,
 // the depths, the neutral axis against its ductility limit, and the ratios.
-void CheckLines(std::string &out, const PassCheck &c, const Detail &d) {
-    std::string head = "  check of the " + std::string(FaceName(c.tensionFace)) +
-                       " in tension under " + std::string(CombinationName(c.combination)) + ": ";
+void CheckLines(std::string &out, const PassCheck &c, const Detail &d, const DetailText &t) {
+    std::string head = "  " + std::string(t.w.checkOfThe) + t.Face(c.tensionFace) +
+                       std::string(t.w.inTensionUnder) +
+                       std::string(CombinationName(c.combination)) + ": ";
     if (!c.hasBars) {
-        out +=
-            head + std::string(Words(Phrase::Fails, Language::English)) + " (no bars to check)\n";
+        out += head + t.Words(Phrase::Fails) + std::string(t.w.noBarsToCheck) + "\n";
         return;
     }
     std::string why;
     for (std::size_t i = 0; i < static_cast<std::size_t>(Limit::Count); ++i)
         if (!Holds(c, static_cast<Limit>(i)))
             why += (why.empty() ? "" : ", ") +
-                   std::string(LimitText(static_cast<Limit>(i), Language::English));
-    const std::string verdict(Words(c.ok ? Phrase::Holds : Phrase::Fails, Language::English));
+                   std::string(LimitText(static_cast<Limit>(i), t.language));
+    const std::string verdict = t.Words(c.ok ? Phrase::Holds : Phrase::Fails);
     Wrapped(out, head + verdict + (c.ok ? "" : " (" + why + ")"), "", "      ");
-    out += "    M " + Fixed(c.M, 2) + ", Mr " + Fixed(c.Mr, 2) + " t\u00B7cm, M/Mr " +
-           Fixed(c.utilisation, 2) + "; d " + Fixed(c.d, 2) +
-           (c.hasDPrime ? ", d' " + Fixed(c.dPrime, 2) : std::string()) + ", c " + Fixed(c.c, 2) +
-           " cm\n";
-    out += "    c/d " + Fixed(c.c / c.d, 3) + (c.ductilityOk ? " <= " : " > ") +
-           Fixed(c.cLimit / c.d, 3) + "; rho " + Fixed(c.rho * 100, 2) + "% (" +
-           (d.hasRhoMin ? "min " + Fixed(d.rhoMin * 100, 2) + "%, " : std::string()) +
-           "max 2%), rho' " + Fixed(c.rhoPrime * 100, 2) + "%\n";
+    out += "    M " + t.Number(c.M, 2) + ", Mr " + t.Number(c.Mr, 2) + " t\u00B7cm, M/Mr " +
+           t.Number(c.utilisation, 2) + "; d " + t.Number(c.d, 2) +
+           (c.hasDPrime ? ", d' " + t.Number(c.dPrime, 2) : std::string()) + ", c " +
+           t.Number(c.c, 2) + " cm\n";
+    out += "    c/d " + t.Number(c.c / c.d, 3) + (c.ductilityOk ? " <= " : " > ") +
+           t.Number(c.cLimit / c.d, 3) + "; rho " + t.Percent(c.rho) + " (" +
+           (d.hasRhoMin ? "min " + t.Percent(d.rhoMin) + ", " : std::string()) + "max " +
+           (t.turkish ? "%2" : "2%") + "), rho' " + t.Percent(c.rhoPrime) + "\n";
 }
 
 // The shear design: the combinations, the concrete's share and the
 // section's limit, what the stirrups must give, and the two zones.
-void ShearLines(std::string &out, const ShearDesign &s) {
+void ShearLines(std::string &out, const ShearDesign &s, const DetailText &t) {
+    const DetailWords &w = t.w;
     Wrapped(out,
-            "shear: Vu1..Vu5 " + Fixed(s.Vu[0], 2) + "  " + Fixed(s.Vu[1], 2) + "  " +
-                Fixed(s.Vu[2], 2) + "  " + Fixed(s.Vu[3], 2) + "  " + Fixed(s.Vu[4], 2) +
-                " t; Vd " + Fixed(s.Vd, 2) + " t" +
-                (s.input.hasCapacity ? " (Vcap " + Fixed(s.input.Vcap, 2) + ")" : std::string()),
+            std::string(w.shear) + ": Vu1..Vu5 " + t.Number(s.Vu[0], 2) + "  " +
+                t.Number(s.Vu[1], 2) + "  " + t.Number(s.Vu[2], 2) + "  " + t.Number(s.Vu[3], 2) +
+                "  " + t.Number(s.Vu[4], 2) + " t; Vd " + t.Number(s.Vd, 2) + " t" +
+                (s.input.hasCapacity ? " (Vcap " + t.Number(s.input.Vcap, 2) + ")" : std::string()),
             "  ", "      ");
-    out += "    d " + Fixed(s.d, 2) + " cm, fctd " + Fixed(s.fctd, 2) + ", fywd " +
-           Fixed(s.fywd, 2) + " kg/cm2; Vcr " + Fixed(s.Vcr, 2) + ", Vc " + Fixed(s.Vc, 2) + " t\n";
+    out += "    d " + t.Number(s.d, 2) + " cm, fctd " + t.Number(s.fctd, 2) + ", fywd " +
+           t.Number(s.fywd, 2) + " kg/cm2; Vcr " + t.Number(s.Vcr, 2) + ", Vc " +
+           t.Number(s.Vc, 2) + " t\n";
     // The limit that governs Vmax, and the other beside it.
     Wrapped(out,
-            "Vmax " + Fixed(s.Vmax, 2) + " t (" + std::string(ShearLimitName(s.tbdyGoverns)) +
-                " governs; TS500 0.22 fcd bw d " + Fixed(s.VmaxTS500, 2) +
-                (s.seismic ? ", TBDY 0.85 sqrt(fck) bw d " + Fixed(s.VmaxTBDY, 2)
-                           : std::string(", not seismic: no TBDY limit")) +
+            "Vmax " + t.Number(s.Vmax, 2) + " t (" + std::string(ShearLimitName(s.tbdyGoverns)) +
+                std::string(w.governs) + "; TS500 0.22 fcd bw d " + t.Number(s.VmaxTS500, 2) +
+                (s.seismic ? ", TBDY 0.85 sqrt(fck) bw d " + t.Number(s.VmaxTBDY, 2)
+                           : std::string(w.notSeismic)) +
                 ")" +
-                (s.hasEarthquakeShear ? "; earthquake shear " + Fixed(s.earthquakeShear, 2) + " t"
+                (s.hasEarthquakeShear ? "; " + std::string(w.earthquakeShear) + " " +
+                                            t.Number(s.earthquakeShear, 2) + " t"
                                       : std::string()),
             "    ", "      ");
-    const std::string stirrup = "\u00D8" + std::to_string(s.stirrup) + ", " +
-                                std::to_string(s.legs) + " legs " + Fixed(s.legSpacing, 0) +
-                                " mm apart" + (s.stirrupChosen ? " (chosen)" : "") + ", Asw " +
-                                Fixed(s.Asw, 3) + " cm2";
+    const std::string stirrup =
+        "\u00D8" + std::to_string(s.stirrup) + ", " + std::to_string(s.legs) + std::string(w.legs) +
+        t.Number(s.legSpacing, 0) + std::string(w.apart) +
+        (s.stirrupChosen ? std::string(w.chosen) : "") + ", Asw " + t.Number(s.Asw, 3) + " cm2";
     if (!s.designed) {
-        Wrapped(out, "stirrups " + stirrup + ": none designed, Vd exceeds Vmax", "    ", "      ");
+        Wrapped(out, std::string(w.stirrups) + stirrup + std::string(w.noneDesigned), "    ",
+                "      ");
     } else {
         Wrapped(out,
-                "Asw/s required " + Fixed(s.AswSRequired, 4) + ", minimum " + Fixed(s.AswSMin, 4) +
-                    ", in the zones " + Fixed(s.AswSRequiredConfinement, 4) + " cm2/cm" +
-                    (s.concreteIgnoredInZones ? " (concrete not counted there)" : ""),
+                std::string(w.aswRequired) + t.Number(s.AswSRequired, 4) + std::string(w.minimum) +
+                    t.Number(s.AswSMin, 4) + std::string(w.inTheZones) +
+                    t.Number(s.AswSRequiredConfinement, 4) + " cm2/cm" +
+                    (s.concreteIgnoredInZones ? std::string(w.concreteNotCounted) : ""),
                 "    ", "      ");
         Wrapped(out,
-                "stirrups " + stirrup + "; s required " + Fixed(s.sRequired, 2) +
-                    ", in the zones " + Fixed(s.sRequiredConfinement, 2) + " cm",
+                std::string(w.stirrups) + stirrup + std::string(w.sRequired) +
+                    t.Number(s.sRequired, 2) + std::string(w.inTheZones) +
+                    t.Number(s.sRequiredConfinement, 2) + " cm",
                 "    ", "      ");
         Wrapped(out,
-                "between the zones " + StirrupSpacingText(s.stirrup, s.sMiddle) + " (" +
-                    std::string(SpacingLimitText(s.middleGoverns, Language::English)) +
-                    " governs); in the zones, over 2h = " + ValueText(s.confinementLength) +
-                    " cm from the column face, " + StirrupSpacingText(s.stirrup, s.sConfinement) +
-                    " (" + std::string(SpacingLimitText(s.confinementGoverns, Language::English)) +
-                    " governs), the first stirrup within 5 cm of the face",
+                std::string(w.betweenZones) + StirrupSpacingText(s.stirrup, s.sMiddle) + " (" +
+                    std::string(SpacingLimitText(s.middleGoverns, t.language)) +
+                    std::string(w.governs) + ")" + std::string(w.zonesOver) +
+                    t.Value(s.confinementLength) + std::string(w.fromColumnFace) +
+                    StirrupSpacingText(s.stirrup, s.sConfinement) + " (" +
+                    std::string(SpacingLimitText(s.confinementGoverns, t.language)) +
+                    std::string(w.governs) + ")" + std::string(w.firstStirrup),
                 "    ", "      ");
     }
     std::string why;
     for (WarningCode code : s.warnings.List())
         why += (why.empty() ? "" : ", ") + std::string(WarningCodeName(code));
-    out += "  shear check: " +
-           std::string(Words(s.ok ? Phrase::Holds : Phrase::Fails, Language::English)) +
+    out += "  " + std::string(w.shearCheck) + ": " + t.Words(s.ok ? Phrase::Holds : Phrase::Fails) +
            (why.empty() ? std::string() : " (" + why + ")") + "\n";
 }
 
@@ -668,70 +740,77 @@ void WriteJsonError(std::string &out, std::string_view message, const SectionSou
     w.EndObject();
 }
 
-void WriteDetailText(std::string &out, const SectionResult &result, const SectionSource &source) {
-    const std::string heading = Heading(source);
+void WriteDetailText(std::string &out, const SectionResult &result, const SectionSource &source,
+                     Language language) {
+    const DetailText t{language};
+    const DetailWords &w = t.w;
+    const std::string heading = Heading(source, t);
     if (result.status != SectionStatus::Results)
         out += heading + ": " + Message(result) + "\n";
     else
-        out += heading + ": Ast " + ResultText(result.Ast) + ", Asb " + ResultText(result.Asb) +
+        out += heading + ": Ast " +
+               (t.turkish ? Styled(ResultText(result.Ast), {','}) : ResultText(result.Ast)) +
+               ", Asb " +
+               (t.turkish ? Styled(ResultText(result.Asb), {','}) : ResultText(result.Asb)) +
                " cm2\n";
     if (result.inputsRead)
-        InputLines(out, result.inputs);
+        InputLines(out, result.inputs, t);
     if (result.hasDetail)
-        out += "  " + std::string(LocationName(result.location)) +
-               ": the positive moment puts the " +
-               std::string(FaceName(TensionFace(PassMoment::Positive, result.location))) +
-               " in tension\n";
+        out += "  " + t.Location(result.location) + std::string(w.positiveStretches) +
+               t.Face(TensionFace(PassMoment::Positive, result.location)) +
+               std::string(w.inTension) + "\n";
     if (result.status == SectionStatus::Results && result.hasDetail) {
         const Detail &d = result.detail;
-        out += "  Mu1..Mu5 " + Fixed(d.Mu[0], 2) + "  " + Fixed(d.Mu[1], 2) + "  " +
-               Fixed(d.Mu[2], 2) + "  " + Fixed(d.Mu[3], 2) + "  " + Fixed(d.Mu[4], 2) +
+        out += "  Mu1..Mu5 " + t.Number(d.Mu[0], 2) + "  " + t.Number(d.Mu[1], 2) + "  " +
+               t.Number(d.Mu[2], 2) + "  " + t.Number(d.Mu[3], 2) + "  " + t.Number(d.Mu[4], 2) +
                " t\u00B7cm\n";
-        out += "  Md " + Fixed(d.Md, 2) + ", Mneg " + Fixed(d.Mneg, 2) + " t\u00B7cm; Deff " +
-               Fixed(d.Deff, 2) + " cm\n";
-        out += "  K1 " + Fixed(d.K1, 2) + ", rhoB " + Fixed(d.RhoB, 6) + ", rhoMax " +
-               Fixed(d.RhoMax, 6) +
-               (d.hasRhoMin ? ", rho min " + Fixed(d.rhoMin, 6) : std::string()) +
-               (d.hasAsMin ? ", As min " + Fixed(d.AsMin, 2) + " cm2" : std::string()) + "\n";
-        out += "  " + LeftAligned("pass", 12) + LeftAligned("Mu", 4) + RightAligned("Md", 8) +
-               "  " + LeftAligned("section", 10) + LeftAligned("reinforcement", 19) +
-               RightAligned("iter.", 5) + RightAligned("Ast", 9) + RightAligned("Asb", 9) + "\n";
-        PassRow(out, d.positive, "positive", d.positiveCombination);
+        out += "  Md " + t.Number(d.Md, 2) + ", Mneg " + t.Number(d.Mneg, 2) + " t\u00B7cm; Deff " +
+               t.Number(d.Deff, 2) + " cm\n";
+        out += "  K1 " + t.Number(d.K1, 2) + ", rhoB " + t.Number(d.RhoB, 6) + ", rhoMax " +
+               t.Number(d.RhoMax, 6) +
+               (d.hasRhoMin ? ", rho min " + t.Number(d.rhoMin, 6) : std::string()) +
+               (d.hasAsMin ? ", As min " + t.Number(d.AsMin, 2) + " cm2" : std::string()) + "\n";
+        PassHeader(out, t);
+        PassRow(out, d.positive, std::string(w.positivePass), d.positiveCombination, t);
         if (d.reversalRan)
-            PassRow(out, d.reversal, "reversal", d.reversalCombination);
+            PassRow(out, d.reversal, std::string(w.reversalPass), d.reversalCombination, t);
         for (int i = 0; i < d.envelopeCount; ++i) {
             const Detail::EnvelopePass &e = d.envelope[static_cast<std::size_t>(i)];
-            PassRow(out, e.record, "env. " + std::string(FaceName(e.face)), e.combination);
+            PassRow(out, e.record, std::string(w.envelopePass) + t.Face(e.face), e.combination, t);
         }
-        out += "  bars as built: clear cover " + std::to_string(d.layout.clearCover) +
-               " mm, stirrup \u00D8" + std::to_string(d.layout.stirrup) + ", aggregate " +
+        out += "  " + std::string(w.barsAsBuilt) + ": " + std::string(w.clearCover) + " " +
+               std::to_string(d.layout.clearCover) + " mm, " + std::string(w.stirrup) + " \u00D8" +
+               std::to_string(d.layout.stirrup) + ", " + std::string(w.aggregate) + " " +
                std::to_string(d.layout.aggregate) + " mm; DTS " +
                std::string(SeismicClassName(d.dts)) + "\n";
         if (d.hasFaces) {
-            out += "  " + LeftAligned("face", 7) + RightAligned("required", 10) +
-                   RightAligned("minimum", 9) + RightAligned("provide", 9) +
-                   RightAligned("ratio", 8) + "  bars\n";
-            FaceRow(out, FaceSide::Bottom, d.bottom, d);
-            FaceRow(out, FaceSide::Top, d.top, d);
-            if (d.hasSupportRatio)
-                out += "  support: bottom bars " + Fixed(d.bottomOverTop, 2) +
-                       " of the top's, at least " + Fixed(d.supportLimit, 2) + "\n";
+            const auto &h = w.faceHeader;
+            out += "  " + LeftAligned(std::string(h[0]), 7) + RightAligned(std::string(h[1]), 10) +
+                   RightAligned(std::string(h[2]), 9) + RightAligned(std::string(h[3]), 9) +
+                   RightAligned(std::string(h[4]), 8) + "  " + std::string(h[5]) + "\n";
+            FaceRow(out, FaceSide::Bottom, d.bottom, d, t);
+            FaceRow(out, FaceSide::Top, d.top, d, t);
+            if (d.hasSupportRatio) {
+                const std::string ratio = t.Number(d.bottomOverTop, 2);
+                out += "  " + std::string(w.supportRatio) +
+                       (t.turkish ? WithTurkishSuffix(ratio) : ratio) + std::string(w.ofTheTops) +
+                       std::string(w.atLeast) + t.Number(d.supportLimit, 2) + "\n";
+            }
             for (int i = 0; i < d.checkCount; ++i)
-                CheckLines(out, d.checks[static_cast<std::size_t>(i)], d);
+                CheckLines(out, d.checks[static_cast<std::size_t>(i)], d, t);
         } else if (d.Md < 0) {
-            out += "  no steel per face: the governing moment Md is negative\n";
+            out += "  " + std::string(w.noFacesNegativeMd) + "\n";
         } else {
-            out += "  no steel per face: the steel is negative, or Bw or Deff is not positive\n";
+            out += "  " + std::string(w.noFacesOther) + "\n";
         }
         if (result.hasShear)
-            ShearLines(out, result.shear);
+            ShearLines(out, result.shear, t);
     }
     if (result.hasDetail) {
         if (result.warnings.Empty())
-            out +=
-                "  warnings: " + std::string(Words(Phrase::NoWarnings, Language::English)) + "\n";
+            out += "  " + std::string(w.warnings) + ": " + t.Words(Phrase::NoWarnings) + "\n";
         for (WarningCode code : result.warnings.List())
-            Wrapped(out, WarningSentence(code, Language::English),
+            Wrapped(out, WarningSentence(code, language),
                     "  " + std::string(WarningCodeName(code)) + ": ", "      ");
     }
 }

@@ -30,7 +30,8 @@ void WriteJson(std::string &out, const SectionResult &result, const SectionSourc
 void WriteJsonError(std::string &out, std::string_view message, const SectionSource &source);
 
 // A block of lines readable at 80 columns, ending with a newline.
-void WriteDetailText(std::string &out, const SectionResult &result, const SectionSource &source);
+void WriteDetailText(std::string &out, const SectionResult &result, const SectionSource &source,
+                     Language language = Language::English);
 
 // The detail in short, in `language`, for a person beside the window's
 // form: where the section is, the steel per face and its bars, each

@@ -393,7 +393,7 @@ void AppendAnswer(std::string &out, const SectionResult &result, const SectionSo
     if (options.format == OutputFormat::Json)
         WriteJson(out, result, source);
     else if (options.detail)
-        WriteDetailText(out, result, source);
+        WriteDetailText(out, result, source, LanguageOfLocale(options.language));
     else
         WritePlain(out, result);
 }

@@ -440,11 +440,114 @@ std::string LayersText(const BarArrangement &bars) {
     return "(" + std::to_string(bars.firstLayer) + "+" + std::to_string(bars.secondLayer) + ")";
 }
 
-std::string BarsWithArea(const BarArrangement &bars) {
-    std::string text = BarsName(bars) + " = " + Fixed(bars.area, 2);
+std::string BarsWithArea(const BarArrangement &bars, char decimalMark) {
+    std::string text = BarsName(bars) + " = " +
+                       (decimalMark == '.' ? Fixed(bars.area, 2)
+                                           : StyledFixed(bars.area, 2, NumberStyle{decimalMark}));
     if (bars.Layers() > 1)
         text += " " + LayersText(bars);
     return text;
+}
+
+constexpr DetailWords kEnglishDetail = {
+    "line",
+    "cover",
+    ": the positive moment puts the ",
+    " in tension",
+    {"pass", "Mu", "Md", "section", "reinforcement", "iter.", "Ast"},
+    "positive",
+    "reversal",
+    "env. ",
+    "bars as built",
+    "clear cover",
+    "stirrup",
+    "aggregate",
+    {"face", "required", "minimum", "provide", "ratio", "bars"},
+    "or ",
+    "support: bottom bars ",
+    " of the top's",
+    ", at least ",
+    "no steel per face: the governing moment Md is negative",
+    "no steel per face: the steel is negative, or Bw or Deff is not positive",
+    "check of the ",
+    " in tension under ",
+    " (no bars to check)",
+    "shear",
+    " governs",
+    ", not seismic: no TBDY limit",
+    "earthquake shear",
+    " legs ",
+    " mm apart",
+    " (chosen)",
+    ": none designed, Vd exceeds Vmax",
+    "Asw/s required ",
+    ", minimum ",
+    ", in the zones ",
+    " (concrete not counted there)",
+    "stirrups ",
+    "; s required ",
+    "between the zones ",
+    "; in the zones, over 2h = ",
+    " cm from the column face, ",
+    ", the first stirrup within 5 cm of the face",
+    "shear check",
+    "warnings",
+};
+
+constexpr DetailWords kTurkishDetail = {
+    "satır",
+    "pas payı",
+    ": pozitif moment ",
+    " yüzü çeker",
+    {"hesap", "Mu", "Md", "kesit", "donatı", "it.", "Ast"},
+    "pozitif",
+    "ters",
+    "zarf ",
+    "çubuklar",
+    "net pas payı",
+    "etriye",
+    "agrega",
+    {"yüz", "gereken", "en az", "konacak", "oran", "çubuklar"},
+    "ya da ",
+    "mesnet: alt çubuklar üsttekilerin ",
+    "",
+    ", en az ",
+    "yüzlere göre donatı yok: tasarım momenti Md negatif",
+    "yüzlere göre donatı yok: donatı negatif ya da Bw veya Deff pozitif değil",
+    "kontrol, ",
+    " yüz çekmede, ",
+    " (denetlenecek çubuk yok)",
+    "kesme",
+    " belirleyici",
+    ", deprem etkisi yok: TBDY sınırı uygulanmaz",
+    "deprem kesmesi",
+    " kollu, kollar arası ",
+    " mm",
+    " (program seçti)",
+    ": hesaplanmadı, Vd Vmax'ı aşıyor",
+    "gereken Asw/s ",
+    ", en az ",
+    ", sarılma bölgelerinde ",
+    " (orada beton katkısı yok)",
+    "etriye ",
+    "; gereken s ",
+    "bölgeler arasında ",
+    "; sarılma bölgelerinde, kolon yüzünden 2h = ",
+    " cm boyunca, ",
+    ", ilk etriye yüzden en çok 5 cm",
+    "kesme kontrolü",
+    "uyarılar",
+};
+
+const DetailWords &DetailWordsIn(Language language) {
+    return language == Language::Turkish ? kTurkishDetail : kEnglishDetail;
+}
+
+Language LanguageOfLocale(std::string_view locale) {
+    // "tr", "tr_TR", "tr_TR.UTF-8", "tr_TR@euro": the language before any
+    // territory, encoding or modifier.
+    const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
+    return language == "tr" ? Language::Turkish : Language::English;
 }
 
 std::string_view Words(Phrase phrase, Language language) {

@@ -80,8 +80,9 @@ std::string_view ReinforcementText(const PassRecord &pass, Language language);
 // "6Ø22": the count and the diameter, as drawings and tables write bars.
 std::string BarsName(const BarArrangement &bars);
 // "6Ø22 = 22.81": with the area in cm2, two decimals; bars in two layers
-// show how many lie in each, the face's first: "6Ø22 = 22.81 (4+2)".
-std::string BarsWithArea(const BarArrangement &bars);
+// show how many lie in each, the face's first: "6Ø22 = 22.81 (4+2)";
+// with a decimal comma, "6Ø22 = 22,81".
+std::string BarsWithArea(const BarArrangement &bars, char decimalMark = '.');
 // "(4+2)" for two layers, empty for one.
 std::string LayersText(const BarArrangement &bars);
 
@@ -94,6 +95,47 @@ std::string StirrupsText(const ShearDesign &shear, Language language);
 std::string StirrupSpacingText(int stirrup, int spacing);
 // What governs a spacing: "required", "d/2", "8 Ø", "15 cm".
 std::string_view SpacingLimitText(SpacingLimit limit, Language language);
+
+// The words of kesit-calc's --detail text, a block per section for a
+// person to read, in each language. JSON keys and warning codes stay
+// English: they are an interface.
+struct DetailWords {
+    std::string_view line;              // "line 3"
+    std::string_view cover;             // the cover among the inputs
+    std::string_view positiveStretches; // "span: the positive moment puts the bottom ..."
+    std::string_view inTension;         // "... in tension"
+    std::string_view passHeader[7];     // pass, Mu, Md, section, reinforcement, iter., Ast
+    std::string_view positivePass;      // a pass row's name
+    std::string_view reversalPass;
+    std::string_view envelopePass; // "env. top"
+    std::string_view barsAsBuilt;  // the bar layout's assumptions
+    std::string_view clearCover, stirrup, aggregate;
+    std::string_view faceHeader[6]; // face, required, minimum, provide, ratio, bars
+    std::string_view orAlternative; // "or 4Ø28 = 24.63"
+    std::string_view supportRatio;  // "support: bottom bars 0.51 of the top's"
+    std::string_view ofTheTops, atLeast;
+    std::string_view noFacesNegativeMd; // no steel per face, and why
+    std::string_view noFacesOther;
+    std::string_view checkOfThe; // "check of the top in tension under Mu1"
+    std::string_view inTensionUnder;
+    std::string_view noBarsToCheck;
+    std::string_view shear;      // "shear: Vu1..Vu5"
+    std::string_view governs;    // "(TBDY governs"
+    std::string_view notSeismic; // no TBDY limit
+    std::string_view earthquakeShear;
+    std::string_view legs, apart, chosen; // "Ø8, 2 legs 230 mm apart (chosen)"
+    std::string_view noneDesigned;
+    std::string_view aswRequired, minimum, inTheZones, concreteNotCounted;
+    std::string_view stirrups, sRequired;
+    std::string_view betweenZones, zonesOver, fromColumnFace, firstStirrup;
+    std::string_view shearCheck;
+    std::string_view warnings;
+};
+const DetailWords &DetailWordsIn(Language language);
+
+// The language a locale name asks for ("tr_TR.UTF-8", "tr": Turkish; any
+// other, or none: English).
+Language LanguageOfLocale(std::string_view locale);
 
 // Phrases the front ends share.
 enum class Phrase {

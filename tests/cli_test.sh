@@ -8,6 +8,10 @@ calc=$1
 data=$2
 version=$3
 failures=0
+# The text for a person follows the locale: these checks expect English
+# unless they set it.
+unset LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 check() { # description, expected, actual
     if [ "$2" != "$3" ]; then
         printf 'FAIL: %s\n  expected: %s\n  got:      %s\n' "$1" "$2" "$3"
@@ -118,6 +122,28 @@ long=$(head -c 70000 /dev/zero | tr '\0' '1')
 out=$(printf '%s\n130;3650;3;30;60;0;0;1500;800;0;0\n' "$long" | "$calc")
 check "over-long line, then the next" "error: line 1: line longer than 65536 bytes
 20.18;0.00" "$out"
+
+# --detail in the locale's language, byte for byte: Turkish for tr_TR
+# (words, decimal commas, thousands dots, the minus sign), English for C;
+# --lang over the locale; JSON stays English whatever the locale.
+for case in "tr:LANG=tr_TR.UTF-8" "tr:LC_MESSAGES=tr_TR.UTF-8" "tr:LC_ALL=tr_TR" "en:LANG=C" \
+    "en:LANG=en_US.UTF-8" "en:LC_ALL=C LANG=tr_TR.UTF-8"; do
+    lang=${case%%:*}
+    out=$(env ${case#*:} "$calc" --detail "$data/detail_language.txt")
+    check "--detail with ${case#*:}" "$(cat "$data/detail_language.$lang.expected")" "$out"
+done
+check "--lang en over a Turkish locale" "$(cat "$data/detail_language.en.expected")" \
+    "$(LANG=tr_TR.UTF-8 "$calc" --lang en --detail "$data/detail_language.txt")"
+check "--lang tr: the shear in Turkish" "$(cat "$data/detail_shear.tr.expected")" \
+    "$("$calc" --detail --lang tr --location support --shear 20,10,60,0,126 272 3650 4 40 60 0 0 2000 1000 3000 0)"
+check "JSON is the same in Turkish" "$("$calc" --format json "$data/detail_language.txt")" \
+    "$(LANG=tr_TR.UTF-8 "$calc" --format json "$data/detail_language.txt")"
+# Columns are characters: Turkish letters take two bytes each.
+check "Turkish --detail at most 80 columns" "" \
+    "$(python3 -c 'import sys; [print(l) for f in sys.argv[1:] for l in open(f, encoding="utf-8") if len(l.rstrip("\n")) > 80]' \
+        "$data/detail_language.tr.expected" "$data/detail_shear.tr.expected")"
+"$calc" --lang de 130 3650 3 30 60 0 0 1500 800 0 0 >/dev/null 2>&1
+check "--lang de refused" 2 $?
 
 if [ $failures -ne 0 ]; then
     echo "$failures check(s) failed"

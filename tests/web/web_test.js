@@ -22,8 +22,13 @@ const failures = [];
 const check = (what, ok, detail = '') => { if (!ok) failures.push(`${what} ${detail}`); };
 
 // What the native program writes for `input` with `args`.
+// The page writes English; so does the native program in the C locale.
+const nativeEnv = Object.assign({}, process.env, { LANG: 'C.UTF-8' });
+delete nativeEnv.LC_ALL;
+delete nativeEnv.LC_MESSAGES;
+
 function native(input, args) {
-  const done = spawnSync(calc, args, { input, maxBuffer: 1 << 30 });
+  const done = spawnSync(calc, args, { input, maxBuffer: 1 << 30, env: nativeEnv });
   return { output: done.stdout, status: done.status };
 }
 
@@ -31,7 +36,7 @@ function native(input, args) {
 // its own): the workbook's bytes, messages and exit status.
 function nativeWorkbook(input, args) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kesit-'));
-  const done = spawnSync(calc, args.concat(['-o', 'sonuc.xlsx']), { input, cwd: folder });
+  const done = spawnSync(calc, args.concat(['-o', 'sonuc.xlsx']), { input, cwd: folder, env: nativeEnv });
   const file = path.join(folder, 'sonuc.xlsx');
   const output = fs.existsSync(file) ? fs.readFileSync(file) : Buffer.alloc(0);
   fs.rmSync(folder, { recursive: true });
