@@ -2,6 +2,9 @@
 
 #if KESIT_WITH_WORKBOOKS
 #include <fcntl.h>
+#if defined(_WIN32)
+#include <io.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -656,6 +659,23 @@ class DeflatedPart {
     Bytef out_[65536];
 };
 
+// `length` bytes of `fd` at `offset`, its file offset left where it was.
+// Windows has no pread: the offset is moved for the read and put back.
+zip_int64_t ReadAt(int fd, void *data, zip_uint64_t length, zip_uint64_t offset) {
+#if defined(_WIN32)
+    const __int64 was = _lseeki64(fd, 0, SEEK_CUR);
+    if (was < 0 || _lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) < 0)
+        return -1;
+    const int got =
+        _read(fd, data, static_cast<unsigned>(std::min<zip_uint64_t>(length, 1u << 30)));
+    if (_lseeki64(fd, was, SEEK_SET) < 0)
+        return -1;
+    return got;
+#else
+    return pread(fd, data, length, static_cast<off_t>(offset));
+#endif
+}
+
 // The package as libzip sees it: read from the input's file (by position,
 // never moving the offset the reader's stream shares), written into the
 // output's. libzip copies each part not replaced as it lies, compressed,
@@ -683,7 +703,7 @@ struct PackageFiles {
             readAt = 0;
             return 0;
         case ZIP_SOURCE_READ: {
-            const ssize_t got = pread(input, data, length, static_cast<off_t>(readAt));
+            const zip_int64_t got = ReadAt(input, data, length, readAt);
             if (got < 0)
                 return Failed(ZIP_ER_READ);
             readAt += static_cast<zip_uint64_t>(got);
