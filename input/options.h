@@ -40,6 +40,9 @@ struct RunOptions {
     // --shear: the shear forces of the eleven arguments.
     bool hasShear = false;
     ShearInput shear;
+    // --concrete, --steel: the classes of every section, replacing its Fcd
+    // and Fyd (and a table's class columns).
+    MaterialClasses materials = {};
     // The calculation sheet's title block, and whether it is the summary
     // table alone.
     TitleBlock title;
@@ -63,6 +66,8 @@ enum class Option {
     Shear,
     Aggregate,
     SeismicClass,
+    Concrete,
+    Steel,
     Delimiter,
     DecimalMark,
     Encoding,
@@ -96,6 +101,11 @@ struct CommandLine {
 inline constexpr std::string_view kShearIsForArguments =
     "--shear goes with the eleven numbers; a table gives its shear forces in columns Vg, Vq, "
     "Ve, Vw (and Vcap)";
+
+// What a run whose classes come from the command line does with a table
+// that gives strengths or classes of its own, to be told once: empty when
+// the table gives none the option replaces.
+std::string MaterialOptionNote(const RunOptions &options, const HeaderLayout &layout);
 
 // Reads `arguments` (the program's name first) with the options
 // `accepted`. Options come before the operands; "--" ends them, and so

@@ -337,8 +337,12 @@ void Wrapped(std::string &out, std::string_view text, std::string_view firstInde
     out += '\n';
 }
 
-void InputLines(std::string &out, const InputValues &in) {
-    out += "  Fcd " + ValueText(in.Fcd) + ", Fyd " + ValueText(in.Fyd) + " kg/cm2; cover " +
+void InputLines(std::string &out, const InputValues &in, const MaterialClasses &classes) {
+    const auto ofClass = [](std::string_view name) {
+        return name.empty() ? std::string() : " (" + std::string(name) + ")";
+    };
+    out += "  Fcd " + ValueText(in.Fcd) + ofClass(ClassName(classes.concrete)) + ", Fyd " +
+           ValueText(in.Fyd) + ofClass(ClassName(classes.steel)) + " kg/cm2; cover " +
            ValueText(in.Cover) + ", Bw " + ValueText(in.Bw) + ", D " + ValueText(in.D) + ", Bt " +
            ValueText(in.Bt) + ", Dt " + ValueText(in.Dt) + " cm\n";
     out += "  Mg " + ValueText(in.Mg) + ", Mq " + ValueText(in.Mq) + ", Me " + ValueText(in.Me) +
@@ -484,6 +488,17 @@ void WriteJson(std::string &out, const SectionResult &result, const SectionSourc
     else
         String(w, Message(result));
     InputObject(w, result);
+    // The classes Fcd and Fyd came from; null where they were entered.
+    Key(w, "concrete");
+    if (result.materials.concrete != ConcreteClass::None)
+        Name(w, ClassName(result.materials.concrete));
+    else
+        w.Null();
+    Key(w, "steel");
+    if (result.materials.steel != SteelClass::None)
+        Name(w, ClassName(result.materials.steel));
+    else
+        w.Null();
     Key(w, "location");
     Name(w, LocationName(result.location));
     if (result.status == SectionStatus::Results && result.hasDetail) {
@@ -635,7 +650,7 @@ void WriteDetailText(std::string &out, const SectionResult &result, const Sectio
         out += heading + ": Ast " + ResultText(result.Ast) + ", Asb " + ResultText(result.Asb) +
                " cm2\n";
     if (result.inputsRead)
-        InputLines(out, result.inputs);
+        InputLines(out, result.inputs, result.materials);
     if (result.hasDetail)
         out += "  " + std::string(LocationName(result.location)) +
                ": the positive moment puts the " +

@@ -498,10 +498,34 @@ void Sheet::Inputs(const SheetSection &s, double width) {
         const FieldDescription &field = kFields[i];
         const EnteredValue &entered = s.entered.values[i];
         const double program = in.*field.value;
-        const bool converted =
-            s.entered.fromTable && !entered.unit.empty() && entered.value != program;
+        const bool converted = s.entered.fromTable && entered.given && !entered.unit.empty() &&
+                               entered.value != program;
         Text(kMargin, Q(FieldSymbol(i, kSheetLanguage)), bold);
         Text(kMargin + 48, Q(FieldMeaning(i, kSheetLanguage)), font, kMuted);
+        // A strength from a class: the class beneath it, and how it follows.
+        const MaterialClasses &classes = s.result.materials;
+        const bool concreteClass = i == 0 && classes.concrete != ConcreteClass::None;
+        const bool steelClass = i == 1 && classes.steel != SteelClass::None;
+        if (concreteClass || steelClass) {
+            TextRight(kMargin + width - 40, Num(program), font);
+            Text(kMargin + width - 36, Q(UnitSymbol(field.quantity)), font);
+            y_ += 11;
+            Text(kMargin + 48,
+                 Q(concreteClass ? ClassName(classes.concrete) : ClassName(classes.steel)),
+                 SheetFont(8, true));
+            const double characteristic = concreteClass ? CharacteristicStrength(classes.concrete)
+                                                        : CharacteristicStrength(classes.steel);
+            const double factor = concreteClass ? kConcreteFactor : kSteelFactor;
+            TextRight(kMargin + width - 40,
+                      QStringLiteral("%1 / %2 = %3 / %4 = %5")
+                          .arg(concreteClass ? QStringLiteral("fck") : QStringLiteral("fyk"),
+                               concreteClass ? QStringLiteral("γmc") : QStringLiteral("γms"),
+                               Val(characteristic), Val(factor), Num(characteristic / factor)),
+                      small, kMuted);
+            Text(kMargin + width - 36, QStringLiteral("MPa"), small, kMuted);
+            y_ += 11;
+            continue;
+        }
         TextRight(kMargin + width - 40, Val(converted ? entered.value : program), font);
         Text(kMargin + width - 36,
              converted ? QString::fromStdString(entered.unit) : Q(UnitSymbol(field.quantity)),

@@ -53,14 +53,14 @@ const char kExitStatus[] =
     "disk, a folder that cannot be written).\n";
 
 const std::vector<kesit::Option> kOptions = {
-    kesit::Option::SheetOutput,  kesit::Option::Location,  kesit::Option::Diameters,
-    kesit::Option::ClearCover,   kesit::Option::Stirrup,   kesit::Option::Legs,
-    kesit::Option::StirrupSteel, kesit::Option::Shear,     kesit::Option::Aggregate,
-    kesit::Option::SeismicClass, kesit::Option::Delimiter, kesit::Option::DecimalMark,
-    kesit::Option::Encoding,     kesit::Option::Project,   kesit::Option::Building,
-    kesit::Option::Engineer,     kesit::Option::Company,   kesit::Option::Revision,
-    kesit::Option::SummaryOnly,  kesit::Option::Force,     kesit::Option::Help,
-    kesit::Option::Version,
+    kesit::Option::SheetOutput,  kesit::Option::Location,    kesit::Option::Diameters,
+    kesit::Option::ClearCover,   kesit::Option::Stirrup,     kesit::Option::Legs,
+    kesit::Option::StirrupSteel, kesit::Option::Shear,       kesit::Option::Aggregate,
+    kesit::Option::SeismicClass, kesit::Option::Concrete,    kesit::Option::Steel,
+    kesit::Option::Delimiter,    kesit::Option::DecimalMark, kesit::Option::Encoding,
+    kesit::Option::Project,      kesit::Option::Building,    kesit::Option::Engineer,
+    kesit::Option::Company,      kesit::Option::Revision,    kesit::Option::SummaryOnly,
+    kesit::Option::Force,        kesit::Option::Help,        kesit::Option::Version,
 };
 
 // A sheet longer than this is announced before it is written.

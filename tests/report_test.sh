@@ -38,6 +38,17 @@ awk '$0 !~ / yes +(yes|no) +(yes|no) +[0-9]+ +[0-9]+$/ {bad = 1} END {exit bad}'
     fail "a font is not embedded: $fonts"
 grep -q LiberationSans <<<"$fonts" || fail "not Liberation Sans: $fonts"
 
+# Classes instead of strengths: the class beside the design strength it
+# gives, by hand 30 / 1.5 = 20 MPa = 203.94 kg/cm2 and 420 / 1.15 = 365.22
+# MPa = 3,724.18 kg/cm2.
+"$report" -o "$work/classes.pdf" --concrete C30 --steel B420C 130 3650 3 30 60 0 0 1500 800 0 0 ||
+    fail "classes sheet exited with $?"
+text=$(pdftotext -layout "$work/classes.pdf" - 2>/dev/null)
+contains "classes sheet" "$text" "C30/37" "fck / γmc = 30 / 1,5 = 20,00 MPa" "203,94 kg/cm²" \
+    "B420C" "fyk / γms = 420 / 1,15 = 365,22 MPa" "3.724,18 kg/cm²"
+grep -q "C30/37" <<<"$(pdftotext -layout "$work/typical.pdf" - 2>/dev/null)" &&
+    fail "typical sheet names a class it was not given"
+
 # Shear beside the typical section (bars 3Ø32 at 4.9 cm: d = 55.1 cm): by
 # hand fctd = 10.40 kg/cm2, Vcr = 11.18 t, Vd = 1.4 * 10 + 1.6 * 5 = 22 t,
 # Asw/s = (22 - 8.94) * 1000 / (3650 * 55.1) = 0.0649 cm2/cm, s = 15.49 cm
