@@ -20,6 +20,15 @@ PassRecord FinishedPass() {
 
 } // namespace
 
+PassRecord DesignAnotherPass(double Md, bool tee) {
+    State.Md = Md;
+    if (tee)
+        DesignTSection();
+    else
+        DesignRectangular();
+    return FinishedPass();
+}
+
 RunOutcome RunDesign(double Fcd, double Fyd, double Cover, double Bw, double D, double Bt,
                      double Dt, double Mg, double Mq, double Me, double Mw) {
     DesignState &S = State;

@@ -88,6 +88,14 @@ constexpr int kMaxPasses = 10000;
 RunOutcome RunDesign(double Fcd, double Fyd, double Cover, double Bw, double D, double Bt,
                      double Dt, double Mg, double Mq, double Me, double Mw);
 
+// One more pass of the method's own routine on the state as a run left it
+// (strengths in t/cm2, K1, RhoMax, Deff, Cover and the section the run's):
+// Md is set, then the T-section routine designs it when `tee`, else the
+// rectangle. Returns its record as the run records its passes. The caller
+// keeps the state and the run's record and puts them back; throws
+// CalcFault as the run would.
+PassRecord DesignAnotherPass(double Md, bool tee);
+
 // Rectangle Bw x Deff for Md: singly reinforced by iteration on the steel
 // ratio, or doubly reinforced with a check on the compression steel.
 void DesignRectangular();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/calc_fault.h"
 #include "calc/design_state.h"
 
 namespace kesit {
@@ -455,6 +456,8 @@ Warnings InputWarnings(const InputValues &in, Location location, const DetailOpt
     for (int diameter : options.diameters)
         if (diameter < kMinimumBarDiameter)
             w.Add(WarningCode::DiameterBelowMinimum);
+    if (options.layout.clearCover < kLeastClearCover)
+        w.Add(WarningCode::ClearCoverBelowMinimum);
     return w;
 }
 
@@ -513,10 +516,11 @@ bool Arrange(double area, int diameter, int most, const BarLayout &layout, BarAr
         return false;
     if (n < 2)
         n = 2;
-    // The quotient was rounded: settle on the least n with n * bar >= area.
-    while (n * bar < area)
+    // The quotient was rounded: settle on the least n whose area reaches
+    // the requirement.
+    while (!Reaches(n * bar, area))
         n += 1;
-    while (n > 2 && (n - 1) * bar >= area)
+    while (n > 2 && Reaches((n - 1) * bar, area))
         n -= 1;
     if (most < 2)
         return false;
@@ -559,6 +563,72 @@ Face &CompressedFace(Detail &d) {
 
 } // namespace
 
+namespace {
+
+// The first of Mu1..Mu3 equal to Md (the run takes the first on ties).
+int PositiveCombination(const std::array<double, 5> &Mu, double Md) {
+    for (int i = 0; i < 3; ++i)
+        if (Mu[static_cast<std::size_t>(i)] == Md)
+            return i + 1;
+    return 1;
+}
+
+// A face's governing moment: the largest |Mu| of the combinations that put
+// it in tension (Mu > 0 the positive pass's face, Mu < 0 the other), the
+// first combination on ties.
+void Govern(Face &face, const std::array<double, 5> &Mu, bool positive) {
+    for (int i = 0; i < 5; ++i) {
+        const double m = Mu[static_cast<std::size_t>(i)];
+        if ((positive ? m > 0 : m < 0) && (!face.inTension || std::fabs(m) > face.governing)) {
+            face.inTension = true;
+            face.governing = std::fabs(m);
+            face.combination = i + 1;
+        }
+    }
+}
+
+// The extra passes for the faces whose governing moment the method's two
+// passes leave aside, on the state as the run left it, which is put back
+// exactly afterwards. False when a pass faults or does not converge.
+bool RunEnvelope(Detail &d, const Face &stretched, const Face &compressed, FaceSide positiveFace,
+                 FaceSide otherFace) {
+    struct Wanted {
+        const Face *face;
+        FaceSide side;
+        bool tee;
+    };
+    Wanted wanted[2];
+    int count = 0;
+    const DesignState &S = State;
+    if (stretched.inTension && stretched.governing > d.positive.Md)
+        wanted[count++] = {&stretched, positiveFace, S.Bt - S.Bw > 0 && S.Dt > 0};
+    if (compressed.inTension && (!d.reversalRan || compressed.governing > std::fabs(d.Mneg)))
+        wanted[count++] = {&compressed, otherFace, false};
+    if (count == 0)
+        return true;
+    d.warnings.Add(WarningCode::CombinationBeyondMethod);
+    const DesignState keptState = State;
+    const RunRecord keptPasses = Passes;
+    bool done = true;
+    try {
+        for (int i = 0; i < count; ++i) {
+            Detail::EnvelopePass &pass = d.envelope[static_cast<std::size_t>(d.envelopeCount)];
+            pass.record = DesignAnotherPass(wanted[i].face->governing, wanted[i].tee);
+            pass.face = wanted[i].side;
+            pass.combination = wanted[i].face->combination;
+            ++d.envelopeCount;
+        }
+    } catch (const CalcFault &) {
+        // Nothing to lay out for that face; the passes after it are not tried.
+        done = false;
+    }
+    State = keptState;
+    Passes = keptPasses;
+    return done;
+}
+
+} // namespace
+
 Detail DescribeResults(const InputValues &in, Location location) {
     const DesignState &S = State;
     Detail d;
@@ -571,20 +641,23 @@ Detail DescribeResults(const InputValues &in, Location location) {
     d.Mneg = S.Mneg.value();
     d.positive = Passes.positive;
     d.Md = d.positive.Md;
+    d.positiveCombination = PositiveCombination(d.Mu, d.Md);
     d.reversalRan = Passes.reversalRan;
-    if (d.reversalRan)
+    if (d.reversalRan) {
         d.reversal = Passes.reversal;
+        d.reversalCombination = d.Mu[4] < d.Mu[3] ? 5 : 4;
+    }
     d.Ast = S.Ast.value();
     d.Asb = S.Asb.value();
 
-    // The positive pass's tension steel on the face it stretches, its
-    // compression steel on the other; the reversal pass the other way round.
+    // Every combination is checked on the face it stretches, against the
+    // largest one there.
+    const FaceSide positiveFace = TensionFace(PassMoment::Positive, location);
+    const FaceSide otherFace = positiveFace == FaceSide::Bottom ? FaceSide::Top : FaceSide::Bottom;
     Face &stretched = StretchedFace(d);
     Face &compressed = CompressedFace(d);
-    stretched.required = std::max(d.positive.Ast, d.reversalRan ? d.reversal.Asb : 0.0);
-    compressed.required = std::max(d.positive.Asb, d.reversalRan ? d.reversal.Ast : 0.0);
-    stretched.inTension = d.positive.Md > 0;
-    compressed.inTension = d.reversalRan;
+    Govern(stretched, d.Mu, true);
+    Govern(compressed, d.Mu, false);
 
     if (d.Md < 0)
         d.warnings.Add(WarningCode::NegativeDesignMoment);
@@ -594,9 +667,38 @@ Detail DescribeResults(const InputValues &in, Location location) {
     if (negativeSteel)
         d.warnings.Add(WarningCode::NegativeSteel);
     d.hasRhoMin = MinimumSteelRatio(in.Fcd, in.Fyd, d.rhoMin);
-    const bool faces = !negativeSteel && d.Md >= 0 && in.Bw > 0 && d.Deff > 0;
+    bool faces = !negativeSteel && d.Md >= 0 && in.Bw > 0 && d.Deff > 0;
     if (!faces)
         return d;
+    // A section entered the wrong way round, or with negative steel, has no
+    // faces whatever a further pass would give; one that faults has none
+    // either.
+    faces = RunEnvelope(d, stretched, compressed, positiveFace, otherFace);
+    for (int i = 0; i < d.envelopeCount; ++i) {
+        const PassRecord &p = d.envelope[static_cast<std::size_t>(i)].record;
+        if (p.Ast < 0 || p.Asb < 0) {
+            d.warnings.Add(WarningCode::NegativeSteel);
+            faces = false;
+        }
+    }
+    if (!faces)
+        return d;
+
+    // Each face requires the largest of what the passes put on it: a pass's
+    // tension steel on its own face, its compression steel on the other.
+    stretched.required = d.positive.Ast;
+    compressed.required = d.positive.Asb;
+    const auto put = [&](const PassRecord &p, FaceSide side) {
+        Face &tension = side == positiveFace ? stretched : compressed;
+        Face &other = side == positiveFace ? compressed : stretched;
+        tension.required = std::max(tension.required, p.Ast);
+        other.required = std::max(other.required, p.Asb);
+    };
+    if (d.reversalRan)
+        put(d.reversal, otherFace);
+    for (int i = 0; i < d.envelopeCount; ++i)
+        put(d.envelope[static_cast<std::size_t>(i)].record,
+            d.envelope[static_cast<std::size_t>(i)].face);
 
     d.hasFaces = true;
     if (d.hasRhoMin) {
@@ -613,7 +715,12 @@ Detail DescribeResults(const InputValues &in, Location location) {
 }
 
 Detail DescribeRun(const InputValues &in, Location location, const DetailOptions &options) {
-    Detail d = DescribeResults(in, location);
+    return LayOutBars(DescribeResults(in, location), in, options);
+}
+
+Detail LayOutBars(const Detail &results, const InputValues &in, const DetailOptions &options) {
+    Detail d = results;
+    const Location location = d.location;
     d.layout = options.layout;
     d.dts = options.dts;
     d.warnings.Merge(InputWarnings(in, location, options));
@@ -638,8 +745,9 @@ Detail DescribeRun(const InputValues &in, Location location, const DetailOptions
     CheckedSection positiveSection = section;
     positiveSection.tee = DesignedAsTee(in, location);
 
-    const PassLoad positiveLoad{PassMoment::Positive, std::fabs(d.positive.Md)};
-    const PassLoad reversalLoad{PassMoment::Reversal, std::fabs(d.reversal.Md)};
+    // Each face under its governing moment.
+    const PassLoad positiveLoad{PassMoment::Positive, stretched.governing};
+    const PassLoad reversalLoad{PassMoment::Reversal, compressed.governing};
     const PassLoad *stretchedLoad = stretched.inTension ? &positiveLoad : nullptr;
     const PassLoad *compressedLoad = compressed.inTension ? &reversalLoad : nullptr;
     const FaceSide otherFace = positiveFace == FaceSide::Bottom ? FaceSide::Top : FaceSide::Bottom;
@@ -678,18 +786,19 @@ Detail DescribeRun(const InputValues &in, Location location, const DetailOptions
             d.warnings.Add(WarningCode::EffectiveDepthOverstated);
     }
 
-    // The check of what is provided, per pass that ran with a moment.
+    // The check of what is provided, per face in tension.
     const auto check = [&](const PassLoad &load, const Face &tension, const Face &other,
                            const CheckedSection &s, FaceSide side, const ChoiceCheck &choice) {
-        if (load.M == 0)
+        if (!tension.inTension)
             return;
         // The choice's own check, where it was of these very bars.
         const bool same = choice.known && choice.withCompression == other.hasBars &&
                           (!other.hasBars || Same(choice.compression, other.bars));
-        const PassCheck c =
+        PassCheck c =
             same ? choice.check
                  : CheckBars(load.moment, side, load.M, tension.hasBars ? &tension.bars : nullptr,
                              other.hasBars ? &other.bars : nullptr, s);
+        c.combination = tension.combination;
         d.checks[static_cast<std::size_t>(d.checkCount++)] = c;
         if (!c.hasBars)
             return;
@@ -703,8 +812,7 @@ Detail DescribeRun(const InputValues &in, Location location, const DetailOptions
             d.warnings.Add(WarningCode::DuctilityLimitExceeded);
     };
     check(positiveLoad, stretched, compressed, positiveSection, positiveFace, stretchedCheck);
-    if (d.reversalRan)
-        check(reversalLoad, compressed, stretched, section, otherFace, compressedCheck);
+    check(reversalLoad, compressed, stretched, section, otherFace, compressedCheck);
     return d;
 }
 

@@ -46,8 +46,10 @@ enum class WarningCode {
     SectionLimits,
     WebBarsRequired,
     DiameterBelowMinimum,
+    ClearCoverBelowMinimum,
     NegativeDesignMoment,
     NegativeSteel,
+    CombinationBeyondMethod,
     SteelExceedsConcrete,
     BarsDoNotFit,
     EffectiveDepthOverstated,
@@ -105,7 +107,21 @@ struct DetailOptions {
     SeismicClass dts = SeismicClass::Dts1;
     int legs = 2;            // stirrup legs across the web
     double stirrupSteel = 0; // fywd of the stirrups, kg/cm2; 0: the section's Fyd
+    // Whether the engineer fixed the stirrup's diameter (layout.stirrup) and
+    // its legs; with shear forces the program chooses what is not fixed.
+    bool stirrupGiven = false;
+    bool legsGiven = false;
 };
+
+// TS500: at least 25 mm of clear cover in beams.
+constexpr int kLeastClearCover = 25; // mm
+
+// A provided area reaches a required one within a relative 1e-9: a count
+// of bars whose area is the requirement exactly (three bars for 0.3 of
+// ten) must not miss it by the last bit of a product.
+inline bool Reaches(double provided, double required) {
+    return provided >= required - 1e-9 * required;
+}
 
 // Warnings that the values and the options alone raise, whatever the
 // run's outcome.
@@ -140,7 +156,8 @@ enum class PassMoment { Positive, Reversal };
 struct PassCheck {
     PassMoment moment = PassMoment::Positive;
     FaceSide tensionFace = FaceSide::Bottom;
-    double M = 0;           // |Md| of the pass, t*cm
+    int combination = 0;    // 1..5: the Mu that gives M
+    double M = 0;           // the face's governing moment, t*cm
     double As = 0;          // tension face's bars, cm2
     double AsPrime = 0;     // compression face's bars (0 without), cm2
     bool hasBars = false;   // the tension face has bars: the rest is worked out
@@ -174,7 +191,11 @@ PassCheck CheckBars(PassMoment moment, FaceSide tensionFace, double M,
 
 struct Face {
     double required = 0; // steel the passes put on this face
+    // Some combination stretches this face: the largest such |Mu| and the
+    // first combination (1..5) that gives it.
     bool inTension = false;
+    double governing = 0;
+    int combination = 0;
     double provide = 0; // required, raised to As_min on a face in tension (and at a
                         // support the bottom to its share of the top's bars)
     double rho = 0;     // provide / (Bw * Deff)
@@ -195,8 +216,19 @@ struct Detail {
     double Md = 0; // the governing positive moment
     double Mneg = 0;
     PassRecord positive;
+    int positiveCombination = 1; // 1..3: the first of Mu1..Mu3 equal to Md
     bool reversalRan = false;
     PassRecord reversal;
+    int reversalCombination = 4; // Mu4, or Mu5 when it is smaller
+    // Passes after the method's, for a face whose governing moment the
+    // method's two passes did not design: the positive face's first.
+    struct EnvelopePass {
+        PassRecord record;
+        FaceSide face = FaceSide::Bottom; // where its tension steel is
+        int combination = 0;              // 1..5
+    };
+    int envelopeCount = 0;
+    std::array<EnvelopePass, 2> envelope{};
     double Ast = 0, Asb = 0; // the program's answer
 
     bool hasRhoMin = false;
@@ -212,7 +244,7 @@ struct Detail {
     double supportLimit = 0;
     double bottomOverTop = 0;
 
-    int checkCount = 0; // one per pass that ran with a moment (with faces)
+    int checkCount = 0; // one per face in tension (with faces), the positive face's first
     std::array<PassCheck, 2> checks{};
 
     Warnings warnings; // the input's and the results'
@@ -248,12 +280,17 @@ FaceSide TensionFace(PassMoment moment, Location location);
 // Describes the run just finished with results, from the design state and
 // the pass records. `in` are the values as entered.
 Detail DescribeRun(const InputValues &in, Location location, const DetailOptions &options);
-// The part of it that needs no bars: the passes, the steel each face
-// requires and provides, and the warnings that say the results are no
-// answer (negative_design_moment, negative_steel, steel_exceeds_concrete),
-// without the input's warnings, bars or checks. A table flags such results
-// with this when the detail is not asked for.
+// The part of it that needs no bars: the passes (with the envelope's extra
+// passes, after which the design state is put back exactly as the run left
+// it), the steel each face requires and provides, and the warnings that say
+// the results are no answer (negative_design_moment, negative_steel,
+// combination_beyond_method, steel_exceeds_concrete), without the input's
+// warnings, bars or checks. A table flags such results with this when the
+// detail is not asked for.
 Detail DescribeResults(const InputValues &in, Location location);
+// The rest of DescribeRun: the input's warnings, the bars laid out as
+// `options` says, their checks.
+Detail LayOutBars(const Detail &results, const InputValues &in, const DetailOptions &options);
 
 // Largest tension steel ratio of a beam face, TBDY 2018 7.4.2.2 (written
 // for supports; applied at spans too, on the safe side).

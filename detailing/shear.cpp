@@ -45,8 +45,29 @@ ShearDesign DesignShear(const InputValues &in, const ShearInput &shear, const De
     // (kg, to t).
     r.Vcr = 0.65 * r.fctd * in.Bw * r.d / 1000;
     r.Vc = 0.8 * r.Vcr;
-    r.Vmax = 0.22 * in.Fcd * in.Bw * r.d / 1000;
-    r.concreteIgnoredInZones = std::fabs(Ve) > 0.5 * std::fabs(Vg + Vq + Ve);
+    r.VmaxTS500 = 0.22 * in.Fcd * in.Bw * r.d / 1000;
+    // A section that resists earthquake: TBDY 2018's limit too, in N of
+    // MPa and mm (fck back from the design strength, gamma_mc = 1.5), to t.
+    r.seismic = in.Me != 0 || Ve != 0 || shear.hasCapacity;
+    r.Vmax = r.VmaxTS500;
+    if (r.seismic) {
+        const double fck = 1.5 * (in.Fcd * kMegapascalPerKgCm2);
+        r.VmaxTBDY = 0.85 * std::sqrt(fck) * (10 * in.Bw) * (10 * r.d) / 9806.65;
+        r.tbdyGoverns = r.VmaxTBDY < r.VmaxTS500;
+        if (r.tbdyGoverns)
+            r.Vmax = r.VmaxTBDY;
+    }
+    // The earthquake's part of the design shear: with a capacity shear,
+    // what it adds to the gravity loads' shear.
+    if (shear.hasCapacity) {
+        r.hasEarthquakeShear = true;
+        r.earthquakeShear = std::max(std::fabs(shear.Vcap) - std::fabs(Vg + Vq), std::fabs(Ve));
+        r.concreteIgnoredInZones = r.earthquakeShear > 0.5 * r.Vd;
+    } else {
+        r.hasEarthquakeShear = Ve != 0;
+        r.earthquakeShear = std::fabs(Ve);
+        r.concreteIgnoredInZones = std::fabs(Ve) > 0.5 * std::fabs(Vg + Vq + Ve);
+    }
     r.VcConfinement = r.concreteIgnoredInZones ? 0.0 : r.Vc;
 
     r.stirrup = options.layout.stirrup;
@@ -93,7 +114,7 @@ ShearDesign DesignShear(const InputValues &in, const ShearInput &shear, const De
     }
     // The capacity shear needs both ends of the beam, which one section
     // does not know.
-    if (Ve != 0 && !shear.hasCapacity)
+    if ((Ve != 0 || in.Me != 0) && !shear.hasCapacity)
         r.warnings.Add(WarningCode::CapacityShearNotGiven);
     if (r.legSpacing > kLargestLegSpacing)
         r.warnings.Add(WarningCode::StirrupLegsTooFar);
@@ -101,6 +122,98 @@ ShearDesign DesignShear(const InputValues &in, const ShearInput &shear, const De
         r.warnings.Add(WarningCode::StirrupBelowMinimum);
     r.ok = r.designed && r.warnings.Empty();
     return r;
+}
+
+} // namespace kesit
+
+namespace kesit {
+
+int LeastLegs(double Bw, int clearCover, int stirrup) {
+    const double width = 10 * Bw - 2 * clearCover - stirrup;
+    // Started near the answer, which it can exceed by one at most.
+    const double first = std::ceil(width / kLargestLegSpacing) + 1;
+    if (!(first <= kMostLegs + 2))
+        return kMostLegs + 1;
+    const auto closeEnough = [&](int legs) { return width / (legs - 1) <= kLargestLegSpacing; };
+    int legs = static_cast<int>(std::max(2.0, first));
+    while (!closeEnough(legs))
+        ++legs;
+    while (legs > 2 && closeEnough(legs - 1))
+        --legs;
+    return std::min(legs, kMostLegs + 1);
+}
+
+SectionWithShear DescribeRunWithShear(const InputValues &in, Location location,
+                                      const ShearInput &shear, const DetailOptions &options) {
+    const Detail results = DescribeResults(in, location);
+    SectionWithShear out;
+    if (options.stirrupGiven && options.legsGiven) {
+        out.detail = LayOutBars(results, in, options);
+        out.shear = DesignShear(in, shear, out.detail, options);
+        return out;
+    }
+    // The diameters to try, each with the bars laid out inside it, and the
+    // legs each may have.
+    constexpr int kDiameters[] = {8, 10, 12};
+    struct Tried {
+        DetailOptions options;
+        Detail detail;
+        int fewestLegs = 0, mostLegs = 0;
+    };
+    std::array<Tried, 3> tried;
+    std::size_t count = 0;
+    const FaceSide positiveFace = TensionFace(PassMoment::Positive, location);
+    for (int diameter : kDiameters) {
+        Tried &t = tried[count++];
+        t.options = options;
+        if (!options.stirrupGiven)
+            t.options.layout.stirrup = diameter;
+        t.detail = LayOutBars(results, in, t.options);
+        if (options.legsGiven) {
+            t.fewestLegs = t.mostLegs = options.legs;
+        } else {
+            t.fewestLegs = LeastLegs(in.Bw, options.layout.clearCover, t.options.layout.stirrup);
+            if (t.fewestLegs > kMostLegs) {
+                // Twelve legs alone, too far apart: the warning says why.
+                t.fewestLegs = t.mostLegs = kMostLegs;
+            } else {
+                // As many legs as the first layer has bars for them to hold.
+                const Face &face = t.detail.FaceOn(positiveFace);
+                t.mostLegs = t.fewestLegs;
+                if (t.detail.hasFaces && face.hasBars)
+                    t.mostLegs = std::min(kMostLegs, std::max(t.fewestLegs, face.bars.firstLayer));
+            }
+        }
+        if (options.stirrupGiven)
+            break;
+    }
+    // Legs ascending, the diameter ascending for each number of legs.
+    int fewest = tried[0].fewestLegs, most = tried[0].mostLegs;
+    for (std::size_t i = 1; i < count; ++i) {
+        fewest = std::min(fewest, tried[i].fewestLegs);
+        most = std::max(most, tried[i].mostLegs);
+    }
+    bool first = true;
+    for (int legs = fewest; legs <= most; ++legs)
+        for (std::size_t i = 0; i < count; ++i) {
+            Tried &t = tried[i];
+            if (legs < t.fewestLegs || legs > t.mostLegs)
+                continue;
+            t.options.legs = legs;
+            out.shear = DesignShear(in, shear, t.detail, t.options);
+            out.shear.stirrupChosen = true;
+            out.detail = t.detail;
+            // Vd beyond Vmax with the first: the section is too small
+            // whatever the stirrups (larger ones leave less depth).
+            if (first && !out.shear.designed)
+                return out;
+            first = false;
+            const Warnings &w = out.shear.warnings;
+            if (out.shear.designed && !w.Has(WarningCode::StirrupsTooDense) &&
+                !w.Has(WarningCode::StirrupLegsTooFar))
+                return out;
+        }
+    return out;
 }
 
 } // namespace kesit

@@ -1,9 +1,11 @@
 #pragma once
 
 // Shear design beside the bending: the design shear from the five load
-// combinations, the concrete's share and the section's limit (TS500 8.1),
-// and the stirrups between and in the confinement zones at the beam's ends
-// (TBDY 2018 7.4.4, 7.4.5), each spacing checked against its limits.
+// combinations, the concrete's share and the section's limits (TS500 8.1,
+// and TBDY 2018's for a section that resists earthquake), and the stirrups
+// between and in the confinement zones at the beam's ends (TBDY 2018
+// 7.4.4, 7.4.5), each spacing checked against its limits; the stirrup's
+// diameter and legs chosen where the engineer did not fix them.
 //
 // Units as the program's: forces in t, strengths in kg/cm2, lengths in cm,
 // areas in cm2 (per length cm2/cm); stirrup and bar diameters in mm.
@@ -38,9 +40,20 @@ struct ShearDesign {
     double d = 0;               // D minus the tension bars' centroid (or the cover)
     double fctd = 0;            // kg/cm2
     double fywd = 0;            // of the stirrups, kg/cm2
-    double Vcr = 0, Vc = 0, Vmax = 0;
+    double Vcr = 0, Vc = 0;
+    // The upper limit of the design shear: TS500's 0.22 fcd bw d and, for a
+    // section that resists earthquake (Me, Ve or Vcap given), TBDY 2018's
+    // 0.85 sqrt(fck) bw d; Vmax the smaller.
+    double Vmax = 0, VmaxTS500 = 0;
+    bool seismic = false;
+    double VmaxTBDY = 0;      // when seismic
+    bool tbdyGoverns = false; // Vmax is TBDY's
+    // The earthquake's part of the design shear: with Vcap, what it adds to
+    // the gravity loads' shear (at least |Ve|); else |Ve| (known when Ve != 0).
+    bool hasEarthquakeShear = false;
+    double earthquakeShear = 0;
     // In the confinement zones the concrete is not counted where the
-    // earthquake makes more than half the seismic combination's shear.
+    // earthquake makes more than half the design shear.
     bool concreteIgnoredInZones = false;
     double VcConfinement = 0;
 
@@ -61,7 +74,8 @@ struct ShearDesign {
     int smallestBar = 0;          // mm; 0 when the section has no bars
     int stirrup = 0;              // mm
     int legs = 0;
-    double legSpacing = 0; // between legs across the web, mm
+    bool stirrupChosen = false; // the program chose the diameter or the legs
+    double legSpacing = 0;      // between legs across the web, mm
 
     Warnings warnings;
     bool ok = false;
@@ -73,10 +87,30 @@ constexpr double kLargestLegSpacing = 350;  // mm
 constexpr double kLeastStirrupSpacing = 5;  // cm: closer is no longer buildable
 constexpr double kLargestZoneSpacing = 15;  // cm
 constexpr double kFirstStirrupFromFace = 5; // cm
+constexpr int kMostLegs = 12;               // legs across a web, as --legs admits
 
 // Designs the stirrups of a section whose run gave results and whose detail
 // is `detail` (its bars set the effective depth and the smallest bar).
+// The stirrup (options.layout.stirrup) and legs (options.legs) as given.
 ShearDesign DesignShear(const InputValues &in, const ShearInput &shear, const Detail &detail,
                         const DetailOptions &options);
+
+// The fewest legs (at least two) whose spacing across the web, (10 Bw -
+// 2 clear cover - stirrup) / (legs - 1) mm, is at most 350 mm; any number
+// beyond kMostLegs is returned as kMostLegs + 1.
+int LeastLegs(double Bw, int clearCover, int stirrup);
+
+// The detail and the stirrups of a section whose run just gave results.
+// Where the options do not fix the stirrup's diameter or its legs, they
+// are chosen: legs from the least that are 350 mm apart up to the bars in
+// the positive face's first layer (twelve at most), Ø8, Ø10, Ø12 for each
+// number of legs, the bars laid out inside each stirrup tried; the first
+// designed with both spacings at least 5 cm and the legs close enough.
+struct SectionWithShear {
+    Detail detail;
+    ShearDesign shear;
+};
+SectionWithShear DescribeRunWithShear(const InputValues &in, Location location,
+                                      const ShearInput &shear, const DetailOptions &options);
 
 } // namespace kesit

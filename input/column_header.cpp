@@ -54,6 +54,14 @@ int ClassColumnOf(std::string_view name) {
     return -1;
 }
 
+// The stirrup column (diameter or legs) that a folded name means, or -1.
+int StirrupFieldOfName(std::string_view name) {
+    for (std::size_t i = 0; i < kStirrupFieldCount; ++i)
+        if (name == kStirrupFields[i].name || name == kStirrupFields[i].turkish)
+            return static_cast<int>(i);
+    return -1;
+}
+
 bool IsLocationColumn(std::string_view name) {
     return name == "location" || name == "konum" || name == "yer";
 }
@@ -249,8 +257,9 @@ HeaderFit FitAsHeader(const std::vector<std::string> &fields, const MaterialClas
             index = ClassColumnOf(name);
         if (index >= 0)
             named[index] = true;
-        names = names || index >= 0 || ShearFieldOfName(name) >= 0 || IsNameColumn(name) ||
-                IsLocationColumn(name) || ResultColumnOf(field) >= 0;
+        names = names || index >= 0 || ShearFieldOfName(name) >= 0 ||
+                StirrupFieldOfName(name) >= 0 || IsNameColumn(name) || IsLocationColumn(name) ||
+                ResultColumnOf(field) >= 0;
     }
     // Fcd, Fyd, Bw and D name a header; fewer are a title's words, or a
     // header that lacks what no section can do without.
@@ -322,6 +331,24 @@ bool ReadHeader(const std::vector<std::string> &fields, HeaderLayout &layout, st
                 return false;
             }
             column = static_cast<int>(i);
+            continue;
+        }
+        const int stirrup = StirrupFieldOfName(name);
+        if (stirrup >= 0) {
+            const auto index = static_cast<std::size_t>(stirrup);
+            const std::string_view fieldName = kStirrupFields[index].name;
+            if (layout.stirrupColumn[index] >= 0) {
+                error = "column " + std::string(fieldName) + " is given twice";
+                return false;
+            }
+            // A diameter is in mm, legs are a count.
+            const bool millimetres = index == kStirrupDiameterField && FoldedUnit(unit) == "mm";
+            if (hasUnit && !millimetres) {
+                error = "column " + std::string(fieldName) + ": '" + unit + "' is not " +
+                        (index == kStirrupDiameterField ? "mm" : "a unit of a count of legs");
+                return false;
+            }
+            layout.stirrupColumn[index] = static_cast<int>(i);
             continue;
         }
         const int field = FieldOfName(name);

@@ -59,6 +59,12 @@ struct HeaderLayout {
         return none;
     }();
     std::array<UnitConversion, kShearFieldCount> shearConversions{};
+    // Where the row's stirrup diameter (mm) and legs are (-1: not given).
+    std::array<int, kStirrupFieldCount> stirrupColumn = [] {
+        std::array<int, kStirrupFieldCount> none{};
+        none.fill(-1);
+        return none;
+    }();
     // Each column's unit as its header writes it ("kN·m"); empty without one.
     std::array<std::string, kFieldCount> units;
     std::array<std::string, kShearFieldCount> shearUnits;

@@ -74,12 +74,18 @@ const std::array<OptionDefinition, static_cast<std::size_t>(Option::Count)> kDef
                                  problem);
      }},
     {0, "stirrup", "MM",
-     "stirrup diameter in mm, as the bars are laid out and for the shear design (default 8)",
+     "stirrup diameter in mm, as the bars are laid out and for the shear design (default: "
+     "with shear forces the first of 8, 10, 12 that serves, else 8; a table's stirrup or etriye "
+     "column over it)",
      [](std::string_view value, CommandLine &line, std::string &problem) {
-         return ParseMillimetres(value, 1, 40, "stirrup diameter",
+         line.run.detailing.stirrupGiven = true;
+         return ParseMillimetres(value, kStirrupFields[kStirrupDiameterField].least,
+                                 kStirrupFields[kStirrupDiameterField].most, "stirrup diameter",
                                  line.run.detailing.layout.stirrup, problem);
      }},
-    {0, "legs", "N", "stirrup legs across the web, 2 to 12 (default 2)",
+    {0, "legs", "N",
+     "stirrup legs across the web, 2 to 12 (default: with shear forces the fewest that serve, "
+     "else 2; a table's legs or kol column over it)",
      [](std::string_view value, CommandLine &line, std::string &problem) {
          int legs = 0;
          const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), legs);
@@ -89,6 +95,7 @@ const std::array<OptionDefinition, static_cast<std::size_t>(Option::Count)> kDef
              return false;
          }
          line.run.detailing.legs = legs;
+         line.run.detailing.legsGiven = true;
          return true;
      }},
     {0, "stirrup-steel", "FYWD",
@@ -271,6 +278,8 @@ EvaluationOptions EvaluationFor(const RunOptions &options, bool detail,
     evaluation.shear = record && record->hasShear ? &record->shear
                        : options.hasShear         ? &options.shear
                                                   : nullptr;
+    if (record)
+        evaluation.stirrup = record->stirrup;
     return evaluation;
 }
 

@@ -57,6 +57,23 @@ inline constexpr std::array<ShearFieldDescription, kShearFieldCount> kShearField
 }};
 constexpr std::size_t kCapacityShearField = 4; // Vcap: given or not, never 0 by default
 
+// The stirrup a table's row may fix beside its shear forces, over the
+// run's options: its diameter in mm and its legs, whole numbers within
+// what the options admit. A row without them takes the options'; where
+// neither fixes them, the shear design chooses.
+constexpr std::size_t kStirrupFieldCount = 2;
+constexpr std::size_t kStirrupDiameterField = 0;
+constexpr std::size_t kStirrupLegsField = 1;
+struct StirrupFieldDescription {
+    std::string_view name;    // "stirrup"
+    std::string_view turkish; // "etriye", as a header may name it (folded)
+    int least, most;
+};
+inline constexpr std::array<StirrupFieldDescription, kStirrupFieldCount> kStirrupFields = {{
+    {"stirrup", "etriye", 1, 40},
+    {"legs", "kol", 2, kMostLegs},
+}};
+
 // The eleven values in the window's order.
 inline InputValues ValuesInOrder(const double (&v)[kFieldCount]) {
     InputValues in;

@@ -1,6 +1,7 @@
 #include "input/section_reader.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "calc/code_page.h"
 #include "input/csv_line.h"
@@ -687,6 +688,23 @@ bool SectionReader::ReadRow(InputRecord &record) {
         record.hasShear = true;
         if (i == kCapacityShearField)
             record.shear.hasCapacity = true;
+    }
+    // The row's stirrup: whole numbers within the options' ranges.
+    record.stirrup.fill(0);
+    for (std::size_t i = 0; i < kStirrupFieldCount; ++i) {
+        const int column = layout_.stirrupColumn[i];
+        const StirrupFieldDescription &field = kStirrupFields[i];
+        double value = 0;
+        if (column < 0 || static_cast<std::size_t>(column) >= texts.size() ||
+            !number(static_cast<std::size_t>(column), field.name, value))
+            continue;
+        if (!(value >= field.least && value <= field.most && value == std::floor(value))) {
+            problem(field.name, "\"" + texts[static_cast<std::size_t>(column)] +
+                                    "\" is not a whole number from " + std::to_string(field.least) +
+                                    " to " + std::to_string(field.most));
+            continue;
+        }
+        record.stirrup[i] = static_cast<int>(value);
     }
     if (layout_.locationColumn >= 0 &&
         static_cast<std::size_t>(layout_.locationColumn) < texts.size()) {

@@ -104,6 +104,9 @@ struct InputRecord {
     // The shear forces as read, before conversion; given: the cell held one.
     std::array<bool, kShearFieldCount> shearGiven{};
     std::array<double, kShearFieldCount> shearNumbers{};
+    // The row's stirrup diameter (mm) and legs; 0 where its cell is empty
+    // or the table has no such column.
+    std::array<int, kStirrupFieldCount> stirrup{};
     std::string error;                // "error: line 3 (K101): expected 13 fields, found 12"
     std::vector<std::string> decoded; // the fields as UTF-8, when the input is not
 };

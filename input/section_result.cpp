@@ -63,12 +63,25 @@ void Evaluate(double (&v)[kFieldCount], const EvaluationOptions &options, Sectio
     result.Ast = State.Ast.value();
     result.Asb = State.Asb.value();
     if (options.detail) {
-        result.detail = DescribeRun(result.inputs, options.location, *options.detail);
+        // The row's stirrup fixes what it gives, over the run's.
+        DetailOptions detail = *options.detail;
+        if (options.stirrup[kStirrupDiameterField] > 0) {
+            detail.layout.stirrup = options.stirrup[kStirrupDiameterField];
+            detail.stirrupGiven = true;
+        }
+        if (options.stirrup[kStirrupLegsField] > 0) {
+            detail.legs = options.stirrup[kStirrupLegsField];
+            detail.legsGiven = true;
+        }
         if (options.shear) {
+            SectionWithShear both =
+                DescribeRunWithShear(result.inputs, options.location, *options.shear, detail);
+            result.detail = both.detail;
             result.hasShear = true;
-            result.shear =
-                DesignShear(result.inputs, *options.shear, result.detail, *options.detail);
+            result.shear = both.shear;
             result.detail.warnings.Merge(result.shear.warnings);
+        } else {
+            result.detail = DescribeRun(result.inputs, options.location, detail);
         }
         result.warnings = result.detail.warnings;
     } else if (options.resultWarnings) {

@@ -67,6 +67,9 @@ struct EvaluationOptions {
     // field is not read, and its design strength is the class's, in kg/cm2
     // whatever the field's unit.
     MaterialClasses materials = {};
+    // A row's stirrup diameter (mm) and legs over the detail options'; 0:
+    // the options'.
+    std::array<int, kStirrupFieldCount> stirrup{};
     // Without the detail, the warnings that say results are no answer (a
     // negative design moment or steel, steel beyond the concrete), which
     // a table shows in its status: found without bars or checks.

@@ -68,6 +68,42 @@ std::string StyledValue(double value, const NumberStyle &style) {
     return Styled(ValueText(value), style);
 }
 
+std::string WithTurkishSuffix(const std::string &number) {
+    // The suffix of each digit's word as units (sıfır, bir ... dokuz), as
+    // tens (on ... doksan), and of yüz and bin.
+    static const char *const kUnits[] = {"'ı", "'i",  "'si", "'ü", "'ü",
+                                         "'i", "'sı", "'si", "'i", "'u"};
+    static const char *const kTens[] = {"", "'u", "'si", "'u", "'ı", "'si", "'ı", "'i", "'i", "'ı"};
+    // As read aloud: the decimals after the comma as a number of their own
+    // ("0,50" is sıfır virgül elli) unless they are all 0, else the whole
+    // part (its thousands' dots and the minus sign are no digits).
+    std::string whole, decimals;
+    bool afterMark = false;
+    for (char c : number) {
+        if (c == ',')
+            afterMark = true;
+        else if (c >= '0' && c <= '9')
+            (afterMark ? decimals : whole) += c;
+    }
+    const bool readDecimals = decimals.find_first_not_of('0') != std::string::npos;
+    const std::string &read = readDecimals ? decimals : whole;
+    if (read.empty())
+        return number;
+    // The last digit that is not 0 names the last word.
+    const std::size_t last = read.find_last_not_of('0');
+    if (last == std::string::npos)
+        return number + kUnits[0];
+    const std::size_t place = read.size() - 1 - last; // 0 units, 1 tens, 2 hundreds, ...
+    const int digit = read[last] - '0';
+    if (place == 0)
+        return number + kUnits[digit];
+    if (place == 1)
+        return number + kTens[digit];
+    if (place == 2)
+        return number + "'ü";                  // yüz
+    return number + (place < 6 ? "'i" : "'u"); // bin; milyon and beyond
+}
+
 std::string StyledPercent(double percent, int decimals, const NumberStyle &style) {
     const std::string number = StyledFixed(percent, decimals, style);
     return style.decimalMark == ',' ? "%" + number : number + " %";

@@ -41,4 +41,9 @@ std::string StyledValue(double value, const NumberStyle &style);
 // with a decimal point.
 std::string StyledPercent(double percent, int decimals, const NumberStyle &style);
 
+// `number` (as StyledFixed writes it) with the Turkish possessive suffix
+// its last pronounced word takes: "0,50'si" (elli), "0,53'ü" (üç),
+// "0,60'ı" (altmış), "0,10'u" (on), "2,00'si" (iki).
+std::string WithTurkishSuffix(const std::string &number);
+
 } // namespace kesit

@@ -91,6 +91,8 @@ void CheckObject(JsonWriter &w, const PassCheck &c) {
     Name(w, FaceName(c.tensionFace));
     Key(w, "Md");
     Number(w, c.M);
+    Key(w, "combination");
+    Name(w, CombinationName(c.combination));
     Key(w, "As");
     Number(w, c.As);
     Key(w, "As_prime");
@@ -161,6 +163,12 @@ void ShearObject(JsonWriter &w, const SectionResult &result) {
     Number(w, s.VcConfinement);
     Key(w, "Vmax");
     Number(w, s.Vmax);
+    Key(w, "Vmax_TS500");
+    Number(w, s.VmaxTS500);
+    Checked(w, "Vmax_TBDY", s.seismic, s.VmaxTBDY);
+    Key(w, "Vmax_limit");
+    Name(w, ShearLimitName(s.tbdyGoverns));
+    Checked(w, "earthquake_shear", s.hasEarthquakeShear, s.earthquakeShear);
     Designed(w, "Asw_s_required", s, s.AswSRequired);
     Designed(w, "Asw_s_required_confinement", s, s.AswSRequiredConfinement);
     Designed(w, "Asw_s_min", s, s.AswSMin);
@@ -193,6 +201,8 @@ void ShearObject(JsonWriter &w, const SectionResult &result) {
     Number(w, s.legSpacing);
     Key(w, "ok");
     w.Bool(s.ok);
+    Key(w, "stirrup_chosen");
+    w.Bool(s.stirrupChosen);
     w.EndObject();
 }
 
@@ -233,10 +243,15 @@ void FaceObject(JsonWriter &w, const Face &face) {
     w.EndObject();
 }
 
-void Pass(JsonWriter &w, const PassRecord &pass, std::string_view moment) {
+void Pass(JsonWriter &w, const PassRecord &pass, std::string_view moment, FaceSide face,
+          int combination) {
     w.StartObject();
     Key(w, "moment");
     Name(w, moment);
+    Key(w, "face");
+    Name(w, FaceName(face));
+    Key(w, "combination");
+    Name(w, CombinationName(combination));
     Key(w, "Md");
     Number(w, pass.Md);
     Key(w, "section");
@@ -337,16 +352,19 @@ void Wrapped(std::string &out, std::string_view text, std::string_view firstInde
     out += '\n';
 }
 
+// Strengths to two decimals (a strength given in MPa is no round number
+// of kg/cm2), lengths as held, moments to two decimals; a strength from a
+// class names it.
 void InputLines(std::string &out, const InputValues &in, const MaterialClasses &classes) {
     const auto ofClass = [](std::string_view name) {
         return name.empty() ? std::string() : " (" + std::string(name) + ")";
     };
-    out += "  Fcd " + ValueText(in.Fcd) + ofClass(ClassName(classes.concrete)) + ", Fyd " +
-           ValueText(in.Fyd) + ofClass(ClassName(classes.steel)) + " kg/cm2; cover " +
+    out += "  Fcd " + Fixed(in.Fcd, 2) + ofClass(ClassName(classes.concrete)) + ", Fyd " +
+           Fixed(in.Fyd, 2) + ofClass(ClassName(classes.steel)) + " kg/cm2; cover " +
            ValueText(in.Cover) + ", Bw " + ValueText(in.Bw) + ", D " + ValueText(in.D) + ", Bt " +
            ValueText(in.Bt) + ", Dt " + ValueText(in.Dt) + " cm\n";
-    out += "  Mg " + ValueText(in.Mg) + ", Mq " + ValueText(in.Mq) + ", Me " + ValueText(in.Me) +
-           ", Mw " + ValueText(in.Mw) + " t\u00B7cm\n";
+    out += "  Mg " + Fixed(in.Mg, 2) + ", Mq " + Fixed(in.Mq, 2) + ", Me " + Fixed(in.Me, 2) +
+           ", Mw " + Fixed(in.Mw, 2) + " t\u00B7cm\n";
 }
 
 std::string Heading(const SectionSource &source) {
@@ -356,10 +374,14 @@ std::string Heading(const SectionSource &source) {
     return heading;
 }
 
-void PassRow(std::string &out, const PassRecord &pass, const char *moment) {
-    out += "  " + LeftAligned(moment, 8) + RightAligned(Fixed(pass.Md, 2), 9) + "  " +
+// A pass and the combination it designs; an extra pass of the envelope
+// names the face it designs ("env. top").
+void PassRow(std::string &out, const PassRecord &pass, const std::string &moment, int combination) {
+    out += "  " + LeftAligned(moment, 12) +
+           LeftAligned(std::string(CombinationName(combination)), 4) +
+           RightAligned(Fixed(pass.Md, 2), 8) + "  " +
            LeftAligned(std::string(SectionCaseText(pass.section, Language::English)), 10) +
-           LeftAligned(std::string(ReinforcementText(pass, Language::English)), 20) +
+           LeftAligned(std::string(ReinforcementText(pass, Language::English)), 19) +
            RightAligned(std::to_string(pass.iterations), 5) + RightAligned(Fixed(pass.Ast, 2), 9) +
            RightAligned(Fixed(pass.Asb, 2), 9) + "\n";
 }
@@ -383,8 +405,8 @@ void FaceRow(std::string &out, FaceSide side, const Face &face, const Detail &d)
 // A pass's check: the verdict, the moment against what the bars resist,
 // the depths, the neutral axis against its ductility limit, and the ratios.
 void CheckLines(std::string &out, const PassCheck &c, const Detail &d) {
-    std::string head = "  check of the " + std::string(PassMomentName(c.moment)) + " pass, " +
-                       std::string(FaceName(c.tensionFace)) + " in tension: ";
+    std::string head = "  check of the " + std::string(FaceName(c.tensionFace)) +
+                       " in tension under " + std::string(CombinationName(c.combination)) + ": ";
     if (!c.hasBars) {
         out +=
             head + std::string(Words(Phrase::Fails, Language::English)) + " (no bars to check)\n";
@@ -410,22 +432,36 @@ void CheckLines(std::string &out, const PassCheck &c, const Detail &d) {
 // The shear design: the combinations, the concrete's share and the
 // section's limit, what the stirrups must give, and the two zones.
 void ShearLines(std::string &out, const ShearDesign &s) {
-    out += "  shear: Vu1..Vu5 " + Fixed(s.Vu[0], 2) + "  " + Fixed(s.Vu[1], 2) + "  " +
-           Fixed(s.Vu[2], 2) + "  " + Fixed(s.Vu[3], 2) + "  " + Fixed(s.Vu[4], 2) + " t; Vd " +
-           Fixed(s.Vd, 2) + " t" +
-           (s.input.hasCapacity ? " (Vcap " + Fixed(s.input.Vcap, 2) + ")" : std::string()) + "\n";
+    Wrapped(out,
+            "shear: Vu1..Vu5 " + Fixed(s.Vu[0], 2) + "  " + Fixed(s.Vu[1], 2) + "  " +
+                Fixed(s.Vu[2], 2) + "  " + Fixed(s.Vu[3], 2) + "  " + Fixed(s.Vu[4], 2) +
+                " t; Vd " + Fixed(s.Vd, 2) + " t" +
+                (s.input.hasCapacity ? " (Vcap " + Fixed(s.input.Vcap, 2) + ")" : std::string()),
+            "  ", "      ");
     out += "    d " + Fixed(s.d, 2) + " cm, fctd " + Fixed(s.fctd, 2) + ", fywd " +
-           Fixed(s.fywd, 0) + " kg/cm2; Vcr " + Fixed(s.Vcr, 2) + ", Vc " + Fixed(s.Vc, 2) +
-           ", Vmax " + Fixed(s.Vmax, 2) + " t\n";
+           Fixed(s.fywd, 2) + " kg/cm2; Vcr " + Fixed(s.Vcr, 2) + ", Vc " + Fixed(s.Vc, 2) + " t\n";
+    // The limit that governs Vmax, and the other beside it.
+    Wrapped(out,
+            "Vmax " + Fixed(s.Vmax, 2) + " t (" + std::string(ShearLimitName(s.tbdyGoverns)) +
+                " governs; TS500 0.22 fcd bw d " + Fixed(s.VmaxTS500, 2) +
+                (s.seismic ? ", TBDY 0.85 sqrt(fck) bw d " + Fixed(s.VmaxTBDY, 2)
+                           : std::string(", not seismic: no TBDY limit")) +
+                ")" +
+                (s.hasEarthquakeShear ? "; earthquake shear " + Fixed(s.earthquakeShear, 2) + " t"
+                                      : std::string()),
+            "    ", "      ");
     const std::string stirrup = "\u00D8" + std::to_string(s.stirrup) + ", " +
                                 std::to_string(s.legs) + " legs " + Fixed(s.legSpacing, 0) +
-                                " mm apart, Asw " + Fixed(s.Asw, 3) + " cm2";
+                                " mm apart" + (s.stirrupChosen ? " (chosen)" : "") + ", Asw " +
+                                Fixed(s.Asw, 3) + " cm2";
     if (!s.designed) {
-        out += "    stirrups " + stirrup + ": none designed, Vd exceeds Vmax\n";
+        Wrapped(out, "stirrups " + stirrup + ": none designed, Vd exceeds Vmax", "    ", "      ");
     } else {
-        out += "    Asw/s required " + Fixed(s.AswSRequired, 4) + ", minimum " +
-               Fixed(s.AswSMin, 4) + ", in the zones " + Fixed(s.AswSRequiredConfinement, 4) +
-               " cm2/cm" + (s.concreteIgnoredInZones ? " (concrete not counted there)" : "") + "\n";
+        Wrapped(out,
+                "Asw/s required " + Fixed(s.AswSRequired, 4) + ", minimum " + Fixed(s.AswSMin, 4) +
+                    ", in the zones " + Fixed(s.AswSRequiredConfinement, 4) + " cm2/cm" +
+                    (s.concreteIgnoredInZones ? " (concrete not counted there)" : ""),
+                "    ", "      ");
         Wrapped(out,
                 "stirrups " + stirrup + "; s required " + Fixed(s.sRequired, 2) +
                     ", in the zones " + Fixed(s.sRequiredConfinement, 2) + " cm",
@@ -530,9 +566,15 @@ void WriteJson(std::string &out, const SectionResult &result, const SectionSourc
         Number(w, d.Mneg);
         Key(w, "passes");
         w.StartArray();
-        Pass(w, d.positive, "positive");
+        const FaceSide positiveFace = TensionFace(PassMoment::Positive, d.location);
+        Pass(w, d.positive, "positive", positiveFace, d.positiveCombination);
         if (d.reversalRan)
-            Pass(w, d.reversal, "reversal");
+            Pass(w, d.reversal, "reversal", TensionFace(PassMoment::Reversal, d.location),
+                 d.reversalCombination);
+        for (int i = 0; i < d.envelopeCount; ++i) {
+            const Detail::EnvelopePass &e = d.envelope[static_cast<std::size_t>(i)];
+            Pass(w, e.record, "envelope", e.face, e.combination);
+        }
         w.EndArray();
         Checked(w, "rho_min", d.hasRhoMin, d.rhoMin);
         Checked(w, "As_min", d.hasAsMin, d.AsMin);
@@ -667,12 +709,16 @@ void WriteDetailText(std::string &out, const SectionResult &result, const Sectio
                Fixed(d.RhoMax, 6) +
                (d.hasRhoMin ? ", rho min " + Fixed(d.rhoMin, 6) : std::string()) +
                (d.hasAsMin ? ", As min " + Fixed(d.AsMin, 2) + " cm2" : std::string()) + "\n";
-        out += "  " + LeftAligned("pass", 8) + RightAligned("Md", 9) + "  " +
-               LeftAligned("section", 10) + LeftAligned("reinforcement", 20) +
+        out += "  " + LeftAligned("pass", 12) + LeftAligned("Mu", 4) + RightAligned("Md", 8) +
+               "  " + LeftAligned("section", 10) + LeftAligned("reinforcement", 19) +
                RightAligned("iter.", 5) + RightAligned("Ast", 9) + RightAligned("Asb", 9) + "\n";
-        PassRow(out, d.positive, "positive");
+        PassRow(out, d.positive, "positive", d.positiveCombination);
         if (d.reversalRan)
-            PassRow(out, d.reversal, "reversal");
+            PassRow(out, d.reversal, "reversal", d.reversalCombination);
+        for (int i = 0; i < d.envelopeCount; ++i) {
+            const Detail::EnvelopePass &e = d.envelope[static_cast<std::size_t>(i)];
+            PassRow(out, e.record, "env. " + std::string(FaceName(e.face)), e.combination);
+        }
         out += "  bars as built: clear cover " + std::to_string(d.layout.clearCover) +
                " mm, stirrup \u00D8" + std::to_string(d.layout.stirrup) + ", aggregate " +
                std::to_string(d.layout.aggregate) + " mm; DTS " +

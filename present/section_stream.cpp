@@ -199,6 +199,8 @@ class TableWriter {
                 }
                 checked = d.checkCount > 0;
             }
+            if (checked && result->warnings.Has(WarningCode::ClearCoverBelowMinimum))
+                failed += (failed.empty() ? "" : " ") + std::string(kCoverLimitName);
             if (results && result->hasShear) {
                 put(ResultColumn::Stirrups, Text(StirrupsText(result->shear, Language::English)));
                 if (!result->shear.ok)

@@ -19,31 +19,15 @@ template <typename Table, typename Index> auto At(const Table &table, Index inde
 }
 
 constexpr std::string_view kWarningCodeNames[] = {
-    "negative_input",
-    "negative_moment",
-    "no_moment",
-    "cover_too_large",
-    "flange_ignored",
-    "flange_deeper_than_section",
-    "flange_in_tension",
-    "k1_beyond_table",
-    "section_limits",
-    "web_bars_required",
-    "diameter_below_minimum",
-    "negative_design_moment",
-    "negative_steel",
-    "steel_exceeds_concrete",
-    "bars_do_not_fit",
-    "effective_depth_overstated",
-    "capacity_below_moment",
-    "ratio_below_minimum",
-    "ratio_above_limit",
-    "ductility_limit_exceeded",
-    "shear_exceeds_maximum",
-    "capacity_shear_not_given",
-    "stirrup_legs_too_far",
-    "stirrups_too_dense",
-    "stirrup_below_minimum",
+    "negative_input",           "negative_moment",        "no_moment",
+    "cover_too_large",          "flange_ignored",         "flange_deeper_than_section",
+    "flange_in_tension",        "k1_beyond_table",        "section_limits",
+    "web_bars_required",        "diameter_below_minimum", "clear_cover_below_minimum",
+    "negative_design_moment",   "negative_steel",         "combination_beyond_method",
+    "steel_exceeds_concrete",   "bars_do_not_fit",        "effective_depth_overstated",
+    "capacity_below_moment",    "ratio_below_minimum",    "ratio_above_limit",
+    "ductility_limit_exceeded", "shear_exceeds_maximum",  "capacity_shear_not_given",
+    "stirrup_legs_too_far",     "stirrups_too_dense",     "stirrup_below_minimum",
 };
 static_assert(std::size(kWarningCodeNames) == kWarnings, "a name for every warning");
 
@@ -72,12 +56,17 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "designed here.",
         "A bar diameter below 12 mm is among those to choose from; the longitudinal bars of a "
         "beam are at least 12 mm (TBDY 2018 7.4.2.4).",
+        "The clear cover is below 25 mm, the least TS500 sets for beams. Use at least 25 mm.",
         "The governing moment Md is negative, so no face is in tension under it and nothing was "
         "checked. At a span this is hogging: enter the section as a support, with Mg and Mq as "
         "the magnitudes of the hogging moment. At a support the magnitudes were entered with the "
         "wrong sign.",
         "The calculation gave negative steel, which no section can have. Check the signs of the "
         "moments and the dimensions.",
+        "A load combination that the method's two passes leave aside stretches a face more "
+        "than they do: an extra pass designed that face for it, and the face's steel and check "
+        "follow it (the passes and checks name the face and the combination). The answer "
+        "Ast;Asb is the method's and does not include it.",
         "The steel required exceeds the gross concrete area: the section is far too small for "
         "the moment. Enlarge the section.",
         "No arrangement of the chosen bar diameters fits across the web, in one layer or two, "
@@ -95,14 +84,17 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "The neutral axis lies deeper than the ductility limit c <= 0.85 * 6 d / (6 + fyd) "
         "(TS500's rho - rho' <= 0.85 rhob for any shape): the concrete would fail before the "
         "steel yields. Add compression steel or enlarge the section.",
-        "The design shear exceeds the section's limit Vmax = 0.22 fcd bw d (TS500 8.1): the web "
-        "would crush before any stirrups yield, and none were designed. Enlarge the section.",
-        "The earthquake contributes shear, but no capacity shear Vcap was given. The design "
+        "The design shear exceeds the section's limit Vmax, the smaller of 0.22 fcd bw d (TS500 "
+        "8.1) and, where the section resists earthquake, 0.85 sqrt(fck) bw d (TBDY 2018): the "
+        "web would crush before any stirrups yield, and none were designed. Enlarge the "
+        "section.",
+        "The section resists earthquake (Me or Ve is given), but no capacity shear Vcap was "
+        "given. The design "
         "shear of a beam's confinement zones is the capacity shear from the probable moments "
         "of both ends (TBDY 2018 7.4.5.1), which one section does not know: the confinement "
         "zones are not verified. Give Vcap.",
         "The stirrup legs are more than 350 mm apart across the web (TBDY 2018 7.4.4). Use "
-        "more legs.",
+        "more legs; a web that twelve legs do not cover needs another arrangement.",
         "The stirrups come closer than 5 cm: they cannot be placed and the concrete cannot be "
         "compacted between them. Use a larger stirrup diameter or more legs, or enlarge the "
         "section.",
@@ -131,11 +123,17 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "tasarlanmadı.",
         "Seçilebilen çaplar arasında 12 mm'den küçük bir çap var; kiriş boyuna donatısı en az 12 "
         "mm'dir (TBDY 2018 7.4.2.4).",
+        "Net pas payı 25 mm'nin altında; TS500 kirişlerde en az 25 mm ister. En az 25 mm "
+        "kullanın.",
         "Hesap momenti Md negatif: bu moment altında çekmede yüz yok, denetim yapılmadı. "
         "Açıklıkta bu mesnet momentidir: kesiti mesnet olarak, Mg ve Mq'yu mesnet momentinin "
         "büyüklüğü olarak girin. Mesnette büyüklükler yanlış işaretle girilmiş.",
         "Hesap negatif donatı verdi; hiçbir kesitte olamaz. Momentlerin işaretlerini ve boyutları "
         "denetleyin.",
+        "Yöntemin iki geçişinin dışında kalan bir yük birleşimi bir yüzü onlardan çok germekte: "
+        "o yüz bu birleşim için ek bir geçişle tasarlandı, donatısı ve denetimi ona göredir "
+        "(geçişler ve denetimler yüzü ve birleşimi adlandırır). Ast;Asb sonucu yöntemindir, "
+        "bunu içermez.",
         "Gereken donatı kesitin brüt beton alanını aşıyor: kesit bu moment için çok küçük. "
         "Kesiti büyütün.",
         "Seçilebilen çaplardan hiçbir düzen, pas payı, etriye ve net aralıkla gövdeye bir ya da "
@@ -153,14 +151,16 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "Tarafsız eksen süneklik sınırından derinde, c > 0.85 · 6 d / (6 + fyd) (TS500'ün "
         "ρ − ρ′ ≤ 0.85 ρb koşulu her kesit biçimi için): beton, çelik akmadan kırılır. Basınç "
         "donatısı ekleyin ya da kesiti büyütün.",
-        "Kesme kuvveti kesitin sınırını, Vmax = 0.22 fcd bw d (TS500 8.1), aşıyor: etriyeler "
+        "Kesme kuvveti kesitin sınırını aşıyor: Vmax, 0.22 fcd bw d (TS500 8.1) ile, kesit "
+        "depreme karşı koyuyorsa 0.85 √fck bw d (TBDY 2018) değerlerinin küçüğüdür. Etriyeler "
         "akmadan gövde betonu ezilir; etriye hesaplanmadı. Kesiti büyütün.",
-        "Deprem kesme kuvveti veriyor, ama kapasite kesmesi Vcap verilmemiş. Sarılma "
+        "Kesit depreme karşı koyuyor (Me ya da Ve verilmiş), ama kapasite kesmesi Vcap "
+        "verilmemiş. Sarılma "
         "bölgelerinin tasarım kesmesi kirişin iki ucunun olası momentlerinden bulunan kapasite "
         "kesmesidir (TBDY 2018 7.4.5.1); tek bir kesit bunu bilemez: sarılma bölgeleri "
         "doğrulanmadı. Vcap verin.",
         "Etriye kolları gövde genişliğinde 350 mm'den uzak (TBDY 2018 7.4.4). Kol sayısını "
-        "artırın.",
+        "artırın; on iki kolun örtmediği bir gövde başka bir düzen ister.",
         "Etriye aralığı 5 cm'nin altında: etriyeler yerleştirilemez, aralarında beton "
         "sıkıştırılamaz. Daha büyük çaplı ya da daha çok kollu etriye kullanın ya da kesiti "
         "büyütün.",
@@ -268,6 +268,28 @@ std::string_view SeismicClassName(SeismicClass dts) {
     constexpr std::string_view kNames[] = {"1", "1a", "2", "2a", "3", "3a", "4", "4a"};
     return At(kNames, dts);
 }
+
+namespace {
+constexpr std::string_view kCombinationNames[] = {"Mu1", "Mu2", "Mu3", "Mu4", "Mu5"};
+constexpr std::string_view kCombinationFormulas[] = {
+    "1.4 Mg + 1.6 Mq",      "Mg + 1.3 Mq + 1.3 Mw", "Mg + Mq + Me",
+    "0.9 Mg \u2212 1.3 Mw", "0.9 Mg \u2212 Me",
+};
+static_assert(std::size(kCombinationFormulas) == std::size(kCombinationNames),
+              "a formula for every combination");
+} // namespace
+
+std::string_view CombinationName(int combination) {
+    return combination >= 1 && combination <= 5 ? kCombinationNames[combination - 1]
+                                                : std::string_view();
+}
+
+std::string_view CombinationFormula(int combination) {
+    return combination >= 1 && combination <= 5 ? kCombinationFormulas[combination - 1]
+                                                : std::string_view();
+}
+
+std::string_view ShearLimitName(bool tbdy) { return tbdy ? "TBDY" : "TS500"; }
 
 std::string_view LimitName(Limit limit) { return At(kLimitNames, limit); }
 

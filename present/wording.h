@@ -28,6 +28,12 @@ std::string_view LocationName(Location location);                // "span", "sup
 std::string_view FaceName(FaceSide face);                        // "bottom", "top"
 std::string_view PassMomentName(PassMoment moment);              // "positive", "reversal"
 std::string_view SeismicClassName(SeismicClass dts);             // "1", "3a"
+std::string_view CombinationName(int combination);               // 1..5: "Mu1".."Mu5"
+// The combination as the method forms it, decimal points as written here:
+// "1.4 Mg + 1.6 Mq" (a page sets the numbers in its own decimal mark).
+std::string_view CombinationFormula(int combination);
+// The shear limit that governs Vmax: "TS500" or "TBDY".
+std::string_view ShearLimitName(bool tbdy);
 
 // The limits a pass's check holds its bars to.
 enum class Limit { Capacity, RhoMin, RhoMax, Ductility, Count };
@@ -35,6 +41,9 @@ std::string_view LimitName(Limit limit); // "capacity", "rho_min", "rho_max", "d
 bool Holds(const PassCheck &check, Limit limit);
 // What a table's check cell says of stirrups that fail.
 inline constexpr std::string_view kShearLimitName = "shear";
+// What it says of a clear cover below the least for beams: no section
+// with it is "ok" as a whole, whatever its checks.
+inline constexpr std::string_view kCoverLimitName = "cover";
 // A table's status for results no beam can be built from (a negative
 // governing moment or steel, more steel than concrete).
 inline constexpr std::string_view kWarningStatusName = "warning";

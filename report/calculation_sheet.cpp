@@ -152,7 +152,8 @@ QString StatusText(const SheetSection &s, QColor &background) {
         background = kFail;
         return Words(Phrase::NotChecked);
     }
-    if (!ChecksHold(d) || (s.result.hasShear && !s.result.shear.ok)) {
+    if (!ChecksHold(d) || (s.result.hasShear && !s.result.shear.ok) ||
+        s.result.warnings.Has(WarningCode::ClearCoverBelowMinimum)) {
         background = kFail;
         return Words(Phrase::Fails);
     }
@@ -260,6 +261,12 @@ class Sheet {
             if (text[i] == QLatin1Char('.') && text[i - 1].isDigit() && text[i + 1].isDigit())
                 text[i] = QLatin1Char(options_.numbers.decimalMark);
         return text;
+    }
+
+    // "Mu1 = 1,4 Mg + 1,6 Mq": a combination as the method forms it.
+    QString Combination(int combination) const {
+        return Formula(Q(CombinationName(combination)) + QStringLiteral(" = ") +
+                       Q(CombinationFormula(combination)));
     }
 
     bool Ok() const { return painter_.isActive(); }
@@ -546,11 +553,6 @@ void Sheet::Inputs(const SheetSection &s, double width) {
 void Sheet::Combinations(const Detail &d, double width) {
     const QFont font = SheetFont(9);
     Heading(QStringLiteral("Yük birleşimleri"));
-    const QString formulas[] = {Formula(QStringLiteral("Mu1 = 1.4 Mg + 1.6 Mq")),
-                                Formula(QStringLiteral("Mu2 = Mg + 1.3 Mq + 1.3 Mw")),
-                                Formula(QStringLiteral("Mu3 = Mg + Mq + Me")),
-                                Formula(QStringLiteral("Mu4 = 0.9 Mg − 1.3 Mw")),
-                                Formula(QStringLiteral("Mu5 = 0.9 Mg − Me"))};
     const auto valueRow = [&](const QString &label, double value, bool bold = false) {
         Text(kMargin, label, SheetFont(9, bold));
         TextRight(kMargin + width - 40, Num(value), SheetFont(9, bold));
@@ -558,7 +560,7 @@ void Sheet::Combinations(const Detail &d, double width) {
         y_ += 12;
     };
     for (int i = 0; i < 5; ++i)
-        valueRow(formulas[i], d.Mu[static_cast<std::size_t>(i)]);
+        valueRow(Combination(i + 1), d.Mu[static_cast<std::size_t>(i)]);
     valueRow(QStringLiteral("Md = en büyük (Mu1, Mu2, Mu3)"), d.Md, true);
     valueRow(QStringLiteral("Mneg = en küçük (Mu4, Mu5, 0)"), d.Mneg, true);
     y_ += 4;
@@ -637,9 +639,10 @@ void Sheet::Faces(const Detail &d) {
     }
     if (d.hasSupportRatio) {
         Paragraph(kMargin, kContentWidth,
-                  QStringLiteral("Mesnette alt donatı üst donatının %1'i: en az %2 (TBDY 2018 "
+                  QStringLiteral("Mesnette alt donatı üst donatının %1: en az %2 (TBDY 2018 "
                                  "7.4.2.3).")
-                      .arg(Num(d.bottomOverTop), Num(d.supportLimit)),
+                      .arg(Q(WithTurkishSuffix(StyledFixed(d.bottomOverTop, 2, options_.numbers))),
+                           Num(d.supportLimit)),
                   font);
     }
 }
@@ -653,7 +656,7 @@ void Sheet::Checks(const Detail &d) {
     const double columns[] = {kMargin,       kMargin + 44,  kMargin + 86,  kMargin + 138,
                               kMargin + 190, kMargin + 222, kMargin + 262, kMargin + 336,
                               kMargin + 374, kMargin + 410};
-    const QString heads[] = {QStringLiteral("Geçiş"),       QStringLiteral("Çekme"),
+    const QString heads[] = {QStringLiteral("Birleşim"),    QStringLiteral("Çekme"),
                              QStringLiteral("M"),           QStringLiteral("Mr"),
                              QStringLiteral("M/Mr"),        QStringLiteral("d (cm)"),
                              QStringLiteral("c/d ≤ sınır"), QStringLiteral("ρ"),
@@ -668,8 +671,7 @@ void Sheet::Checks(const Detail &d) {
         Room(13);
         painter_.setFont(font);
         painter_.setPen(kInk);
-        At(columns[0],
-           c.moment == PassMoment::Positive ? QStringLiteral("pozitif") : QStringLiteral("ters"));
+        At(columns[0], Q(CombinationName(c.combination)));
         At(columns[1], Q(FaceText(c.tensionFace, kSheetLanguage)));
         At(columns[2], Num(c.M));
         if (c.hasBars) {
@@ -701,6 +703,28 @@ void Sheet::Checks(const Detail &d) {
             TextRight(kPageWidth - kMargin, FailedText(c), bold, kFailInk);
         }
         y_ += 13;
+    }
+    // Each face against the largest moment that stretches it, naming the
+    // combination; the extra passes the method's two leave out.
+    for (int i = 0; i < d.checkCount; ++i) {
+        const PassCheck &c = d.checks[static_cast<std::size_t>(i)];
+        QString face = Q(FaceText(c.tensionFace, kSheetLanguage));
+        face[0] = face[0].toUpper();
+        Paragraph(kMargin, kContentWidth,
+                  QStringLiteral("%1 yüz: %2 = %3 t·cm, bu yüzü çeken birleşimlerin en büyüğü.")
+                      .arg(face, Combination(c.combination),
+                           Num(d.Mu[static_cast<std::size_t>(c.combination - 1)])),
+                  SheetFont(8.5));
+    }
+    for (int i = 0; i < d.envelopeCount; ++i) {
+        const Detail::EnvelopePass &e = d.envelope[static_cast<std::size_t>(i)];
+        Paragraph(kMargin, kContentWidth,
+                  QStringLiteral("Ek geçiş: %1 yüz %2 = %3 t·cm için (%4) tasarlandı, "
+                                 "As = %5 cm²; yöntemin Md ve Mneg geçişleri bu birleşimi "
+                                 "almaz, Ast;Asb sonucu yöntemindir.")
+                      .arg(Q(FaceText(e.face, kSheetLanguage)), Q(CombinationName(e.combination)),
+                           Num(e.record.Md), CaseText(e.record), Num(e.record.Ast)),
+                  SheetFont(8.5));
     }
     Paragraph(kMargin, kContentWidth,
               QStringLiteral("Tarafsız eksen kuvvet dengesinden (çelik gerilmesi 6 × birim "
@@ -768,23 +792,40 @@ void Sheet::Shear(const InputValues &in, const EnteredRow &entered, const ShearD
         Formula(QStringLiteral("d = D − çekme donatısının ağırlık merkezi = %1 cm; fctd = 0.35 "
                                "√fck / 1.5 = %2 kg/cm² (fck = 1.5 fcd); etriye çeliği "
                                "fywd = %3 kg/cm²%4."))
-            .arg(Num(s.d), Num(s.fctd), Val(s.fywd),
+            .arg(Num(s.d), Num(s.fctd), Num(s.fywd),
                  s.fywd == in.Fyd ? QStringLiteral(" (Fyd)") : QString()),
         font);
     Paragraph(kMargin, width,
               (Formula(QStringLiteral("Vcr = 0.65 fctd bw d = %1 t")) +
-               QStringLiteral(" (TS500 8.1); ") +
-               Formula(QStringLiteral("Vc = 0.8 Vcr = %2 t; Vmax = 0.22 fcd bw d = %3 t: Vd %4 "
-                                      "Vmax.")))
-                  .arg(Num(s.Vcr), Num(s.Vc), Num(s.Vmax),
-                       s.Vd <= s.Vmax ? QStringLiteral("≤") : QStringLiteral(">")),
+               QStringLiteral(" (TS500 8.1); ") + Formula(QStringLiteral("Vc = 0.8 Vcr = %2 t.")))
+                  .arg(Num(s.Vcr), Num(s.Vc)),
               font);
+    // The upper limit: TS500's, and TBDY's for a section that resists
+    // earthquake; the smaller governs.
+    const QString ts500 =
+        Formula(QStringLiteral("0.22 fcd bw d = %1 t (TS500)")).arg(Num(s.VmaxTS500));
+    const QString tbdy = Formula(QStringLiteral("0.85 √fck bw d = %1 t (TBDY 2018, fck = 1.5 fcd)"))
+                             .arg(Num(s.VmaxTBDY));
     Paragraph(kMargin, width,
-              QStringLiteral("Etriye Ø%1, %2 kollu: Asw = %3 cm²; kollar arası %4 mm (en çok 350 "
+              (s.seismic ? QStringLiteral("Kesit depreme karşı koyuyor: Vmax = en küçük (%1; %2) "
+                                          "= %3 t, %4 sınırı belirleyici: Vd %5 Vmax.")
+                               .arg(ts500, tbdy, Num(s.Vmax), Q(ShearLimitName(s.tbdyGoverns)),
+                                    s.Vd <= s.Vmax ? QStringLiteral("≤") : QStringLiteral(">"))
+                         : QStringLiteral("Vmax = %1, %2 sınırı belirleyici (deprem yok): Vd %3 "
+                                          "Vmax.")
+                               .arg(ts500, Q(ShearLimitName(false)),
+                                    s.Vd <= s.Vmax ? QStringLiteral("≤") : QStringLiteral(">"))),
+              s.designed ? font : SheetFont(9, true));
+    Paragraph(kMargin, width,
+              QStringLiteral("Etriye Ø%1, %2 kollu%5: Asw = %3 cm²; kollar arası %4 mm (en çok 350 "
                              "mm, TBDY 2018 7.4.4).")
                   .arg(s.stirrup)
                   .arg(s.legs)
-                  .arg(Num(s.Asw, 3), Num(s.legSpacing, 0)),
+                  .arg(Num(s.Asw, 3), Num(s.legSpacing, 0),
+                       s.stirrupChosen ? QStringLiteral(" (program seçti: Ø8, Ø10, Ø12 ve kol "
+                                                        "sayısı arasında aralığı en az 5 cm olan "
+                                                        "ilk düzen)")
+                                       : QString()),
               font);
     if (s.designed) {
         Paragraph(kMargin, width,
@@ -796,14 +837,25 @@ void Sheet::Shear(const InputValues &in, const EnteredRow &entered, const ShearD
                           .arg(Num(s.AswSMin, 4)),
                   font);
         Paragraph(kMargin, width,
-                  s.concreteIgnoredInZones
-                      ? QStringLiteral("Sarılma bölgelerinde deprem kesmesi deprem birleşiminin "
-                                       "yarısından çok (|Ve| > %2 |Vg + Vq + Ve|): beton katkısı "
-                                       "alınmaz, Vc = 0 (TBDY 2018 7.4.5); Asw/s = Vd / (fywd d) = "
-                                       "%1 cm²/cm.")
-                            .arg(Num(s.AswSRequiredConfinement, 4), Val(0.5))
-                      : QStringLiteral("Sarılma bölgelerinde beton katkısı alınır: deprem kesmesi "
-                                       "deprem birleşiminin yarısını aşmıyor."),
+                  (s.input.hasCapacity
+                       ? QStringLiteral("Depremin kesmedeki payı E = en büyük (|Vcap| − |Vg + "
+                                        "Vq|, |Ve|) = %1 t, Vd / 2 = %2 t ile karşılaştırılır. ")
+                             .arg(Num(s.earthquakeShear), Num(s.Vd / 2))
+                       : QString()) +
+                      (s.concreteIgnoredInZones
+                           ? (s.input.hasCapacity
+                                  ? QStringLiteral("E > Vd / 2: sarılma bölgelerinde beton "
+                                                   "katkısı alınmaz, Vc = 0 (TBDY 2018 7.4.5); "
+                                                   "Asw/s = Vd / (fywd d) = %1 cm²/cm.")
+                                        .arg(Num(s.AswSRequiredConfinement, 4))
+                                  : QStringLiteral("Sarılma bölgelerinde deprem kesmesi deprem "
+                                                   "birleşiminin yarısından çok (|Ve| > %2 |Vg + "
+                                                   "Vq + Ve|): beton katkısı alınmaz, Vc = 0 "
+                                                   "(TBDY 2018 7.4.5); Asw/s = Vd / (fywd d) = "
+                                                   "%1 cm²/cm.")
+                                        .arg(Num(s.AswSRequiredConfinement, 4), Val(0.5)))
+                           : QStringLiteral("Sarılma bölgelerinde beton katkısı alınır: deprem "
+                                            "kesmesi tasarım kesmesinin yarısını aşmıyor.")),
                   font);
         // The two zones against their limits.
         Room(30);

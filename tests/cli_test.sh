@@ -60,7 +60,7 @@ check "json malformed line" '{"line":2,"id":null,"status":"error","message":"err
     "$(printf '%s\n' "$out" | tail -n 1)"
 check "json exit status with a malformed line" 1 $status
 out=$("$calc" --detail 130 3650 3 30 60 0 0 1500 800 0 0)
-case $out in "line 1: Ast 20.18, Asb 0.00 cm2"*"span: the positive moment puts the bottom in tension"*"bottom"*"3Ø32 = 24.13"*"check of the positive pass, bottom in tension: ok"*"Mr 3859.48"*"effective_depth_overstated"*) ;;
+case $out in "line 1: Ast 20.18, Asb 0.00 cm2"*"span: the positive moment puts the bottom in tension"*"bottom"*"3Ø32 = 24.13"*"check of the bottom in tension under Mu1: ok"*"Mr 3859.48"*"effective_depth_overstated"*) ;;
     *) check "--detail block" "line 1: Ast 20.18, ... 3Ø32 = 24.13 ... ok ... Mr 3859.48 ..." "$out" ;; esac
 check "--detail at most 80 columns" "" "$(printf '%s\n' "$out" | awk 'length($0) > 80')"
 case $("$calc" --detail --diameters 16,20 130 3650 3 30 60 0 0 1500 800 0 0) in
@@ -69,7 +69,7 @@ case $("$calc" --detail --diameters 16,20 130 3650 3 30 60 0 0 1500 800 0 0) in
 # half of the top's bars; the same hogging entered with its sign has no
 # verdict.
 out=$("$calc" --detail --location support 170 3724 4 25 50 0 0 1000 500 0 0)
-case $out in *"support: the positive moment puts the top in tension"*"top "*"2Ø32 = 16.08"*"support: bottom bars 0.50 of the top's, at least 0.50"*"top in tension: ok"*) ;;
+case $out in *"support: the positive moment puts the top in tension"*"top "*"2Ø32 = 16.08"*"support: bottom bars 0.50 of the top's, at least 0.50"*"top in tension under Mu1: ok"*) ;;
     *) check "--location support" "support ... top 2Ø32 ... bottom bars 0.50 ... ok" "$out" ;; esac
 check "--location support at most 80 columns" "" "$(printf '%s\n' "$out" | awk 'length($0) > 80')"
 out=$("$calc" --format json --location support 170 3724 4 25 50 0 0 -1000 -500 0 0)
@@ -83,6 +83,36 @@ for bad in "--format xml" "--diameters 1.2" "--diameters 12,,16" "--no-such-opti
     check "wrong usage '$bad' exit status" 2 $status
     case $err in kesit-calc:*) ;; *) check "wrong usage '$bad' says why" "kesit-calc: ..." "$err" ;; esac
 done
+
+# Every combination per face: the top of this span is checked against Mu1's
+# 2780 t.cm (14.71 cm2 required by an extra pass), not the reversal's 1730.
+out=$("$calc" --detail -- 250 3650 4 30 60 0 0 300 -2000 2000 0)
+case $out in *"env. top    Mu1  2780.00"*"top         14.71"*"check of the top in tension under Mu1: ok"*"combination_beyond_method"*) ;;
+    *) check "--detail: the top under Mu1" "env. top Mu1 2780.00 ... 14.71 ... under Mu1: ok" "$out" ;; esac
+check "--detail: the envelope at most 80 columns" "" "$(printf '%s\n' "$out" | awk 'length($0) > 80')"
+out=$("$calc" --detail --location support --stirrup 12 --legs 4 --shear 20,10,60,0,126 272 3650 4 40 60 0 0 2000 1000 3000 0)
+case $out in *"Vmax 120.40 t (TBDY governs; TS500 0.22 fcd bw d 131.41"*"shear check: fails (shear_exceeds_maximum)"*) ;;
+    *) check "--detail: TBDY's shear limit" "Vmax 120.40 t (TBDY governs ... fails (shear_exceeds_maximum)" "$out" ;; esac
+out=$("$calc" --detail --shear 30,11.25,0,0 250 3650 4 30 60 0 0 4000 2000 0 0)
+case $out in *"stirrups Ø10, 2 legs 240 mm apart (chosen)"*) ;;
+    *) check "--detail: the stirrup chosen" "stirrups Ø10, 2 legs 240 mm apart (chosen)" "$out" ;; esac
+
+# A clear cover below TS500's 25 mm: the table's check column does not say
+# ok, though every check of the bars holds; with 25 mm it does. A row's
+# stirrup and legs columns fix them; one out of range is refused.
+table=$(printf 'Fcd;Fyd;Cover;Bw;D;Mg;Mq;Me\n250;3650;4;30;60;1000;500;2500\n' | "$calc" --detail --clear-cover 20)
+case $table in *";cover;clear_cover_below_minimum"*) ;;
+    *) check "clear cover 20 mm in the check column" "...;cover;clear_cover_below_minimum..." "$table" ;; esac
+table=$(printf 'Fcd;Fyd;Cover;Bw;D;Mg;Mq;Me\n250;3650;4;30;60;1000;500;2500\n' | "$calc" --detail)
+case $table in *";ok;"*) ;; *) check "clear cover 25 mm: ok" "...;ok;..." "$table" ;; esac
+out=$(printf 'Fcd;Fyd;Cover;Bw;D;Mg;Mq;Vg;Vq;Etriye;Kol\n250;3650;4;30;60;4000;2000;30;110.3;12;3\n' |
+    "$calc" --format json)
+case $out in *'"stirrup":12,"legs":3,'*'"stirrup_chosen":false'*) ;;
+    *) check "a row's stirrup and legs" '..."stirrup":12,"legs":3,...' "$out" ;; esac
+out=$(printf 'Fcd;Fyd;Cover;Bw;D;Mg;Mq;Vg;Vq;legs\n250;3650;4;30;60;4000;2000;30;110.3;13\n' |
+    "$calc" --format json)
+case $out in *'legs: \"13\" is not a whole number from 2 to 12'*) ;;
+    *) check "a row's legs beyond twelve" 'legs: "13" is not a whole number from 2 to 12' "$out" ;; esac
 
 long=$(head -c 70000 /dev/zero | tr '\0' '1')
 out=$(printf '%s\n130;3650;3;30;60;0;0;1500;800;0;0\n' "$long" | "$calc")

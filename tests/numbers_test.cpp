@@ -42,3 +42,37 @@ TEST(StyledNumbers, TurkishAndPointStyles) {
 }
 
 } // namespace
+
+// The suffix follows the last word read aloud: the decimals as a number of
+// their own ("0,50" is sıfır virgül elli), the whole part when they are 0.
+TEST(TurkishSuffix, ByTheLastPronouncedWord) {
+    const struct {
+        const char *number, *expected;
+    } rows[] = {
+        {"0,50", "0,50'si"},
+        {"0,52", "0,52'si"},
+        {"0,53", "0,53'\u00FC"},
+        {"0,54", "0,54'\u00FC"},
+        {"0,56", "0,56's\u0131"},
+        {"0,59", "0,59'u"},
+        {"0,60", "0,60'\u0131"},
+        {"0,70", "0,70'i"},
+        {"0,80", "0,80'i"},
+        {"0,90", "0,90'\u0131"},
+        {"0,10", "0,10'u"},
+        {"0,30", "0,30'u"},
+        {"0,40", "0,40'\u0131"},
+        {"0,20", "0,20'si"},
+        {"0,05", "0,05'i"},
+        {"0,51", "0,51'i"},
+        {"0,57", "0,57'si"},
+        {"0,58", "0,58'i"},
+        {"2,00", "2,00'si"},
+        {"0,00", "0,00'\u0131"},
+        {"100,00", "100,00'\u00FC"},
+        {"1.000,00", "1.000,00'i"},
+        {"\u221230,00", "\u221230,00'u"},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(kesit::WithTurkishSuffix(row.number), row.expected) << row.number;
+}

@@ -249,6 +249,31 @@ def finished_pass(s, moment):
             "iterations": s.iterations, "Ast": s.Ast, "Asb": s.Asb if doubly else 0.0}
 
 
+def saved(s):
+    """Everything the design state holds, to put back with restore()."""
+    return dict(s.__dict__)
+
+
+def restore(s, kept):
+    """The state exactly as saved: what a later pass set and the run never
+    did falls back to the state's initial 0."""
+    s.__dict__.clear()
+    s.__dict__.update(kept)
+
+
+def another_pass(s, Md, tee):
+    """One more pass of the method's own routine on the state as a run left
+    it: the strengths (t/cm2), K1, RhoMax, Deff, Cover and the section are
+    the run's, only Md is set. The T-section routine for a flanged section
+    (tee), else the rectangle. The caller saves and restores the state."""
+    s.Md = Md
+    if tee:
+        t_section(s)
+    else:
+        rectangular(s)
+    return finished_pass(s, "envelope")
+
+
 def run(s, values):
     s.passes = []
     s.Ast = 0.0

@@ -89,7 +89,7 @@ grep -q "UYGUN" <<<"$text" && fail "failing sheet: UYGUN on a section whose chec
 "$report" --location support -o "$work/support.pdf" 170 3724 4 25 50 0 0 1000 500 0 0 ||
     fail "support sheet exited with $?"
 contains "support sheet" "$(pdftotext -layout "$work/support.pdf" - 2>/dev/null)" "Mesnet" \
-    "2Ø32" "4Ø16" "Mesnette alt donatı üst donatının 0,50'i: en az 0,50" "UYGUN" "çekme"
+    "2Ø32" "4Ø16" "Mesnette alt donatı üst donatının 0,50'si: en az 0,50" "UYGUN" "çekme"
 "$report" --location support -o "$work/negative.pdf" 170 3724 4 25 50 0 0 -1000 -500 0 0 ||
     fail "negative support sheet exited with $?"
 text=$(pdftotext -layout "$work/negative.pdf" - 2>/dev/null)

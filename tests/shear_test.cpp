@@ -87,7 +87,10 @@ std::string Codes(const kesit::Warnings &warnings) {
     return text;
 }
 
-// The worked example: Vd = 150 kN as the capacity shear, no earthquake.
+// The worked example: Vd = 150 kN as the capacity shear, without gravity
+// shears: all of it is the earthquake's (E = 150 kN > Vd / 2), so the zones
+// take no concrete. TBDY's limit 0.85 sqrt(25) 250 460 = 488 750 N is above
+// TS500's, which governs.
 TEST(Shear, WorkedExampleByHand) {
     const ShearDesign s = Design({}, Capacity(150000));
     EXPECT_NEAR(s.d, 46, 1e-12);
@@ -103,8 +106,15 @@ TEST(Shear, WorkedExampleByHand) {
     EXPECT_NEAR(s.sRequired, 21.0491, 1e-4);
     EXPECT_EQ(s.sMiddle, 21); // d/2 = 23 does not govern
     EXPECT_EQ(s.middleGoverns, SpacingLimit::Required);
-    EXPECT_EQ(s.sConfinement, 11); // min(21.05, d/4 = 11.5, 8 * 1.6 = 12.8, 15)
-    EXPECT_EQ(s.confinementGoverns, SpacingLimit::QuarterDepth);
+    EXPECT_TRUE(s.concreteIgnoredInZones);
+    EXPECT_NEAR(s.earthquakeShear * kNewtonsPerTonne, 150000, 1e-6);
+    EXPECT_NEAR(s.VmaxTBDY * kNewtonsPerTonne, 488750, 0.1);
+    EXPECT_FALSE(s.tbdyGoverns);
+    // In the zones 150 000 / (365.2 * 460) = 0.892899 mm2/mm, s = 112.589 mm:
+    // min(11.26, d/4 = 11.5, 8 * 1.6 = 12.8, 15).
+    EXPECT_NEAR(s.sRequiredConfinement, 11.2589, 1e-4);
+    EXPECT_EQ(s.sConfinement, 11);
+    EXPECT_EQ(s.confinementGoverns, SpacingLimit::Required);
     EXPECT_EQ(s.confinementLength, 100);
     EXPECT_EQ(s.legSpacing, 250 - 50 - 8);
     EXPECT_TRUE(s.ok) << Codes(s.warnings);
@@ -177,8 +187,9 @@ TEST(Shear, BranchesAndLimits) {
         {"Vd below Vcr", Section(), Capacity(80000), true, 23, 11, SpacingLimit::HalfDepth,
          SpacingLimit::QuarterDepth, ""},
         // Vd > 3 Vcr: (300 000 - 69 767) / 167 992 = 1.37050 mm2/mm, s = 73.4 mm;
-        // d/4 = 11.5 between the zones.
-        {"Vd above 3 Vcr", Section(), Capacity(300000), true, 7, 7, SpacingLimit::Required,
+        // d/4 = 11.5 between the zones. In them, all of Vcap the earthquake's:
+        // 300 000 / 167 992 = 1.78580 mm2/mm, s = 56.3 mm.
+        {"Vd above 3 Vcr", Section(), Capacity(300000), true, 7, 5, SpacingLimit::Required,
          SpacingLimit::Required, ""},
         {"Vd above Vmax", Section(), Capacity(450000), false, 0, 0, SpacingLimit::Required,
          SpacingLimit::Required, "shear_exceeds_maximum"},
@@ -237,12 +248,28 @@ TEST(Shear, ConcreteLeftOutOfTheZonesOnlyWhereTheEarthquakeDominates) {
     EXPECT_EQ(s.VcConfinement, 0);
     EXPECT_NEAR(s.AswSRequiredConfinement * 10, 0.700508, 1e-6);
     EXPECT_NEAR(s.AswSRequired * 10, 0.285211, 1e-6);
-    // Ve = 3 is exactly half of Vg + Vq + Ve: the concrete counts.
+    // With Vcap the earthquake's share is what Vcap adds to Vg + Vq:
+    // Ve = 3, Vcap = 12: E = max(12 - 3, 3) = 9 > 6, still none.
     forces.Ve = 3;
     s = Design({}, forces);
+    EXPECT_EQ(s.earthquakeShear, 9);
+    EXPECT_TRUE(s.concreteIgnoredInZones);
+    // Vcap = 6: Vd = max(4.4, 6) = 6, E = max(6 - 3, 3) = 3, exactly half:
+    // the concrete counts.
+    forces.Vcap = 6;
+    s = Design({}, forces);
+    EXPECT_EQ(s.Vd, 6);
+    EXPECT_EQ(s.earthquakeShear, 3);
     EXPECT_FALSE(s.concreteIgnoredInZones);
     EXPECT_EQ(s.VcConfinement, s.Vc);
     EXPECT_EQ(s.AswSRequiredConfinement, s.AswSRequired);
+    // Without Vcap: Ve = 3 is exactly half of Vg + Vq + Ve: the concrete
+    // counts; Ve = 3.5 is more than half of 6.5.
+    forces.hasCapacity = false;
+    s = Design({}, forces);
+    EXPECT_FALSE(s.concreteIgnoredInZones);
+    forces.Ve = 3.5;
+    EXPECT_TRUE(Design({}, forces).concreteIgnoredInZones);
 }
 
 TEST(Shear, StirrupSteelAndLegsChangeWhatIsRequired) {
