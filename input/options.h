@@ -25,6 +25,9 @@ enum class OutputFormat {
 // What ties a calculation sheet to its permit file, printed on every page.
 struct TitleBlock {
     std::string project, building, engineer, company, revision; // UTF-8
+    // Who signs: the engineer's and the checking engineer's chamber
+    // registration (oda sicil no), and the checking engineer.
+    std::string engineerReg, checker, checkerReg;
 };
 
 // What a run over an input is asked to do: how to read it, what to work
@@ -77,6 +80,9 @@ enum class Option {
     Building,
     Engineer,
     Company,
+    EngineerReg,
+    Checker,
+    CheckerReg,
     Revision,
     SummaryOnly,
     Force, // kesit-report's: an output not named .pdf

@@ -275,7 +275,10 @@ class Sheet {
     // painted (the sections are still gone over, quickly).
     bool Stopped() const { return file_ && file_->Failure() != 0; }
 
+    void Cover(const SheetContents &contents, std::size_t sections, bool summary);
     bool Summary(SheetSections &sections, std::string &error);
+    // What the cover will say, learnt as the sections are gone over.
+    void Learn(SheetContents *contents) { learn_ = contents; }
     void SectionPage(const SheetSection &s);
     // False when the PDF could not be finished.
     bool End() {
@@ -303,6 +306,8 @@ class Sheet {
         Title({}, continuation_, QStringLiteral(" (devam)"));
     }
     void Footer();
+    int FitText(const QRectF &box, const QString &text, double points, bool bold = false,
+                const QColor &ink = kInk);
     // A page's title: `before`, the name, `after`, wrapped within
     // kTitleLines; true when the name's own text had to be cut.
     bool Title(const QString &before, const Name &name, const QString &after,
@@ -338,14 +343,17 @@ class Sheet {
     SheetOptions options_;
     bool measuring_;
     const FileDevice *file_;
+    SheetContents *learn_ = nullptr;
     // The heading of a page the current one runs over to: `continuation_`,
     // then what follows it.
     Name continuation_;
 };
 
 // The title block, framed as project sheets have it: project, building,
-// date in the first row; engineer (and company), revision, page in the
-// second. What is not given shows a dash.
+// date in the first row; the engineer (and company), the checking
+// engineer, revision and page in the second. What is not given shows a
+// dash. A cell's text is never cut while it can be read: smaller, then on
+// two lines.
 void Sheet::Footer() {
     if (measuring_)
         return; // the frame's place is kept on every page whatever it holds
@@ -356,17 +364,21 @@ void Sheet::Footer() {
     QString engineer = given(t.engineer);
     if (!t.company.empty())
         engineer += QStringLiteral(" (") + QString::fromUtf8(t.company.c_str()) + QLatin1Char(')');
-    const double widths[] = {0.45, 0.33, 0.22};
-    const QString cells[2][3] = {
-        {QStringLiteral("Proje: ") + given(t.project), QStringLiteral("Yapı: ") + given(t.building),
-         QStringLiteral("Tarih: ") + options_.date.toString(QStringLiteral("dd.MM.yyyy"))},
-        {QStringLiteral("Mühendis: ") + engineer,
-         QStringLiteral("Revizyon: ") +
-             (t.revision.empty() ? QStringLiteral("0") : QString::fromUtf8(t.revision.c_str())),
-         QStringLiteral("Sayfa %1 / %2").arg(page_).arg(pageCount_)},
+    struct Cell {
+        double width; // of the content's width
+        QString text;
     };
-    const QFont font = SheetFont(7.5);
-    const QFontMetricsF metrics(font, &writer_);
+    const std::vector<Cell> rows[2] = {
+        {{0.50, QStringLiteral("Proje: ") + given(t.project)},
+         {0.32, QStringLiteral("Yapı: ") + given(t.building)},
+         {0.18, QStringLiteral("Tarih: ") + options_.date.toString(QStringLiteral("dd.MM.yyyy"))}},
+        {{0.34, QStringLiteral("Hesabı yapan: ") + engineer},
+         {0.30, QStringLiteral("Kontrol eden: ") + given(t.checker)},
+         {0.18,
+          QStringLiteral("Revizyon: ") +
+              (t.revision.empty() ? QStringLiteral("0") : QString::fromUtf8(t.revision.c_str()))},
+         {0.18, QStringLiteral("Sayfa %1 / %2").arg(page_).arg(pageCount_)}},
+    };
     const double rowHeight = kFrameHeight / 2;
     painter_.setPen(QPen(kInk, 0.6));
     painter_.setBrush(Qt::NoBrush);
@@ -374,25 +386,61 @@ void Sheet::Footer() {
     painter_.setPen(QPen(kRule, 0.5));
     painter_.drawLine(QPointF(kMargin, kFrameTop + rowHeight),
                       QPointF(kPageWidth - kMargin, kFrameTop + rowHeight));
-    painter_.setFont(font);
-    double left = kMargin;
-    for (int column = 0; column < 3; ++column) {
-        const double width = kContentWidth * widths[column];
-        if (column > 0) {
-            painter_.setPen(QPen(kRule, 0.5));
-            painter_.drawLine(QPointF(left, kFrameTop), QPointF(left, kFrameTop + kFrameHeight));
+    for (int row = 0; row < 2; ++row) {
+        double left = kMargin;
+        const double top = kFrameTop + row * rowHeight;
+        for (std::size_t column = 0; column < rows[row].size(); ++column) {
+            const double width = kContentWidth * rows[row][column].width;
+            if (column > 0) {
+                painter_.setPen(QPen(kRule, 0.5));
+                painter_.drawLine(QPointF(left, top), QPointF(left, top + rowHeight));
+            }
+            FitText(QRectF(left + 4, top + 1, width - 8, rowHeight - 2), rows[row][column].text,
+                    7.5);
+            left += width;
         }
-        painter_.setPen(kInk);
-        for (int row = 0; row < 2; ++row)
-            painter_.drawText(QRectF(left + 4, kFrameTop + row * rowHeight, width - 8, rowHeight),
-                              Qt::AlignLeft | Qt::AlignVCenter,
-                              metrics.elidedText(cells[row][column], Qt::ElideRight, width - 8));
-        left += width;
     }
     painter_.setPen(kMuted);
+    painter_.setFont(SheetFont(7.5));
     painter_.drawText(QRectF(kMargin, kFrameTop + kFrameHeight + 2, kContentWidth, 10),
                       Qt::AlignLeft | Qt::AlignVCenter,
                       QStringLiteral("Kesit " KESIT_VERSION " · Kesit Donatı Hesabı"));
+}
+
+// `text` in `box`, left and centred: on one line at `points` or smaller
+// (down to 6 pt), else wrapped in as few lines as fit, down to 5 pt; only
+// text too long for that is cut, with "…". Returns the lines drawn.
+int Sheet::FitText(const QRectF &box, const QString &text, double points, bool bold,
+                   const QColor &ink) {
+    for (double size = points; size >= 6 - 1e-9; size -= 0.5) {
+        const QFont font = SheetFont(size, bold);
+        if (QFontMetricsF(font, &writer_).horizontalAdvance(text) <= box.width()) {
+            if (!measuring_) {
+                painter_.setFont(font);
+                painter_.setPen(ink);
+                painter_.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+            }
+            return 1;
+        }
+    }
+    for (double size = std::min(points, 6.5); size >= 5 - 1e-9; size -= 0.5) {
+        const QFont font(SheetFont(size, bold), &writer_);
+        QTextLayout layout(text, font, &writer_);
+        const double height = LayOutLines(layout, box.width(), &writer_);
+        if (height <= box.height() || size <= 5 + 1e-9) {
+            if (!measuring_) {
+                painter_.setPen(ink);
+                painter_.save();
+                painter_.setClipRect(box.adjusted(0, -1, 0, 1));
+                layout.draw(
+                    &painter_,
+                    QPointF(box.left(), box.top() + std::max(0.0, (box.height() - height) / 2)));
+                painter_.restore();
+            }
+            return layout.lineCount();
+        }
+    }
+    return 0;
 }
 
 double Sheet::Text(double x, const QString &text, const QFont &font, const QColor &ink) {
@@ -1110,6 +1158,166 @@ void Sheet::Warnings(const kesit::Warnings &warnings) {
     }
 }
 
+// The classes a section's strengths came from, or that they were typed.
+void LearnMaterials(SheetContents &contents, const SheetSection &s) {
+    if (s.malformed || !s.result.inputsRead)
+        return;
+    const MaterialClasses &m = s.result.materials;
+    contents.concrete[static_cast<std::size_t>(m.concrete)] = true;
+    contents.steel[static_cast<std::size_t>(m.steel)] = true;
+    contents.strengthsEntered = contents.strengthsEntered || m.concrete == ConcreteClass::None ||
+                                m.steel == SteelClass::None;
+}
+
+// The first page: what the sheet is of, on what basis it was worked out,
+// where each section is, and who signs it.
+void Sheet::Cover(const SheetContents &contents, std::size_t sections, bool summary) {
+    NewPage();
+    if (measuring_)
+        return; // one page, whatever it holds
+    const TitleBlock &t = options_.title;
+    const auto given = [](const std::string &text) {
+        return text.empty() ? QStringLiteral("—") : QString::fromUtf8(text.c_str());
+    };
+    y_ += 14;
+    Text(kMargin, QStringLiteral("Betonarme kiriş kesitleri: donatı hesabı"), SheetFont(17, true));
+    y_ += 16;
+    Text(kMargin, QStringLiteral("Hesap raporu eki · %1 kesit").arg(sections), SheetFont(9.5),
+         kMuted);
+    y_ += 10;
+    Rule(0.8);
+    y_ += 16;
+    const QFont label = SheetFont(9, true);
+    const QFont font = SheetFont(9);
+    // A label and its text, wrapped beside it.
+    const auto item = [&](const QString &name, const QString &text, double indent = 110) {
+        Text(kMargin, name, label);
+        Paragraph(kMargin + indent, kContentWidth - indent, text, font);
+        y_ += 2;
+    };
+    QString company = given(t.company);
+    item(QStringLiteral("Proje"), given(t.project));
+    item(QStringLiteral("Yapı"), given(t.building));
+    item(QStringLiteral("Hesabı yapan"), given(t.engineer));
+    item(QStringLiteral("Firma"), company);
+    item(QStringLiteral("Revizyon"),
+         t.revision.empty() ? QStringLiteral("0") : QString::fromUtf8(t.revision.c_str()));
+    item(QStringLiteral("Tarih"), options_.date.toString(QStringLiteral("dd.MM.yyyy")));
+
+    Heading(QStringLiteral("Hesap esasları"));
+    item(QStringLiteral("Yönetmelikler"),
+         QStringLiteral("TS500:2000 Betonarme Yapıların Tasarım ve Yapım Kuralları; TBDY 2018 "
+                        "Türkiye Bina Deprem Yönetmeliği. Eşdeğer dikdörtgen gerilme bloğu."));
+    QString materials;
+    for (std::size_t i = 1; i < contents.concrete.size(); ++i)
+        if (contents.concrete[i]) {
+            const auto c = static_cast<ConcreteClass>(i);
+            materials +=
+                QStringLiteral("Beton %1: fck = %2 MPa, γmc = %3, fcd = %4 MPa = %5 "
+                               "kg/cm². ")
+                    .arg(Q(ClassName(c)), Val(CharacteristicStrength(c)), Val(kConcreteFactor),
+                         Num(CharacteristicStrength(c) / kConcreteFactor), Num(DesignStrength(c)));
+        }
+    for (std::size_t i = 1; i < contents.steel.size(); ++i)
+        if (contents.steel[i]) {
+            const auto c = static_cast<SteelClass>(i);
+            materials +=
+                QStringLiteral("Donatı çeliği %1: fyk = %2 MPa, γms = %3, fyd = %4 MPa "
+                               "= %5 kg/cm². ")
+                    .arg(Q(ClassName(c)), Val(CharacteristicStrength(c)), Val(kSteelFactor),
+                         Num(CharacteristicStrength(c) / kSteelFactor), Num(DesignStrength(c)));
+        }
+    if (materials.isEmpty())
+        materials = QStringLiteral("Tasarım dayanımları girildiği gibi (Fcd, Fyd; malzeme sınıfı "
+                                   "verilmedi), her kesitin sayfasında.");
+    else if (contents.strengthsEntered)
+        materials += QStringLiteral("Sınıfı verilmeyen kesitlerde tasarım dayanımları girildiği "
+                                    "gibi.");
+    item(QStringLiteral("Malzeme"), materials.trimmed());
+    item(QStringLiteral("Deprem"), QStringLiteral("Deprem tasarım sınıfı DTS %1.")
+                                       .arg(Q(SeismicClassName(options_.detailing.dts))));
+    QString combinations;
+    for (int i = 1; i <= 5; ++i)
+        combinations += Combination(i) + (i < 5 ? QStringLiteral("; ") : QStringLiteral(". "));
+    item(QStringLiteral("Yük birleşimleri"),
+         combinations + QStringLiteral("Kesme kuvvetleri aynı katsayılarla (Vu1 … Vu5)."));
+    const BarLayout &layout = options_.detailing.layout;
+    item(QStringLiteral("Donatı yerleşimi"),
+         QStringLiteral("Net beton örtüsü %1 mm (etriyeye), etriye Ø%2 (satırı kendi etriyesini "
+                        "vermedikçe), en büyük agrega %3 mm.")
+             .arg(layout.clearCover)
+             .arg(layout.stirrup)
+             .arg(layout.aggregate));
+    item(QStringLiteral("Birimler"),
+         QStringLiteral("kg/cm², cm, cm², t·cm, t; 1 MPa = 1 / 0,0980665 kg/cm²."));
+
+    // The sections by page, in columns; the summary lists them all.
+    Heading(QStringLiteral("Kesitler"));
+    const QFont small = SheetFont(8);
+    constexpr int kListColumns = 2;
+    const double columnWidth = kContentWidth / kListColumns;
+    const double signatureTop = kBodyBottom - 96;
+    const double listTop = y_;
+    const int perColumn = std::max(1, static_cast<int>((signatureTop - 16 - listTop) / 11));
+    std::size_t shown = 0;
+    if (summary) {
+        Text(kMargin, QStringLiteral("Özet tablosu"), small);
+        TextRight(kMargin + columnWidth - 12, QStringLiteral("2"), small);
+        ++shown;
+    }
+    std::size_t listed = 0;
+    const std::size_t room = static_cast<std::size_t>(perColumn) * kListColumns;
+    for (const SheetContents::Entry &entry : contents.entries) {
+        if (shown == room)
+            break;
+        const double x = kMargin + columnWidth * static_cast<double>(shown / perColumn);
+        y_ = listTop + 11 * static_cast<double>(shown % perColumn);
+        const QString page = QString::number(entry.page);
+        const double pageWidth = QFontMetricsF(small, &writer_).horizontalAdvance(page);
+        Text(x,
+             QFontMetricsF(small, &writer_)
+                 .elidedText(QString::fromUtf8(entry.name.c_str()), Qt::ElideRight,
+                             columnWidth - 20 - pageWidth),
+             small);
+        TextRight(x + columnWidth - 12, page, small);
+        ++shown;
+        ++listed;
+    }
+    y_ = listTop + 11 * static_cast<double>(std::min<std::size_t>(shown, perColumn));
+    const std::size_t rest = contents.entries.size() - listed + contents.unlisted;
+    if (rest > 0) {
+        Text(kMargin,
+             QStringLiteral("… ve %1 kesit daha: özet tablosunda ve sırayla kendi sayfalarında.")
+                 .arg(rest),
+             small, kMuted);
+    }
+
+    // The signatures, at the foot of the page.
+    const double boxWidth = (kContentWidth - 20) / 2;
+    const struct {
+        QString role, name, reg;
+    } signers[] = {{QStringLiteral("Hesabı yapan"), given(t.engineer), given(t.engineerReg)},
+                   {QStringLiteral("Kontrol eden"), given(t.checker), given(t.checkerReg)}};
+    for (int i = 0; i < 2; ++i) {
+        const double left = kMargin + i * (boxWidth + 20);
+        painter_.setPen(QPen(kInk, 0.6));
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawRect(QRectF(left, signatureTop, boxWidth, 92));
+        y_ = signatureTop + 14;
+        Text(left + 8, signers[i].role, SheetFont(9.5, true));
+        y_ += 16;
+        Text(left + 8, QStringLiteral("Ad soyad:"), font, kMuted);
+        FitText(QRectF(left + 80, y_ - 10, boxWidth - 88, 14), signers[i].name, 9);
+        y_ += 16;
+        Text(left + 8, QStringLiteral("Oda sicil no:"), font, kMuted);
+        FitText(QRectF(left + 80, y_ - 10, boxWidth - 88, 14), signers[i].reg, 9);
+        y_ += 26;
+        Text(left + 8, QStringLiteral("İmza:"), font, kMuted);
+        painter_.setPen(QPen(kInk, 0.5));
+        painter_.drawLine(QPointF(left + 80, y_ + 1), QPointF(left + boxWidth - 10, y_ + 1));
+    }
+}
+
 bool Sheet::Summary(SheetSections &sections, std::string &error) {
     NewPage();
     continuation_ = Name{{}, QStringLiteral("Kiriş kesitleri: özet")};
@@ -1135,6 +1343,8 @@ bool Sheet::Summary(SheetSections &sections, std::string &error) {
     const QFont font = SheetFont(8);
     return sections.ForEach(
         [&](const SheetSection &s) {
+            if (learn_ && options_.summaryOnly)
+                LearnMaterials(*learn_, s);
             if (Stopped())
                 return;
             if (y_ + kRowHeight > kBodyBottom) {
@@ -1304,7 +1514,8 @@ void Sheet::SectionPage(const SheetSection &s) {
 // False with `error` when the sections could not be gone over or the PDF
 // (for `target`) not finished.
 bool LayOut(QPdfWriter &writer, SheetSections &sections, const SheetOptions &options, int pageCount,
-            const FileDevice *file, const std::string &target, int &pages, std::string &error) {
+            const FileDevice *file, const std::string &target, int &pages, std::string &error,
+            SheetContents *contents = nullptr) {
     const bool measuring = file == nullptr;
     Sheet sheet(writer, pageCount, options, file);
     if (!sheet.Ok()) {
@@ -1315,13 +1526,26 @@ bool LayOut(QPdfWriter &writer, SheetSections &sections, const SheetOptions &opt
     // A summary when there is more than one section, or when no section
     // could be read (it lists the lines that could not), or when it is all
     // that is asked for.
-    if (count > 1 || sections.Readable() == 0 || options.summaryOnly)
-        if (!sheet.Summary(sections, error))
-            return false;
+    const bool summary = count > 1 || sections.Readable() == 0 || options.summaryOnly;
+    sheet.Cover(options.contents, sections.Readable(), summary);
+    if (contents)
+        *contents = SheetContents();
+    sheet.Learn(contents);
+    if (summary && !sheet.Summary(sections, error))
+        return false;
     if (!options.summaryOnly) {
         std::size_t done = 0;
         const bool read = sections.ForEach(
             [&](const SheetSection &s) {
+                if (contents)
+                    LearnMaterials(*contents, s);
+                if (contents && !s.malformed) {
+                    if (contents->entries.size() < kCoverEntries)
+                        contents->entries.push_back(
+                            {Label(s).Whole().toStdString(), sheet.Pages() + 1});
+                    else
+                        ++contents->unlisted;
+                }
                 if (!s.malformed && !sheet.Stopped())
                     sheet.SectionPage(s);
                 if (options.progress && (++done % 100 == 0 || done == count))
@@ -1362,12 +1586,12 @@ bool SectionList::ForEach(const std::function<void(const SheetSection &)> &visit
 }
 
 bool CountSheetPages(SheetSections &sections, const SheetOptions &options, int &pages,
-                     std::string &error) {
+                     std::string &error, SheetContents *contents) {
     Discard nowhere;
     nowhere.open(QIODevice::WriteOnly);
     QPdfWriter writer(&nowhere);
     SetUpWriter(writer);
-    return LayOut(writer, sections, options, 0, nullptr, "the sheet", pages, error);
+    return LayOut(writer, sections, options, 0, nullptr, "the sheet", pages, error, contents);
 }
 
 bool WriteCalculationSheet(const std::string &path, SheetSections &sections,
@@ -1375,7 +1599,8 @@ bool WriteCalculationSheet(const std::string &path, SheetSections &sections,
     // Every footer says how many pages there are: the sheet is laid out
     // once to count them (unless the caller has), then written.
     int pageCount = options.pageCount;
-    if (pageCount <= 0 && !CountSheetPages(sections, options, pageCount, error))
+    SheetOptions counted = options;
+    if (pageCount <= 0 && !CountSheetPages(sections, options, pageCount, error, &counted.contents))
         return false;
     AtomicOutput output;
     if (!output.Open(path, error))
@@ -1387,7 +1612,7 @@ bool WriteCalculationSheet(const std::string &path, SheetSections &sections,
     {
         QPdfWriter writer(&device);
         SetUpWriter(writer);
-        laidOut = LayOut(writer, sections, options, pageCount, &device, path, pages, error);
+        laidOut = LayOut(writer, sections, counted, pageCount, &device, path, pages, error);
     }
     // What is relied on: QPainter::end() (the PDF's tail written), every
     // write into the temporary file (FileDevice), then its flush, fsync and
