@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "kesit_version.h"
 #include "present/numbers.h"
@@ -41,6 +42,9 @@ constexpr double kFooterTop = kFrameTop;
 // Text goes no lower than this: a line that would is carried to a new page.
 constexpr double kBodyBottom = kFooterTop - 8;
 constexpr double kRowHeight = 14;
+// A summary cell wraps over at most this many lines: a 60-character name
+// takes two or three.
+constexpr int kSummaryLines = 4;
 // A page's title takes at most this many lines: a longer beam name is cut
 // with "…" there, and given whole at the end of its page.
 constexpr int kTitleLines = 3;
@@ -187,6 +191,29 @@ double LayOutLines(QTextLayout &layout, double width, QPaintDevice *device) {
     }
     layout.endLayout();
     return std::max(height, 0.0);
+}
+
+// Lays `layout`'s text out as LayOutLines does, in at most `lines` lines:
+// a longer text (a name of hundreds of characters, given whole on its own
+// page) is cut to the longest start that fits with "…".
+double LayOutWithin(QTextLayout &layout, double width, int lines, QPaintDevice *device) {
+    double height = LayOutLines(layout, width, device);
+    if (layout.lineCount() <= lines)
+        return height;
+    const QString text = layout.text();
+    const auto cut = [&](qsizetype length) {
+        if (length > 0 && text[length - 1].isHighSurrogate())
+            --length;
+        layout.setText(text.left(length) + QStringLiteral("…"));
+        return LayOutLines(layout, width, device);
+    };
+    qsizetype fits = 0, over = text.size();
+    while (over - fits > 1) {
+        const qsizetype middle = fits + (over - fits) / 2;
+        cut(middle);
+        (layout.lineCount() <= lines ? fits : over) = middle;
+    }
+    return cut(fits);
 }
 
 // A device that takes every byte and keeps none: the sheet is laid out
@@ -1324,9 +1351,10 @@ bool Sheet::Summary(SheetSections &sections, std::string &error) {
     Title({}, continuation_, {},
           QStringLiteral("%1 kesit; her biri kendi sayfasında.").arg(sections.Readable()));
     constexpr int kColumns = 11;
-    const double columns[kColumns] = {kMargin,       kMargin + 70,  kMargin + 108, kMargin + 172,
-                                      kMargin + 214, kMargin + 246, kMargin + 278, kMargin + 326,
-                                      kMargin + 374, kMargin + 440, kMargin + 468};
+    // The name's column is wide enough for 60 characters on two lines.
+    const double columns[kColumns] = {kMargin,       kMargin + 124, kMargin + 160, kMargin + 218,
+                                      kMargin + 258, kMargin + 288, kMargin + 318, kMargin + 360,
+                                      kMargin + 402, kMargin + 440, kMargin + 466};
     const QString heads[kColumns] = {
         QStringLiteral("Kiriş"),     QStringLiteral("Yer"),  QStringLiteral("Kesit (cm)"),
         QStringLiteral("Md (t·cm)"), QStringLiteral("Ast"),  QStringLiteral("Asb"),
@@ -1340,39 +1368,27 @@ bool Sheet::Summary(SheetSections &sections, std::string &error) {
         y_ += kRowHeight - 2;
     };
     head();
-    const QFont font = SheetFont(8);
+    const QFont font(SheetFont(7.5), &writer_);
     return sections.ForEach(
         [&](const SheetSection &s) {
             if (learn_ && options_.summaryOnly)
                 LearnMaterials(*learn_, s);
             if (Stopped())
                 return;
-            if (y_ + kRowHeight > kBodyBottom) {
-                Room(kRowHeight + 100);
-                head();
-            }
+            // The row's cells first: its height is that of its tallest cell,
+            // each wrapped within its column rather than cut. A cell may span
+            // to the start of column `until` (a message).
+            struct Cell {
+                int column;
+                QString text;
+                int until;
+            };
+            std::vector<Cell> cells;
+            const auto cell = [&](int column, const QString &text, int until = -1) {
+                cells.push_back({column, text, until < 0 ? column + 1 : until});
+            };
             QColor background;
             const QString status = StatusText(s, background);
-            if (background != Qt::transparent && !measuring_) {
-                painter_.setPen(Qt::NoPen);
-                painter_.setBrush(background);
-                painter_.drawRect(QRectF(kMargin - 2, y_ - 10, kContentWidth + 4, kRowHeight - 1));
-                painter_.setBrush(Qt::NoBrush);
-            }
-            // A cell may span to the start of column `until` (a message).
-            const auto cell = [&](int column, const QString &text, int until = -1) {
-                if (measuring_)
-                    return;
-                if (until < 0)
-                    until = column + 1;
-                const double right = until < kColumns ? columns[until] - 4 : kPageWidth - kMargin;
-                const QFontMetricsF metrics(font, &writer_);
-                painter_.setFont(font);
-                painter_.setPen(kInk);
-                painter_.drawText(
-                    QPointF(columns[column], y_),
-                    metrics.elidedText(text, Qt::ElideRight, right - columns[column]));
-            };
             cell(0, Label(s).Whole());
             const InputValues &in = s.result.inputs;
             if (!s.malformed && s.result.inputsRead) {
@@ -1408,7 +1424,44 @@ bool Sheet::Summary(SheetSections &sections, std::string &error) {
                 cell(3, QString::fromStdString(Message(s.result)), kColumns - 1);
             }
             cell(kColumns - 1, status);
-            y_ += kRowHeight;
+            const QFontMetricsF metrics(font, &writer_);
+            const double lineHeight = metrics.height();
+            std::vector<std::unique_ptr<QTextLayout>> layouts(cells.size());
+            double height = lineHeight;
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                const Cell &c = cells[i];
+                const double right =
+                    c.until < kColumns ? columns[c.until] - 4 : kPageWidth - kMargin;
+                if (metrics.horizontalAdvance(c.text) <= right - columns[c.column])
+                    continue; // one line
+                layouts[i] = std::make_unique<QTextLayout>(c.text, font, &writer_);
+                height = std::max(height, LayOutWithin(*layouts[i], right - columns[c.column],
+                                                       kSummaryLines, &writer_));
+            }
+            const double rowHeight = std::max(kRowHeight, height + 4);
+            if (y_ - 10 + rowHeight > kBodyBottom) {
+                Room(rowHeight + 100);
+                head();
+            }
+            if (!measuring_) {
+                if (background != Qt::transparent) {
+                    painter_.setPen(Qt::NoPen);
+                    painter_.setBrush(background);
+                    painter_.drawRect(
+                        QRectF(kMargin - 2, y_ - 10, kContentWidth + 4, rowHeight - 1));
+                    painter_.setBrush(Qt::NoBrush);
+                }
+                painter_.setFont(font);
+                painter_.setPen(kInk);
+                const double ascent = metrics.ascent();
+                for (std::size_t i = 0; i < cells.size(); ++i) {
+                    if (layouts[i])
+                        layouts[i]->draw(&painter_, QPointF(columns[cells[i].column], y_ - ascent));
+                    else
+                        painter_.drawText(QPointF(columns[cells[i].column], y_), cells[i].text);
+                }
+            }
+            y_ += rowHeight;
         },
         error);
 }

@@ -81,10 +81,13 @@ done
 # whole in it.
 summary=$(pdftotext "$work/building.pdf" - | grep -c "Kiriş kesitleri: özet")
 [ "$summary" -ge 1 ] || fail "no summary"
-summary_text=$(for page in $(seq 2 $((1 + summary))); do squeezed "$work/building.pdf" "$page"; done)
-awk -F';' 'NR > 1 {print $1}' "$data/building15.csv" | while read -r name; do
-    grep -qF -- "$(tr -d ' ' <<<"$name")" <<<"$summary_text" || echo "FAIL: summary: '$name' not whole"
-done | grep FAIL && failures=$((failures + 1))
+# The name column's words, in order (the column ends 124 pt right of the
+# margin), with no blanks: a name wrapped over lines reads whole.
+summary_text=$(pdftotext -f 2 -l $((1 + summary)) -bbox "$work/building.pdf" - |
+    awk -F'"' '/<word / && $2 < 163 { sub(/.*">/, ""); sub(/<\/word>.*/, ""); printf "%s", $0 }')
+while read -r name; do
+    grep -qF -- "$(tr -d ' ' <<<"$name")" <<<"$summary_text" || fail "summary: '$name' not whole"
+done < <(awk -F';' 'NR > 1 {print $1}' "$data/building15.csv")
 
 outside=$(outside "$work/building.pdf")
 [ -z "$outside" ] || fail "words outside the margins: $(head -5 <<<"$outside")"
