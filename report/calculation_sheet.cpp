@@ -53,7 +53,9 @@ constexpr int kTitleLines = 3;
 constexpr double kKeptTogether = 120;
 // The drawing's box beside the inputs.
 constexpr double kDrawingLeft = 300;
-constexpr double kDrawingHeight = 330;
+constexpr double kDrawingHeight = 212;
+// Beneath the drawing, in its column, the load combinations.
+constexpr double kCombinationsHeight = 118;
 
 const QColor kInk(0, 0, 0);
 const QColor kMuted(90, 90, 90);
@@ -353,7 +355,7 @@ class Sheet {
     double Paragraph(double x, double width, const QString &text, const QFont &font,
                      const QColor &ink = kInk);
     void Inputs(const SheetSection &s, double width);
-    void Combinations(const Detail &d, double width);
+    void Combinations(const Detail &d, double x, double width);
     void Layout(const Detail &d);
     void Faces(const Detail &d);
     void Checks(const Detail &d);
@@ -531,10 +533,10 @@ bool Sheet::Title(const QString &before, const Name &name, const QString &after,
 
 void Sheet::Heading(const QString &text, double following) {
     // A heading is never the last line of its page.
-    Room(19 + following);
-    y_ += 6;
-    Text(kMargin, text, SheetFont(10, true));
-    y_ += 13;
+    Room(16 + following);
+    y_ += 4;
+    Text(kMargin, text, SheetFont(9.5, true));
+    y_ += 12;
 }
 
 void Sheet::Rule(double weight) {
@@ -572,9 +574,9 @@ double Sheet::Paragraph(double x, double width, const QString &text, const QFont
 // unit was converted, the program's value beneath, in its unit.
 void Sheet::Inputs(const SheetSection &s, double width) {
     const InputValues &in = s.result.inputs;
-    const QFont font = SheetFont(9);
-    const QFont bold = SheetFont(9, true);
-    const QFont small = SheetFont(7.5);
+    const QFont font = SheetFont(8.5);
+    const QFont bold = SheetFont(8.5, true);
+    const QFont small = SheetFont(7);
     Heading(QStringLiteral("Girdiler"));
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const FieldDescription &field = kFields[i];
@@ -591,7 +593,7 @@ void Sheet::Inputs(const SheetSection &s, double width) {
         if (concreteClass || steelClass) {
             TextRight(kMargin + width - 40, Num(program), font);
             Text(kMargin + width - 36, Q(UnitSymbol(field.quantity)), font);
-            y_ += 11;
+            y_ += 9.5;
             Text(kMargin + 48,
                  Q(concreteClass ? ClassName(classes.concrete) : ClassName(classes.steel)),
                  SheetFont(8, true));
@@ -605,14 +607,14 @@ void Sheet::Inputs(const SheetSection &s, double width) {
                                Val(characteristic), Val(factor), Num(characteristic / factor)),
                       small, kMuted);
             Text(kMargin + width - 36, QStringLiteral("MPa"), small, kMuted);
-            y_ += 11;
+            y_ += 9.5;
             continue;
         }
         TextRight(kMargin + width - 40, Val(converted ? entered.value : program), font);
         Text(kMargin + width - 36,
              converted ? QString::fromStdString(entered.unit) : Q(UnitSymbol(field.quantity)),
              font);
-        y_ += 12;
+        y_ += 10.5;
         if (converted) {
             // 2 to 4 decimals: enough to recognise, not to mislead.
             const double magnitude = std::fabs(program);
@@ -620,50 +622,48 @@ void Sheet::Inputs(const SheetSection &s, double width) {
             TextRight(kMargin + width - 40, QStringLiteral("= ") + Num(program, decimals), small,
                       kMuted);
             Text(kMargin + width - 36, Q(UnitSymbol(field.quantity)), small, kMuted);
-            y_ += 10;
+            y_ += 8.5;
         }
     }
 }
 
-void Sheet::Combinations(const Detail &d, double width) {
-    const QFont font = SheetFont(9);
-    Heading(QStringLiteral("Yük birleşimleri"));
+void Sheet::Combinations(const Detail &d, double x, double width) {
+    const QFont font = SheetFont(8.5);
+    y_ += 4;
+    Text(x, QStringLiteral("Yük birleşimleri"), SheetFont(9.5, true));
+    y_ += 12;
     const auto valueRow = [&](const QString &label, double value, bool bold = false) {
-        Text(kMargin, label, SheetFont(9, bold));
-        TextRight(kMargin + width - 40, Num(value), SheetFont(9, bold));
-        Text(kMargin + width - 36, QStringLiteral("t·cm"), font);
-        y_ += 12;
+        Text(x, label, SheetFont(8.5, bold));
+        TextRight(x + width - 40, Num(value), SheetFont(8.5, bold));
+        Text(x + width - 36, QStringLiteral("t·cm"), font);
+        y_ += 10.5;
     };
     for (int i = 0; i < 5; ++i)
         valueRow(Combination(i + 1), d.Mu[static_cast<std::size_t>(i)]);
     valueRow(QStringLiteral("Md = en büyük (Mu1, Mu2, Mu3)"), d.Md, true);
     valueRow(QStringLiteral("Mneg = en küçük (Mu4, Mu5, 0)"), d.Mneg, true);
-    y_ += 4;
-    Text(kMargin,
-         Formula(QStringLiteral("K1 = %1    ρb = %2    ρmax = 0.85 ρb = %3"))
-             .arg(Num(d.K1), Num(d.RhoB, 6), Num(d.RhoMax, 6)),
-         font);
-    y_ += 12;
-    Text(kMargin, QStringLiteral("d = D − pas payı = %1 cm").arg(Num(d.Deff)), font);
-    y_ += 12;
+    y_ += 2;
+    Text(x, Formula(QStringLiteral("K1 = %1   ρb = %2")).arg(Num(d.K1), Num(d.RhoB, 6)), font);
+    y_ += 10.5;
+    Text(x, Formula(QStringLiteral("ρmax = 0.85 ρb = %1")).arg(Num(d.RhoMax, 6)), font);
+    y_ += 10.5;
+    Text(x, QStringLiteral("d = D − pas payı = %1 cm").arg(Num(d.Deff)), font);
+    y_ += 10.5;
 }
 
-// What the bars' places rest on, said as the assumptions they are.
+// What the bars' places rest on, in a line: the rules behind it are
+// stated once, on the cover.
 void Sheet::Layout(const Detail &d) {
-    Heading(QStringLiteral("Donatı yerleşimi (varsayımlar)"));
+    y_ += 4;
     Paragraph(kMargin, kContentWidth,
-              QStringLiteral("Net beton örtüsü %1 mm (etriyeye), etriye Ø%2, en büyük agrega "
-                             "%3 mm; deprem tasarım sınıfı DTS %4. Çubuklar etriyenin içinde, "
-                             "net aralık en az çap, 25 mm ve agreganın 4/3'ü; sığmayan çubuklar "
-                             "ikinci sıraya (çap + en az çap ve 25 mm yukarı). Girilen pas payı "
-                             "tasarımda d = D − pas payı için kullanıldı; denetimler çubukların "
-                             "gerçek yerini kullanır. Çizimin ölçeği, sayfa A4'e tam boyutta "
-                             "basıldığında geçerlidir.")
+              QStringLiteral("Donatı yerleşimi: net beton örtüsü %1 mm (etriyeye), etriye Ø%2, en "
+                             "büyük agrega %3 mm; DTS %4 (varsayımlar kapakta).")
                   .arg(d.layout.clearCover)
                   .arg(d.layout.stirrup)
                   .arg(d.layout.aggregate)
                   .arg(Q(SeismicClassName(d.dts))),
               SheetFont(8.5));
+    y_ += 2;
 }
 
 void Sheet::Faces(const Detail &d) {
@@ -821,9 +821,9 @@ void Sheet::Checks(const Detail &d) {
 // their limits.
 void Sheet::Shear(const InputValues &in, const EnteredRow &entered, const ShearDesign &s) {
     Heading(QStringLiteral("Kesme donatısı"), 30);
-    const QFont font = SheetFont(9);
-    const QFont small = SheetFont(8.5);
-    const QFont bold = SheetFont(9, true);
+    const QFont font = SheetFont(8.5);
+    const QFont small = SheetFont(8);
+    const QFont bold = SheetFont(8.5, true);
     const double width = kContentWidth;
     // Each force as entered, and in t where its unit was another.
     const auto force = [&](std::size_t i) {
@@ -844,12 +844,19 @@ void Sheet::Shear(const InputValues &in, const EnteredRow &entered, const ShearD
                   ? QStringLiteral("; kapasite kesmesi ") + force(kCapacityShearField)
                   : QStringLiteral("; kapasite kesmesi Vcap verilmedi");
     Paragraph(kMargin, width, forces + QLatin1Char('.'), font);
+    // The combinations in two columns: three rows instead of six.
+    int rowInColumn = 0;
     const auto valueRow = [&](const QString &label, double value, bool strong = false) {
-        Room(12);
-        Text(kMargin, label, strong ? bold : font);
-        TextRight(kMargin + 260, Num(value), strong ? bold : font);
-        Text(kMargin + 264, QStringLiteral("t"), font);
-        y_ += 12;
+        const double left = rowInColumn >= 3 ? kMargin + kContentWidth / 2 : kMargin;
+        if (rowInColumn == 3)
+            y_ -= 3 * 10.5;
+        if (rowInColumn == 0)
+            Room(3 * 10.5);
+        Text(left, label, strong ? bold : font);
+        TextRight(left + 200, Num(value), strong ? bold : font);
+        Text(left + 204, QStringLiteral("t"), font);
+        y_ += 10.5;
+        ++rowInColumn;
     };
     const QString formulas[] = {Formula(QStringLiteral("Vu1 = 1.4 Vg + 1.6 Vq")),
                                 Formula(QStringLiteral("Vu2 = Vg + 1.3 Vq + 1.3 Vw")),
@@ -957,7 +964,7 @@ void Sheet::Shear(const InputValues &in, const EnteredRow &entered, const ShearD
             Text(columns[2],
                  QStringLiteral("belirleyen: ") + Q(SpacingLimitText(governs, kSheetLanguage)),
                  SheetFont(7.5), kMuted);
-            y_ += 13;
+            y_ += 11;
         };
         QString zoneLimits = QStringLiteral("d/4 = %1").arg(Num(s.d / 4));
         if (s.smallestBar > 0)
@@ -1271,7 +1278,12 @@ void Sheet::Cover(const SheetContents &contents, std::size_t sections, bool summ
     const BarLayout &layout = options_.detailing.layout;
     item(QStringLiteral("Donatı yerleşimi"),
          QStringLiteral("Net beton örtüsü %1 mm (etriyeye), etriye Ø%2 (satırı kendi etriyesini "
-                        "vermedikçe), en büyük agrega %3 mm.")
+                        "vermedikçe), en büyük agrega %3 mm. Çubuklar etriyenin içinde, net "
+                        "aralık en az çap, 25 mm ve agreganın 4/3'ü; sığmayan çubuklar ikinci "
+                        "sıraya (çap + en az çap ve 25 mm yukarı). Girilen pas payı tasarımda "
+                        "d = D − pas payı için kullanıldı; denetimler çubukların gerçek yerini "
+                        "kullanır. Çizimlerin ölçeği, sayfa A4'e tam boyutta basıldığında "
+                        "geçerlidir.")
              .arg(layout.clearCover)
              .arg(layout.stirrup)
              .arg(layout.aggregate));
@@ -1490,7 +1502,7 @@ void Sheet::SectionPage(const SheetSection &s) {
     // page of its own for both.
     const bool results = r.status == SectionStatus::Results;
     if (r.inputsRead)
-        Room(kDrawingHeight);
+        Room(kDrawingHeight + (results ? kCombinationsHeight : 0));
     const double top = y_;
     const int topPage = page_;
     const double left = kDrawingLeft;
@@ -1499,8 +1511,14 @@ void Sheet::SectionPage(const SheetSection &s) {
                 QRectF(kMargin + left, top - 4, kContentWidth - left, kDrawingHeight));
         Inputs(s, left - 12);
     }
+    double right = top + kDrawingHeight;
     if (results) {
-        Combinations(r.detail, left - 12);
+        // In the drawing's column, beneath it: the inputs have the left.
+        const double inputsEnd = y_;
+        y_ = top + kDrawingHeight + 4;
+        Combinations(r.detail, kMargin + left, kContentWidth - left);
+        right = y_;
+        y_ = inputsEnd;
     } else {
         y_ += 8;
         Heading(QStringLiteral("Sonuç"));
@@ -1511,11 +1529,11 @@ void Sheet::SectionPage(const SheetSection &s) {
         y_ += 2;
         Paragraph(kMargin, left - 12, Q(StatusSentence(r, kSheetLanguage)), SheetFont(9));
     }
-    y_ = (page_ == topPage ? std::max(y_, top + kDrawingHeight) : y_) + 6;
+    y_ = (page_ == topPage ? std::max(y_, right) : y_) + 6;
     if (results) {
         const Detail &d = r.detail;
         Heading(QStringLiteral("Tasarım geçişleri"));
-        const QFont font = SheetFont(9);
+        const QFont font = SheetFont(8.5);
         const auto passLine = [&](const PassRecord &pass, const QString &moment) {
             Paragraph(kMargin, kContentWidth,
                       QStringLiteral("%1, Md = %2 t·cm: %3; %4 iterasyon; Ast = %5 cm², "
