@@ -44,6 +44,16 @@ int ShearFieldOfName(std::string_view name) {
     return -1;
 }
 
+// The material class columns: 0 concrete, 1 steel (the fields they stand
+// for), or -1.
+int ClassColumnOf(std::string_view name) {
+    if (name == "beton" || name == "concrete")
+        return 0;
+    if (name == "celik" || name == "steel")
+        return 1;
+    return -1;
+}
+
 // The stirrup column (diameter or legs) that a folded name means, or -1.
 int StirrupFieldOfName(std::string_view name) {
     for (std::size_t i = 0; i < kStirrupFieldCount; ++i)
@@ -235,12 +245,16 @@ char DelimiterOf(std::string_view line, char forced) {
     return delimiter;
 }
 
-HeaderFit FitAsHeader(const std::vector<std::string> &fields) {
+HeaderFit FitAsHeader(const std::vector<std::string> &fields, const MaterialClasses &byOption) {
     bool names = false;
     bool named[kFieldCount] = {};
+    named[0] = byOption.concrete != ConcreteClass::None;
+    named[1] = byOption.steel != SteelClass::None;
     for (const std::string &field : fields) {
         const std::string name = FoldedName(field);
-        const int index = FieldOfName(name);
+        int index = FieldOfName(name);
+        if (index < 0)
+            index = ClassColumnOf(name);
         if (index >= 0)
             named[index] = true;
         names = names || index >= 0 || ShearFieldOfName(name) >= 0 ||
@@ -254,7 +268,8 @@ HeaderFit FitAsHeader(const std::vector<std::string> &fields) {
     return names ? HeaderFit::NamesSome : HeaderFit::NamesNothing;
 }
 
-bool ReadHeader(const std::vector<std::string> &fields, HeaderLayout &layout, std::string &error) {
+bool ReadHeader(const std::vector<std::string> &fields, HeaderLayout &layout, std::string &error,
+                const MaterialClasses &byOption) {
     layout = HeaderLayout();
     layout.fields = fields;
     layout.column.fill(-1);
@@ -304,6 +319,20 @@ bool ReadHeader(const std::vector<std::string> &fields, HeaderLayout &layout, st
                 layout.shearUnits[index] = unit;
             continue;
         }
+        const int materialClass = ClassColumnOf(name);
+        if (materialClass >= 0) {
+            int &column = materialClass == 0 ? layout.concreteColumn : layout.steelColumn;
+            if (column >= 0) {
+                error = "column " + layout.fields[i] + " is given twice";
+                return false;
+            }
+            if (hasUnit) {
+                error = "column " + layout.fields[i] + ": a class has no unit";
+                return false;
+            }
+            column = static_cast<int>(i);
+            continue;
+        }
         const int stirrup = StirrupFieldOfName(name);
         if (stirrup >= 0) {
             const auto index = static_cast<std::size_t>(stirrup);
@@ -351,16 +380,23 @@ bool ReadHeader(const std::vector<std::string> &fields, HeaderLayout &layout, st
     }
     std::string missing;
     std::vector<std::string_view> optional;
+    // Fcd and Fyd may come from a class instead: a column of classes, or
+    // the command line's.
+    const bool byClass[kFieldCount] = {
+        layout.concreteColumn >= 0 || byOption.concrete != ConcreteClass::None,
+        layout.steelColumn >= 0 || byOption.steel != SteelClass::None};
     for (std::size_t field = 0; field < kFieldCount; ++field) {
         if (kFields[field].optional)
             optional.push_back(kFields[field].name);
-        else if (layout.column[field] < 0)
+        else if (layout.column[field] < 0 && !byClass[field])
             missing += (missing.empty() ? "" : ", ") + std::string(kFields[field].name);
     }
     if (!missing.empty()) {
         error = "missing column" +
                 std::string(missing.find(',') == std::string::npos ? " " : "s ") + missing + " (" +
-                Enumeration(optional) + " may be left out)";
+                Enumeration(optional) +
+                " may be left out; a column beton or concrete of classes stands for Fcd, "
+                "\u00E7elik or steel for Fyd)";
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "input/material_class.h"
 #include "input/section_result.h"
 
 namespace kesit {
@@ -39,6 +40,10 @@ struct HeaderLayout {
     std::array<int, kFieldCount> column{};
     int nameColumn = -1;     // -1: no name column
     int locationColumn = -1; // -1: every row where the command line puts it
+    // The material classes' columns (beton / concrete, çelik / steel), -1
+    // when not given: a row names a class there or gives Fcd (Fyd).
+    int concreteColumn = -1;
+    int steelColumn = -1;
     // Where each result column already is (-1: appended when written).
     std::array<int, kResultColumnCount> resultColumn = [] {
         std::array<int, kResultColumnCount> none{};
@@ -89,13 +94,16 @@ bool ParseLocation(std::string_view text, Location &location);
 char DelimiterOf(std::string_view line, char forced);
 
 // How a row would serve as a header: it names at least Fcd, Fyd, Bw and D
-// (with their aliases), or some column, or none at all.
+// (with their aliases; a class column, or a class `byOption`, stands for
+// Fcd or Fyd), or some column, or none at all.
 enum class HeaderFit { NamesNothing, NamesSome, Header };
-HeaderFit FitAsHeader(const std::vector<std::string> &fields);
+HeaderFit FitAsHeader(const std::vector<std::string> &fields, const MaterialClasses &byOption = {});
 
 // The layout of a header row; false with `error` naming the column (a
 // missing required column, a column given twice, a unit that is unknown or
-// of the wrong kind).
-bool ReadHeader(const std::vector<std::string> &fields, HeaderLayout &layout, std::string &error);
+// of the wrong kind). A class given `byOption` makes its strength's column
+// optional.
+bool ReadHeader(const std::vector<std::string> &fields, HeaderLayout &layout, std::string &error,
+                const MaterialClasses &byOption = {});
 
 } // namespace kesit

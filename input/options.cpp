@@ -135,6 +135,25 @@ const std::array<OptionDefinition, static_cast<std::size_t>(Option::Count)> kDef
      [](std::string_view value, CommandLine &line, std::string &problem) {
          return ParseSeismicClass(value, line.run.detailing.dts, problem);
      }},
+    {0, "concrete", "CLASS",
+     "the concrete class of every section, C16 to C50 (C30 or C30/37): Fcd = fck / 1.5, "
+     "replacing the Fcd given in the arguments, lines or a table (a table may name each row's "
+     "class in a column beton or concrete instead)",
+     [](std::string_view value, CommandLine &line, std::string &problem) {
+         if (ParseConcreteClass(value, line.run.materials.concrete, problem))
+             return true;
+         problem = "--concrete " + problem;
+         return false;
+     }},
+    {0, "steel", "CLASS",
+     "the reinforcing steel of every section, S220, S420, B420C or B500C: Fyd = fyk / 1.15, "
+     "replacing the Fyd given (a table's column \u00E7elik or steel names each row's)",
+     [](std::string_view value, CommandLine &line, std::string &problem) {
+         if (ParseSteelClass(value, line.run.materials.steel, problem))
+             return true;
+         problem = "--steel " + problem;
+         return false;
+     }},
     {0, "delimiter", "CHAR",
      "the field delimiter: ';', ',' or tab (default: ';', or for a spreadsheet the one its "
      "header row shows)",
@@ -181,6 +200,15 @@ const std::array<OptionDefinition, static_cast<std::size_t>(Option::Count)> kDef
      TakeTitle<&TitleBlock::engineer>},
     {0, "company", "NAME", "the engineer's company, for the title block",
      TakeTitle<&TitleBlock::company>},
+    {0, "engineer-reg", "NO",
+     "the engineer's chamber registration number (oda sicil no), for the cover's signature "
+     "block",
+     TakeTitle<&TitleBlock::engineerReg>},
+    {0, "checker", "NAME",
+     "the checking engineer (kontrol eden), for the signature block and the title block",
+     TakeTitle<&TitleBlock::checker>},
+    {0, "checker-reg", "NO", "the checking engineer's chamber registration number",
+     TakeTitle<&TitleBlock::checkerReg>},
     {0, "revision", "TEXT", "the sheet's revision, for the title block (default 0)",
      TakeTitle<&TitleBlock::revision>},
     {0, "summary-only", "",
@@ -262,12 +290,41 @@ EvaluationOptions EvaluationFor(const RunOptions &options, bool detail,
     evaluation.conversions = conversions;
     evaluation.detail = detail ? &options.detailing : nullptr;
     evaluation.location = record && record->hasLocation ? record->location : options.location;
+    if (record)
+        evaluation.materials = record->materials;
+    if (options.materials.concrete != ConcreteClass::None)
+        evaluation.materials.concrete = options.materials.concrete;
+    if (options.materials.steel != SteelClass::None)
+        evaluation.materials.steel = options.materials.steel;
     evaluation.shear = record && record->hasShear ? &record->shear
                        : options.hasShear         ? &options.shear
                                                   : nullptr;
     if (record)
         evaluation.stirrup = record->stirrup;
     return evaluation;
+}
+
+std::string MaterialOptionNote(const RunOptions &options, const HeaderLayout &layout) {
+    std::string note;
+    const auto replaced = [&](std::string_view option, std::string_view name, int strengthColumn,
+                              int classColumn) {
+        std::string columns;
+        for (int column : {strengthColumn, classColumn})
+            if (column >= 0)
+                columns += (columns.empty() ? "" : " and ") +
+                           layout.fields[static_cast<std::size_t>(column)];
+        if (columns.empty())
+            return;
+        note += (note.empty() ? "" : "; ") + std::string(option) + " " + std::string(name) +
+                " is taken for every row; the table's column" +
+                (strengthColumn >= 0 && classColumn >= 0 ? "s " : " ") + columns + " not read";
+    };
+    const MaterialClasses &m = options.materials;
+    if (m.concrete != ConcreteClass::None)
+        replaced("--concrete", ClassName(m.concrete), layout.column[0], layout.concreteColumn);
+    if (m.steel != SteelClass::None)
+        replaced("--steel", ClassName(m.steel), layout.column[1], layout.steelColumn);
+    return note;
 }
 
 bool ParseCommandLine(const std::vector<std::string_view> &arguments,

@@ -25,6 +25,9 @@ enum class OutputFormat {
 // What ties a calculation sheet to its permit file, printed on every page.
 struct TitleBlock {
     std::string project, building, engineer, company, revision; // UTF-8
+    // Who signs: the engineer's and the checking engineer's chamber
+    // registration (oda sicil no), and the checking engineer.
+    std::string engineerReg, checker, checkerReg;
 };
 
 // What a run over an input is asked to do: how to read it, what to work
@@ -43,6 +46,9 @@ struct RunOptions {
     // --shear: the shear forces of the eleven arguments.
     bool hasShear = false;
     ShearInput shear;
+    // --concrete, --steel: the classes of every section, replacing its Fcd
+    // and Fyd (and a table's class columns).
+    MaterialClasses materials = {};
     // The calculation sheet's title block, and whether it is the summary
     // table alone.
     TitleBlock title;
@@ -66,6 +72,8 @@ enum class Option {
     Shear,
     Aggregate,
     SeismicClass,
+    Concrete,
+    Steel,
     Delimiter,
     DecimalMark,
     Encoding,
@@ -76,6 +84,9 @@ enum class Option {
     Building,
     Engineer,
     Company,
+    EngineerReg,
+    Checker,
+    CheckerReg,
     Revision,
     SummaryOnly,
     Force, // kesit-report's: an output not named .pdf
@@ -100,6 +111,11 @@ struct CommandLine {
 inline constexpr std::string_view kShearIsForArguments =
     "--shear goes with the eleven numbers; a table gives its shear forces in columns Vg, Vq, "
     "Ve, Vw (and Vcap)";
+
+// What a run whose classes come from the command line does with a table
+// that gives strengths or classes of its own, to be told once: empty when
+// the table gives none the option replaces.
+std::string MaterialOptionNote(const RunOptions &options, const HeaderLayout &layout);
 
 // Reads `arguments` (the program's name first) with the options
 // `accepted`. Options come before the operands; "--" ends them, and so

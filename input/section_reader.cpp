@@ -85,9 +85,11 @@ EnteredRow RowAsEntered(const InputRecord &record, const SectionReader &reader) 
         return row;
     row.fromTable = true;
     const HeaderLayout &layout = reader.Layout();
+    const bool byClass[2] = {record.materials.concrete != ConcreteClass::None,
+                             record.materials.steel != SteelClass::None};
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         EnteredValue &value = row.values[i];
-        value.given = layout.column[i] >= 0;
+        value.given = layout.column[i] >= 0 && !(i < 2 && byClass[i]);
         value.value = record.numbers[i];
         value.unit = layout.units[i];
     }
@@ -101,7 +103,8 @@ EnteredRow RowAsEntered(const InputRecord &record, const SectionReader &reader) 
     const std::vector<std::string> &texts = record.decoded.empty() ? record.fields : record.decoded;
     for (std::size_t c = 0; c < layout.fields.size() && c < texts.size(); ++c) {
         const int column = static_cast<int>(c);
-        bool used = column == layout.nameColumn;
+        bool used = column == layout.nameColumn || column == layout.concreteColumn ||
+                    column == layout.steelColumn;
         for (int at : layout.column)
             used = used || at == column;
         for (int at : layout.shearColumn)
@@ -167,7 +170,7 @@ std::size_t SplitPlainLine(std::string_view line, char delimiter,
 SectionReader::SectionReader(InputSource &source, const ReaderOptions &options)
     : source_(&source), forcedDelimiter_(options.delimiter), forcedMark_(options.decimalMark),
       keepFields_(options.keepFields), delimiter_(options.delimiter ? options.delimiter : ';'),
-      started_(options.noHeader), encoding_(options.encoding) {
+      started_(options.noHeader), encoding_(options.encoding), byOption_(options.byOption) {
     if (source.workbook) {
         workbook_ = std::make_unique<WorkbookReader>();
         encoding_ = Encoding::Utf8; // a workbook's text is UTF-8, whatever a text's option says
@@ -191,7 +194,7 @@ SectionReader::SectionReader(std::FILE *in, const ReaderOptions &options)
     : ownSource_(std::make_unique<InputSource>()), forcedDelimiter_(options.delimiter),
       forcedMark_(options.decimalMark), keepFields_(options.keepFields),
       delimiter_(options.delimiter ? options.delimiter : ';'), started_(options.noHeader),
-      encoding_(options.encoding) {
+      encoding_(options.encoding), byOption_(options.byOption) {
     ownSource_->file = in;
     source_ = ownSource_.get();
 }
@@ -413,7 +416,7 @@ void SectionReader::Start(InputRecord &record, bool &haveRecord) {
         const char delimiter = DelimiterOf(decoded, forcedDelimiter_);
         if (SplitCsvLine(decoded, delimiter, fields) != SplitStatus::Ok)
             continue;
-        const HeaderFit fit = FitAsHeader(fields);
+        const HeaderFit fit = FitAsHeader(fields, byOption_);
         namesSome = namesSome || fit != HeaderFit::NamesNothing;
         if (fit != HeaderFit::Header)
             continue;
@@ -445,7 +448,7 @@ void SectionReader::Start(InputRecord &record, bool &haveRecord) {
         pendingAt_ = pending_.size();
         record.line = number;
         std::string error;
-        if (!ReadHeader(fields, layout_, error)) {
+        if (!ReadHeader(fields, layout_, error, byOption_)) {
             record.kind = RecordKind::HeaderError;
             record.error = "error: line " + std::to_string(number) + ": " + error;
         } else {
@@ -563,7 +566,7 @@ bool SectionReader::ReadRow(InputRecord &record) {
     if (mark_ == DecimalMark::Either)
         DecideMark(record, texts);
     std::string problems;
-    const auto problem = [&](std::string_view name, const std::string &what) {
+    const auto problem = [&](const std::string_view name, const std::string &what) {
         problems += (problems.empty() ? "" : "; ") + std::string(name) + ": " + what;
     };
     // The number in column `c`: true with `value`, false for an empty cell
@@ -610,10 +613,43 @@ bool SectionReader::ReadRow(InputRecord &record) {
         }
         return false;
     };
+    // The classes first: a row names a class or gives the strength, not
+    // both; the command line's class stands for every row's.
+    record.materials = byOption_;
+    bool byClass[2] = {byOption_.concrete != ConcreteClass::None,
+                       byOption_.steel != SteelClass::None};
+    const auto blankCell = [&](std::size_t c) {
+        if (c >= texts.size())
+            return true;
+        if (cells && c < record.cells.size() && record.cells[c].kind != CellKind::Empty &&
+            record.cells[c].kind != CellKind::Text)
+            return false;
+        return texts[c].find_first_not_of(" \t") == std::string::npos;
+    };
+    for (std::size_t m = 0; m < 2; ++m) {
+        const int column = m == 0 ? layout_.concreteColumn : layout_.steelColumn;
+        if (byClass[m] || column < 0 || blankCell(static_cast<std::size_t>(column)))
+            continue;
+        byClass[m] = true; // a class cell that reads no class is said once, not as a missing Fcd
+        const std::string &text = texts[static_cast<std::size_t>(column)];
+        const std::string &head = layout_.fields[static_cast<std::size_t>(column)];
+        std::string what;
+        const bool read = m == 0 ? ParseConcreteClass(text, record.materials.concrete, what)
+                                 : ParseSteelClass(text, record.materials.steel, what);
+        if (!read) {
+            problem(head, what);
+            continue;
+        }
+        const int strength = layout_.column[m];
+        if (strength >= 0 && !blankCell(static_cast<std::size_t>(strength)))
+            problem(std::string(kFields[m].name) + " and " + head,
+                    "both given (\"" + texts[static_cast<std::size_t>(strength)] + "\" and \"" +
+                        text + "\"); give the design strength or the class");
+    }
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const int column = layout_.column[i];
         record.numbers[i] = 0;
-        if (column < 0) {
+        if (column < 0 || (i < 2 && byClass[i])) {
             // A missing optional column reads as an empty field: 0.
             record.values[i] = std::string_view("");
             continue;
@@ -623,7 +659,17 @@ bool SectionReader::ReadRow(InputRecord &record) {
         const std::size_t before = problems.size();
         if (!number(c, kFields[i].name, record.numbers[i]) && problems.size() == before &&
             !kFields[i].optional)
-            problem(kFields[i].name, "the cell is empty");
+            problem(kFields[i].name,
+                    i < 2 && (i == 0 ? layout_.concreteColumn : layout_.steelColumn) >= 0
+                        ? "the cell is empty, and so is the class's"
+                        : "the cell is empty");
+    }
+    // A class column without Fcd (Fyd) beside it: each row names its class.
+    for (std::size_t m = 0; m < 2; ++m) {
+        const int column = m == 0 ? layout_.concreteColumn : layout_.steelColumn;
+        if (!byClass[m] && column >= 0 && layout_.column[m] < 0)
+            problem(layout_.fields[static_cast<std::size_t>(column)],
+                    "the cell is empty; name the class");
     }
     // The shear forces: a row with all of them empty has none.
     record.hasShear = false;
@@ -753,7 +799,7 @@ void SectionReader::StartWorkbook(InputRecord &record, bool &haveRecord) {
         texts.clear();
         for (const Cell &cell : row)
             texts.push_back(cell.kind == CellKind::Text ? cell.text : std::string());
-        const HeaderFit fit = FitAsHeader(texts);
+        const HeaderFit fit = FitAsHeader(texts, byOption_);
         namesSome = namesSome || fit != HeaderFit::NamesNothing;
         if (fit != HeaderFit::Header) {
             pendingRows_.emplace_back(number, row);
@@ -765,7 +811,7 @@ void SectionReader::StartWorkbook(InputRecord &record, bool &haveRecord) {
             preambleRows_.push_back(std::move(above.second));
         pendingRows_.clear();
         record.line = number;
-        if (!ReadHeader(texts, layout_, error)) {
+        if (!ReadHeader(texts, layout_, error, byOption_)) {
             record.kind = RecordKind::HeaderError;
             record.error = "error: line " + std::to_string(number) + ": " + error;
         } else {

@@ -62,6 +62,9 @@ struct ReaderOptions {
     bool keepFields = false;
     // Never take a line for a header (a line handled on its own).
     bool noHeader = false;
+    // Classes the command line gives: they replace every row's Fcd (Fyd)
+    // and class cells, which are then not read.
+    MaterialClasses byOption;
 };
 
 enum class RecordKind {
@@ -96,6 +99,8 @@ struct InputRecord {
     // row with every one of them empty has none.
     bool hasShear = false;
     ShearInput shear;
+    // The classes the row (or the command line) names for its materials.
+    MaterialClasses materials = {};
     // The shear forces as read, before conversion; given: the cell held one.
     std::array<bool, kShearFieldCount> shearGiven{};
     std::array<double, kShearFieldCount> shearNumbers{};
@@ -198,6 +203,7 @@ class SectionReader {
     bool carriageReturns_ = false;
     bool firstContentSeen_ = false;
     Encoding encoding_;
+    MaterialClasses byOption_;
     DecimalMark mark_ = DecimalMark::Either;
     char markSeen_ = 0;
     HeaderLayout layout_;

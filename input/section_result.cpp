@@ -21,6 +21,12 @@ double ReadTypedField(std::string_view text, std::string &scratch) {
     return ReadFieldValue(scratch);
 }
 
+// Fcd and Fyd, the first two fields, may come from a class instead.
+bool GivenByClass(const MaterialClasses &classes, std::size_t field) {
+    return (field == 0 && classes.concrete != ConcreteClass::None) ||
+           (field == 1 && classes.steel != SteelClass::None);
+}
+
 double Convert(double value, const UnitConversion &conversion) {
     if (conversion.IsIdentity())
         return value;
@@ -34,7 +40,14 @@ double Convert(double value, const UnitConversion &conversion) {
 void Evaluate(double (&v)[kFieldCount], const EvaluationOptions &options, SectionResult &result) {
     if (options.conversions)
         for (std::size_t i = 0; i < kFieldCount; ++i)
-            v[i] = Convert(v[i], (*options.conversions)[i]);
+            if (!GivenByClass(options.materials, i))
+                v[i] = Convert(v[i], (*options.conversions)[i]);
+    const MaterialClasses &classes = options.materials;
+    if (classes.concrete != ConcreteClass::None)
+        v[0] = DesignStrength(classes.concrete);
+    if (classes.steel != SteelClass::None)
+        v[1] = DesignStrength(classes.steel);
+    result.materials = classes;
     result.inputsRead = true;
     result.inputs = ValuesInOrder(v);
     if (options.detail)
@@ -86,7 +99,7 @@ SectionResult EvaluateWith(const EvaluationOptions &options, ReadValue read) {
     try {
         double v[kFieldCount];
         for (std::size_t i = 0; i < kFieldCount; ++i)
-            v[i] = read(i);
+            v[i] = GivenByClass(options.materials, i) ? 0 : read(i);
         Evaluate(v, options, result);
     } catch (const CalcFault &fault) {
         result.status = SectionStatus::Fault;

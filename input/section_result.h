@@ -9,6 +9,7 @@
 
 #include "calc/calc_fault.h"
 #include "detailing/detail.h"
+#include "input/material_class.h"
 #include "input/section_fields.h"
 
 namespace kesit {
@@ -40,6 +41,8 @@ struct SectionResult {
     FaultKind fault = FaultKind::InvalidOperation; // when status is Fault
     bool inputsRead = false;                       // false when reading a field faulted
     InputValues inputs;                            // as entered, in the program's units
+    // The classes Fcd and Fyd came from, None where they were entered.
+    MaterialClasses materials = {};
     Location location = Location::Span;
     double Ast = 0, Asb = 0; // when status is Results
     bool hasDetail = false;
@@ -60,6 +63,10 @@ struct EvaluationOptions {
     // Shear forces at the section (t): with the detail, the stirrups are
     // designed too.
     const ShearInput *shear = nullptr;
+    // A class given for the section replaces its Fcd or Fyd field: the
+    // field is not read, and its design strength is the class's, in kg/cm2
+    // whatever the field's unit.
+    MaterialClasses materials = {};
     // A row's stirrup diameter (mm) and legs over the detail options'; 0:
     // the options'.
     std::array<int, kStirrupFieldCount> stirrup{};

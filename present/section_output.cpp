@@ -397,9 +397,15 @@ struct DetailText {
 };
 
 // Strengths to two decimals (a strength given in MPa is no round number
-// of kg/cm2), lengths as held, moments to two decimals.
-void InputLines(std::string &out, const InputValues &in, const DetailText &t) {
-    out += "  Fcd " + t.Number(in.Fcd, 2) + ", Fyd " + t.Number(in.Fyd, 2) + " kg/cm2; " +
+// of kg/cm2), lengths as held, moments to two decimals; a strength from a
+// class names it.
+void InputLines(std::string &out, const InputValues &in, const MaterialClasses &classes,
+                const DetailText &t) {
+    const auto ofClass = [](std::string_view name) {
+        return name.empty() ? std::string() : " (" + std::string(name) + ")";
+    };
+    out += "  Fcd " + t.Number(in.Fcd, 2) + ofClass(ClassName(classes.concrete)) + ", Fyd " +
+           t.Number(in.Fyd, 2) + ofClass(ClassName(classes.steel)) + " kg/cm2; " +
            std::string(t.w.cover) + " " + t.Value(in.Cover) + ", Bw " + t.Value(in.Bw) + ", D " +
            t.Value(in.D) + ", Bt " + t.Value(in.Bt) + ", Dt " + t.Value(in.Dt) + " cm\n";
     out += "  Mg " + t.Number(in.Mg, 2) + ", Mq " + t.Number(in.Mq, 2) + ", Me " +
@@ -591,6 +597,17 @@ void WriteJson(std::string &out, const SectionResult &result, const SectionSourc
     else
         String(w, Message(result));
     InputObject(w, result);
+    // The classes Fcd and Fyd came from; null where they were entered.
+    Key(w, "concrete");
+    if (result.materials.concrete != ConcreteClass::None)
+        Name(w, ClassName(result.materials.concrete));
+    else
+        w.Null();
+    Key(w, "steel");
+    if (result.materials.steel != SteelClass::None)
+        Name(w, ClassName(result.materials.steel));
+    else
+        w.Null();
     Key(w, "location");
     Name(w, LocationName(result.location));
     if (result.status == SectionStatus::Results && result.hasDetail) {
@@ -754,7 +771,7 @@ void WriteDetailText(std::string &out, const SectionResult &result, const Sectio
                (t.turkish ? Styled(ResultText(result.Asb), {','}) : ResultText(result.Asb)) +
                " cm2\n";
     if (result.inputsRead)
-        InputLines(out, result.inputs, t);
+        InputLines(out, result.inputs, result.materials, t);
     if (result.hasDetail)
         out += "  " + t.Location(result.location) + std::string(w.positiveStretches) +
                t.Face(TensionFace(PassMoment::Positive, result.location)) +

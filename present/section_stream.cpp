@@ -452,6 +452,7 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
     readerOptions.decimalMark = options.decimalMark;
     readerOptions.encoding = options.encoding;
     readerOptions.keepFields = options.format == OutputFormat::Csv || !target.workbook.empty();
+    readerOptions.byOption = options.materials;
     SectionReader reader(in, readerOptions);
     std::unique_ptr<TableOutput> tableOutput;
     std::unique_ptr<TableWriter> table;
@@ -502,6 +503,9 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
             }
             const bool detailed =
                 format == OutputFormat::Csv ? options.detail : WantsDetail(options);
+            const std::string note = MaterialOptionNote(options, reader.Layout());
+            if (!note.empty())
+                std::fprintf(messages, "%s: note: %s\n", program, note.c_str());
             if (reader.Layout().HasShear() && !detailed)
                 std::fprintf(messages, "%s: %s\n", program, kStirrupsNeedDetail.data());
             continue;

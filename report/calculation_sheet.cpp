@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "kesit_version.h"
 #include "present/numbers.h"
@@ -41,6 +42,9 @@ constexpr double kFooterTop = kFrameTop;
 // Text goes no lower than this: a line that would is carried to a new page.
 constexpr double kBodyBottom = kFooterTop - 8;
 constexpr double kRowHeight = 14;
+// A summary cell wraps over at most this many lines: a 60-character name
+// takes two or three.
+constexpr int kSummaryLines = 4;
 // A page's title takes at most this many lines: a longer beam name is cut
 // with "…" there, and given whole at the end of its page.
 constexpr int kTitleLines = 3;
@@ -49,7 +53,9 @@ constexpr int kTitleLines = 3;
 constexpr double kKeptTogether = 120;
 // The drawing's box beside the inputs.
 constexpr double kDrawingLeft = 300;
-constexpr double kDrawingHeight = 330;
+constexpr double kDrawingHeight = 212;
+// Beneath the drawing, in its column, the load combinations.
+constexpr double kCombinationsHeight = 118;
 
 const QColor kInk(0, 0, 0);
 const QColor kMuted(90, 90, 90);
@@ -189,6 +195,29 @@ double LayOutLines(QTextLayout &layout, double width, QPaintDevice *device) {
     return std::max(height, 0.0);
 }
 
+// Lays `layout`'s text out as LayOutLines does, in at most `lines` lines:
+// a longer text (a name of hundreds of characters, given whole on its own
+// page) is cut to the longest start that fits with "…".
+double LayOutWithin(QTextLayout &layout, double width, int lines, QPaintDevice *device) {
+    double height = LayOutLines(layout, width, device);
+    if (layout.lineCount() <= lines)
+        return height;
+    const QString text = layout.text();
+    const auto cut = [&](qsizetype length) {
+        if (length > 0 && text[length - 1].isHighSurrogate())
+            --length;
+        layout.setText(text.left(length) + QStringLiteral("…"));
+        return LayOutLines(layout, width, device);
+    };
+    qsizetype fits = 0, over = text.size();
+    while (over - fits > 1) {
+        const qsizetype middle = fits + (over - fits) / 2;
+        cut(middle);
+        (layout.lineCount() <= lines ? fits : over) = middle;
+    }
+    return cut(fits);
+}
+
 // A device that takes every byte and keeps none: the sheet is laid out
 // once on it to count its pages.
 class Discard : public QIODevice {
@@ -275,7 +304,10 @@ class Sheet {
     // painted (the sections are still gone over, quickly).
     bool Stopped() const { return file_ && file_->Failure() != 0; }
 
+    void Cover(const SheetContents &contents, std::size_t sections, bool summary);
     bool Summary(SheetSections &sections, std::string &error);
+    // What the cover will say, learnt as the sections are gone over.
+    void Learn(SheetContents *contents) { learn_ = contents; }
     void SectionPage(const SheetSection &s);
     // False when the PDF could not be finished.
     bool End() {
@@ -303,6 +335,8 @@ class Sheet {
         Title({}, continuation_, QStringLiteral(" (devam)"));
     }
     void Footer();
+    int FitText(const QRectF &box, const QString &text, double points, bool bold = false,
+                const QColor &ink = kInk);
     // A page's title: `before`, the name, `after`, wrapped within
     // kTitleLines; true when the name's own text had to be cut.
     bool Title(const QString &before, const Name &name, const QString &after,
@@ -321,7 +355,7 @@ class Sheet {
     double Paragraph(double x, double width, const QString &text, const QFont &font,
                      const QColor &ink = kInk);
     void Inputs(const SheetSection &s, double width);
-    void Combinations(const Detail &d, double width);
+    void Combinations(const Detail &d, double x, double width);
     void Layout(const Detail &d);
     void Faces(const Detail &d);
     void Checks(const Detail &d);
@@ -338,14 +372,17 @@ class Sheet {
     SheetOptions options_;
     bool measuring_;
     const FileDevice *file_;
+    SheetContents *learn_ = nullptr;
     // The heading of a page the current one runs over to: `continuation_`,
     // then what follows it.
     Name continuation_;
 };
 
 // The title block, framed as project sheets have it: project, building,
-// date in the first row; engineer (and company), revision, page in the
-// second. What is not given shows a dash.
+// date in the first row; the engineer (and company), the checking
+// engineer, revision and page in the second. What is not given shows a
+// dash. A cell's text is never cut while it can be read: smaller, then on
+// two lines.
 void Sheet::Footer() {
     if (measuring_)
         return; // the frame's place is kept on every page whatever it holds
@@ -356,17 +393,21 @@ void Sheet::Footer() {
     QString engineer = given(t.engineer);
     if (!t.company.empty())
         engineer += QStringLiteral(" (") + QString::fromUtf8(t.company.c_str()) + QLatin1Char(')');
-    const double widths[] = {0.45, 0.33, 0.22};
-    const QString cells[2][3] = {
-        {QStringLiteral("Proje: ") + given(t.project), QStringLiteral("Yapı: ") + given(t.building),
-         QStringLiteral("Tarih: ") + options_.date.toString(QStringLiteral("dd.MM.yyyy"))},
-        {QStringLiteral("Mühendis: ") + engineer,
-         QStringLiteral("Revizyon: ") +
-             (t.revision.empty() ? QStringLiteral("0") : QString::fromUtf8(t.revision.c_str())),
-         QStringLiteral("Sayfa %1 / %2").arg(page_).arg(pageCount_)},
+    struct Cell {
+        double width; // of the content's width
+        QString text;
     };
-    const QFont font = SheetFont(7.5);
-    const QFontMetricsF metrics(font, &writer_);
+    const std::vector<Cell> rows[2] = {
+        {{0.50, QStringLiteral("Proje: ") + given(t.project)},
+         {0.32, QStringLiteral("Yapı: ") + given(t.building)},
+         {0.18, QStringLiteral("Tarih: ") + options_.date.toString(QStringLiteral("dd.MM.yyyy"))}},
+        {{0.34, QStringLiteral("Hesabı yapan: ") + engineer},
+         {0.30, QStringLiteral("Kontrol eden: ") + given(t.checker)},
+         {0.18,
+          QStringLiteral("Revizyon: ") +
+              (t.revision.empty() ? QStringLiteral("0") : QString::fromUtf8(t.revision.c_str()))},
+         {0.18, QStringLiteral("Sayfa %1 / %2").arg(page_).arg(pageCount_)}},
+    };
     const double rowHeight = kFrameHeight / 2;
     painter_.setPen(QPen(kInk, 0.6));
     painter_.setBrush(Qt::NoBrush);
@@ -374,25 +415,61 @@ void Sheet::Footer() {
     painter_.setPen(QPen(kRule, 0.5));
     painter_.drawLine(QPointF(kMargin, kFrameTop + rowHeight),
                       QPointF(kPageWidth - kMargin, kFrameTop + rowHeight));
-    painter_.setFont(font);
-    double left = kMargin;
-    for (int column = 0; column < 3; ++column) {
-        const double width = kContentWidth * widths[column];
-        if (column > 0) {
-            painter_.setPen(QPen(kRule, 0.5));
-            painter_.drawLine(QPointF(left, kFrameTop), QPointF(left, kFrameTop + kFrameHeight));
+    for (int row = 0; row < 2; ++row) {
+        double left = kMargin;
+        const double top = kFrameTop + row * rowHeight;
+        for (std::size_t column = 0; column < rows[row].size(); ++column) {
+            const double width = kContentWidth * rows[row][column].width;
+            if (column > 0) {
+                painter_.setPen(QPen(kRule, 0.5));
+                painter_.drawLine(QPointF(left, top), QPointF(left, top + rowHeight));
+            }
+            FitText(QRectF(left + 4, top + 1, width - 8, rowHeight - 2), rows[row][column].text,
+                    7.5);
+            left += width;
         }
-        painter_.setPen(kInk);
-        for (int row = 0; row < 2; ++row)
-            painter_.drawText(QRectF(left + 4, kFrameTop + row * rowHeight, width - 8, rowHeight),
-                              Qt::AlignLeft | Qt::AlignVCenter,
-                              metrics.elidedText(cells[row][column], Qt::ElideRight, width - 8));
-        left += width;
     }
     painter_.setPen(kMuted);
+    painter_.setFont(SheetFont(7.5));
     painter_.drawText(QRectF(kMargin, kFrameTop + kFrameHeight + 2, kContentWidth, 10),
                       Qt::AlignLeft | Qt::AlignVCenter,
                       QStringLiteral("Kesit " KESIT_VERSION " · Kesit Donatı Hesabı"));
+}
+
+// `text` in `box`, left and centred: on one line at `points` or smaller
+// (down to 6 pt), else wrapped in as few lines as fit, down to 5 pt; only
+// text too long for that is cut, with "…". Returns the lines drawn.
+int Sheet::FitText(const QRectF &box, const QString &text, double points, bool bold,
+                   const QColor &ink) {
+    for (double size = points; size >= 6 - 1e-9; size -= 0.5) {
+        const QFont font = SheetFont(size, bold);
+        if (QFontMetricsF(font, &writer_).horizontalAdvance(text) <= box.width()) {
+            if (!measuring_) {
+                painter_.setFont(font);
+                painter_.setPen(ink);
+                painter_.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+            }
+            return 1;
+        }
+    }
+    for (double size = std::min(points, 6.5); size >= 5 - 1e-9; size -= 0.5) {
+        const QFont font(SheetFont(size, bold), &writer_);
+        QTextLayout layout(text, font, &writer_);
+        const double height = LayOutLines(layout, box.width(), &writer_);
+        if (height <= box.height() || size <= 5 + 1e-9) {
+            if (!measuring_) {
+                painter_.setPen(ink);
+                painter_.save();
+                painter_.setClipRect(box.adjusted(0, -1, 0, 1));
+                layout.draw(
+                    &painter_,
+                    QPointF(box.left(), box.top() + std::max(0.0, (box.height() - height) / 2)));
+                painter_.restore();
+            }
+            return layout.lineCount();
+        }
+    }
+    return 0;
 }
 
 double Sheet::Text(double x, const QString &text, const QFont &font, const QColor &ink) {
@@ -456,10 +533,10 @@ bool Sheet::Title(const QString &before, const Name &name, const QString &after,
 
 void Sheet::Heading(const QString &text, double following) {
     // A heading is never the last line of its page.
-    Room(19 + following);
-    y_ += 6;
-    Text(kMargin, text, SheetFont(10, true));
-    y_ += 13;
+    Room(16 + following);
+    y_ += 4;
+    Text(kMargin, text, SheetFont(9.5, true));
+    y_ += 12;
 }
 
 void Sheet::Rule(double weight) {
@@ -497,23 +574,47 @@ double Sheet::Paragraph(double x, double width, const QString &text, const QFont
 // unit was converted, the program's value beneath, in its unit.
 void Sheet::Inputs(const SheetSection &s, double width) {
     const InputValues &in = s.result.inputs;
-    const QFont font = SheetFont(9);
-    const QFont bold = SheetFont(9, true);
-    const QFont small = SheetFont(7.5);
+    const QFont font = SheetFont(8.5);
+    const QFont bold = SheetFont(8.5, true);
+    const QFont small = SheetFont(7);
     Heading(QStringLiteral("Girdiler"));
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const FieldDescription &field = kFields[i];
         const EnteredValue &entered = s.entered.values[i];
         const double program = in.*field.value;
-        const bool converted =
-            s.entered.fromTable && !entered.unit.empty() && entered.value != program;
+        const bool converted = s.entered.fromTable && entered.given && !entered.unit.empty() &&
+                               entered.value != program;
         Text(kMargin, Q(FieldSymbol(i, kSheetLanguage)), bold);
         Text(kMargin + 48, Q(FieldMeaning(i, kSheetLanguage)), font, kMuted);
+        // A strength from a class: the class beneath it, and how it follows.
+        const MaterialClasses &classes = s.result.materials;
+        const bool concreteClass = i == 0 && classes.concrete != ConcreteClass::None;
+        const bool steelClass = i == 1 && classes.steel != SteelClass::None;
+        if (concreteClass || steelClass) {
+            TextRight(kMargin + width - 40, Num(program), font);
+            Text(kMargin + width - 36, Q(UnitSymbol(field.quantity)), font);
+            y_ += 9.5;
+            Text(kMargin + 48,
+                 Q(concreteClass ? ClassName(classes.concrete) : ClassName(classes.steel)),
+                 SheetFont(8, true));
+            const double characteristic = concreteClass ? CharacteristicStrength(classes.concrete)
+                                                        : CharacteristicStrength(classes.steel);
+            const double factor = concreteClass ? kConcreteFactor : kSteelFactor;
+            TextRight(kMargin + width - 40,
+                      QStringLiteral("%1 / %2 = %3 / %4 = %5")
+                          .arg(concreteClass ? QStringLiteral("fck") : QStringLiteral("fyk"),
+                               concreteClass ? QStringLiteral("γmc") : QStringLiteral("γms"),
+                               Val(characteristic), Val(factor), Num(characteristic / factor)),
+                      small, kMuted);
+            Text(kMargin + width - 36, QStringLiteral("MPa"), small, kMuted);
+            y_ += 9.5;
+            continue;
+        }
         TextRight(kMargin + width - 40, Val(converted ? entered.value : program), font);
         Text(kMargin + width - 36,
              converted ? QString::fromStdString(entered.unit) : Q(UnitSymbol(field.quantity)),
              font);
-        y_ += 12;
+        y_ += 10.5;
         if (converted) {
             // 2 to 4 decimals: enough to recognise, not to mislead.
             const double magnitude = std::fabs(program);
@@ -521,50 +622,48 @@ void Sheet::Inputs(const SheetSection &s, double width) {
             TextRight(kMargin + width - 40, QStringLiteral("= ") + Num(program, decimals), small,
                       kMuted);
             Text(kMargin + width - 36, Q(UnitSymbol(field.quantity)), small, kMuted);
-            y_ += 10;
+            y_ += 8.5;
         }
     }
 }
 
-void Sheet::Combinations(const Detail &d, double width) {
-    const QFont font = SheetFont(9);
-    Heading(QStringLiteral("Yük birleşimleri"));
+void Sheet::Combinations(const Detail &d, double x, double width) {
+    const QFont font = SheetFont(8.5);
+    y_ += 4;
+    Text(x, QStringLiteral("Yük birleşimleri"), SheetFont(9.5, true));
+    y_ += 12;
     const auto valueRow = [&](const QString &label, double value, bool bold = false) {
-        Text(kMargin, label, SheetFont(9, bold));
-        TextRight(kMargin + width - 40, Num(value), SheetFont(9, bold));
-        Text(kMargin + width - 36, QStringLiteral("t·cm"), font);
-        y_ += 12;
+        Text(x, label, SheetFont(8.5, bold));
+        TextRight(x + width - 40, Num(value), SheetFont(8.5, bold));
+        Text(x + width - 36, QStringLiteral("t·cm"), font);
+        y_ += 10.5;
     };
     for (int i = 0; i < 5; ++i)
         valueRow(Combination(i + 1), d.Mu[static_cast<std::size_t>(i)]);
     valueRow(QStringLiteral("Md = en büyük (Mu1, Mu2, Mu3)"), d.Md, true);
     valueRow(QStringLiteral("Mneg = en küçük (Mu4, Mu5, 0)"), d.Mneg, true);
-    y_ += 4;
-    Text(kMargin,
-         Formula(QStringLiteral("K1 = %1    ρb = %2    ρmax = 0.85 ρb = %3"))
-             .arg(Num(d.K1), Num(d.RhoB, 6), Num(d.RhoMax, 6)),
-         font);
-    y_ += 12;
-    Text(kMargin, QStringLiteral("d = D − pas payı = %1 cm").arg(Num(d.Deff)), font);
-    y_ += 12;
+    y_ += 2;
+    Text(x, Formula(QStringLiteral("K1 = %1   ρb = %2")).arg(Num(d.K1), Num(d.RhoB, 6)), font);
+    y_ += 10.5;
+    Text(x, Formula(QStringLiteral("ρmax = 0.85 ρb = %1")).arg(Num(d.RhoMax, 6)), font);
+    y_ += 10.5;
+    Text(x, QStringLiteral("d = D − pas payı = %1 cm").arg(Num(d.Deff)), font);
+    y_ += 10.5;
 }
 
-// What the bars' places rest on, said as the assumptions they are.
+// What the bars' places rest on, in a line: the rules behind it are
+// stated once, on the cover.
 void Sheet::Layout(const Detail &d) {
-    Heading(QStringLiteral("Donatı yerleşimi (varsayımlar)"));
+    y_ += 4;
     Paragraph(kMargin, kContentWidth,
-              QStringLiteral("Net beton örtüsü %1 mm (etriyeye), etriye Ø%2, en büyük agrega "
-                             "%3 mm; deprem tasarım sınıfı DTS %4. Çubuklar etriyenin içinde, "
-                             "net aralık en az çap, 25 mm ve agreganın 4/3'ü; sığmayan çubuklar "
-                             "ikinci sıraya (çap + en az çap ve 25 mm yukarı). Girilen pas payı "
-                             "tasarımda d = D − pas payı için kullanıldı; denetimler çubukların "
-                             "gerçek yerini kullanır. Çizimin ölçeği, sayfa A4'e tam boyutta "
-                             "basıldığında geçerlidir.")
+              QStringLiteral("Donatı yerleşimi: net beton örtüsü %1 mm (etriyeye), etriye Ø%2, en "
+                             "büyük agrega %3 mm; DTS %4 (varsayımlar kapakta).")
                   .arg(d.layout.clearCover)
                   .arg(d.layout.stirrup)
                   .arg(d.layout.aggregate)
                   .arg(Q(SeismicClassName(d.dts))),
               SheetFont(8.5));
+    y_ += 2;
 }
 
 void Sheet::Faces(const Detail &d) {
@@ -722,9 +821,9 @@ void Sheet::Checks(const Detail &d) {
 // their limits.
 void Sheet::Shear(const InputValues &in, const EnteredRow &entered, const ShearDesign &s) {
     Heading(QStringLiteral("Kesme donatısı"), 30);
-    const QFont font = SheetFont(9);
-    const QFont small = SheetFont(8.5);
-    const QFont bold = SheetFont(9, true);
+    const QFont font = SheetFont(8.5);
+    const QFont small = SheetFont(8);
+    const QFont bold = SheetFont(8.5, true);
     const double width = kContentWidth;
     // Each force as entered, and in t where its unit was another.
     const auto force = [&](std::size_t i) {
@@ -745,12 +844,19 @@ void Sheet::Shear(const InputValues &in, const EnteredRow &entered, const ShearD
                   ? QStringLiteral("; kapasite kesmesi ") + force(kCapacityShearField)
                   : QStringLiteral("; kapasite kesmesi Vcap verilmedi");
     Paragraph(kMargin, width, forces + QLatin1Char('.'), font);
+    // The combinations in two columns: three rows instead of six.
+    int rowInColumn = 0;
     const auto valueRow = [&](const QString &label, double value, bool strong = false) {
-        Room(12);
-        Text(kMargin, label, strong ? bold : font);
-        TextRight(kMargin + 260, Num(value), strong ? bold : font);
-        Text(kMargin + 264, QStringLiteral("t"), font);
-        y_ += 12;
+        const double left = rowInColumn >= 3 ? kMargin + kContentWidth / 2 : kMargin;
+        if (rowInColumn == 3)
+            y_ -= 3 * 10.5;
+        if (rowInColumn == 0)
+            Room(3 * 10.5);
+        Text(left, label, strong ? bold : font);
+        TextRight(left + 200, Num(value), strong ? bold : font);
+        Text(left + 204, QStringLiteral("t"), font);
+        y_ += 10.5;
+        ++rowInColumn;
     };
     const QString formulas[] = {Formula(QStringLiteral("Vu1 = 1.4 Vg + 1.6 Vq")),
                                 Formula(QStringLiteral("Vu2 = Vg + 1.3 Vq + 1.3 Vw")),
@@ -858,7 +964,7 @@ void Sheet::Shear(const InputValues &in, const EnteredRow &entered, const ShearD
             Text(columns[2],
                  QStringLiteral("belirleyen: ") + Q(SpacingLimitText(governs, kSheetLanguage)),
                  SheetFont(7.5), kMuted);
-            y_ += 13;
+            y_ += 11;
         };
         QString zoneLimits = QStringLiteral("d/4 = %1").arg(Num(s.d / 4));
         if (s.smallestBar > 0)
@@ -1086,15 +1192,181 @@ void Sheet::Warnings(const kesit::Warnings &warnings) {
     }
 }
 
+// The classes a section's strengths came from, or that they were typed.
+void LearnMaterials(SheetContents &contents, const SheetSection &s) {
+    if (s.malformed || !s.result.inputsRead)
+        return;
+    const MaterialClasses &m = s.result.materials;
+    contents.concrete[static_cast<std::size_t>(m.concrete)] = true;
+    contents.steel[static_cast<std::size_t>(m.steel)] = true;
+    contents.strengthsEntered = contents.strengthsEntered || m.concrete == ConcreteClass::None ||
+                                m.steel == SteelClass::None;
+}
+
+// The first page: what the sheet is of, on what basis it was worked out,
+// where each section is, and who signs it.
+void Sheet::Cover(const SheetContents &contents, std::size_t sections, bool summary) {
+    NewPage();
+    if (measuring_)
+        return; // one page, whatever it holds
+    const TitleBlock &t = options_.title;
+    const auto given = [](const std::string &text) {
+        return text.empty() ? QStringLiteral("—") : QString::fromUtf8(text.c_str());
+    };
+    y_ += 14;
+    Text(kMargin, QStringLiteral("Betonarme kiriş kesitleri: donatı hesabı"), SheetFont(17, true));
+    y_ += 16;
+    Text(kMargin, QStringLiteral("Hesap raporu eki · %1 kesit").arg(sections), SheetFont(9.5),
+         kMuted);
+    y_ += 10;
+    Rule(0.8);
+    y_ += 16;
+    const QFont label = SheetFont(9, true);
+    const QFont font = SheetFont(9);
+    // A label and its text, wrapped beside it.
+    const auto item = [&](const QString &name, const QString &text, double indent = 110) {
+        Text(kMargin, name, label);
+        Paragraph(kMargin + indent, kContentWidth - indent, text, font);
+        y_ += 2;
+    };
+    QString company = given(t.company);
+    item(QStringLiteral("Proje"), given(t.project));
+    item(QStringLiteral("Yapı"), given(t.building));
+    item(QStringLiteral("Hesabı yapan"), given(t.engineer));
+    item(QStringLiteral("Firma"), company);
+    item(QStringLiteral("Revizyon"),
+         t.revision.empty() ? QStringLiteral("0") : QString::fromUtf8(t.revision.c_str()));
+    item(QStringLiteral("Tarih"), options_.date.toString(QStringLiteral("dd.MM.yyyy")));
+
+    Heading(QStringLiteral("Hesap esasları"));
+    item(QStringLiteral("Yönetmelikler"),
+         QStringLiteral("TS500:2000 Betonarme Yapıların Tasarım ve Yapım Kuralları; TBDY 2018 "
+                        "Türkiye Bina Deprem Yönetmeliği. Eşdeğer dikdörtgen gerilme bloğu."));
+    QString materials;
+    for (std::size_t i = 1; i < contents.concrete.size(); ++i)
+        if (contents.concrete[i]) {
+            const auto c = static_cast<ConcreteClass>(i);
+            materials +=
+                QStringLiteral("Beton %1: fck = %2 MPa, γmc = %3, fcd = %4 MPa = %5 "
+                               "kg/cm². ")
+                    .arg(Q(ClassName(c)), Val(CharacteristicStrength(c)), Val(kConcreteFactor),
+                         Num(CharacteristicStrength(c) / kConcreteFactor), Num(DesignStrength(c)));
+        }
+    for (std::size_t i = 1; i < contents.steel.size(); ++i)
+        if (contents.steel[i]) {
+            const auto c = static_cast<SteelClass>(i);
+            materials +=
+                QStringLiteral("Donatı çeliği %1: fyk = %2 MPa, γms = %3, fyd = %4 MPa "
+                               "= %5 kg/cm². ")
+                    .arg(Q(ClassName(c)), Val(CharacteristicStrength(c)), Val(kSteelFactor),
+                         Num(CharacteristicStrength(c) / kSteelFactor), Num(DesignStrength(c)));
+        }
+    if (materials.isEmpty())
+        materials = QStringLiteral("Tasarım dayanımları girildiği gibi (Fcd, Fyd; malzeme sınıfı "
+                                   "verilmedi), her kesitin sayfasında.");
+    else if (contents.strengthsEntered)
+        materials += QStringLiteral("Sınıfı verilmeyen kesitlerde tasarım dayanımları girildiği "
+                                    "gibi.");
+    item(QStringLiteral("Malzeme"), materials.trimmed());
+    item(QStringLiteral("Deprem"), QStringLiteral("Deprem tasarım sınıfı DTS %1.")
+                                       .arg(Q(SeismicClassName(options_.detailing.dts))));
+    QString combinations;
+    for (int i = 1; i <= 5; ++i)
+        combinations += Combination(i) + (i < 5 ? QStringLiteral("; ") : QStringLiteral(". "));
+    item(QStringLiteral("Yük birleşimleri"),
+         combinations + QStringLiteral("Kesme kuvvetleri aynı katsayılarla (Vu1 … Vu5)."));
+    const BarLayout &layout = options_.detailing.layout;
+    item(QStringLiteral("Donatı yerleşimi"),
+         QStringLiteral("Net beton örtüsü %1 mm (etriyeye), etriye Ø%2 (satırı kendi etriyesini "
+                        "vermedikçe), en büyük agrega %3 mm. Çubuklar etriyenin içinde, net "
+                        "aralık en az çap, 25 mm ve agreganın 4/3'ü; sığmayan çubuklar ikinci "
+                        "sıraya (çap + en az çap ve 25 mm yukarı). Girilen pas payı tasarımda "
+                        "d = D − pas payı için kullanıldı; denetimler çubukların gerçek yerini "
+                        "kullanır. Çizimlerin ölçeği, sayfa A4'e tam boyutta basıldığında "
+                        "geçerlidir.")
+             .arg(layout.clearCover)
+             .arg(layout.stirrup)
+             .arg(layout.aggregate));
+    item(QStringLiteral("Birimler"),
+         QStringLiteral("kg/cm², cm, cm², t·cm, t; 1 MPa = 1 / 0,0980665 kg/cm²."));
+
+    // The sections by page, in columns; the summary lists them all.
+    Heading(QStringLiteral("Kesitler"));
+    const QFont small = SheetFont(8);
+    constexpr int kListColumns = 2;
+    const double columnWidth = kContentWidth / kListColumns;
+    const double signatureTop = kBodyBottom - 96;
+    const double listTop = y_;
+    const int perColumn = std::max(1, static_cast<int>((signatureTop - 16 - listTop) / 11));
+    std::size_t shown = 0;
+    if (summary) {
+        Text(kMargin, QStringLiteral("Özet tablosu"), small);
+        TextRight(kMargin + columnWidth - 12, QStringLiteral("2"), small);
+        ++shown;
+    }
+    std::size_t listed = 0;
+    const std::size_t room = static_cast<std::size_t>(perColumn) * kListColumns;
+    for (const SheetContents::Entry &entry : contents.entries) {
+        if (shown == room)
+            break;
+        const double x = kMargin + columnWidth * static_cast<double>(shown / perColumn);
+        y_ = listTop + 11 * static_cast<double>(shown % perColumn);
+        const QString page = QString::number(entry.page);
+        const double pageWidth = QFontMetricsF(small, &writer_).horizontalAdvance(page);
+        Text(x,
+             QFontMetricsF(small, &writer_)
+                 .elidedText(QString::fromUtf8(entry.name.c_str()), Qt::ElideRight,
+                             columnWidth - 20 - pageWidth),
+             small);
+        TextRight(x + columnWidth - 12, page, small);
+        ++shown;
+        ++listed;
+    }
+    y_ = listTop + 11 * static_cast<double>(std::min<std::size_t>(shown, perColumn));
+    const std::size_t rest = contents.entries.size() - listed + contents.unlisted;
+    if (rest > 0) {
+        Text(kMargin,
+             QStringLiteral("… ve %1 kesit daha: özet tablosunda ve sırayla kendi sayfalarında.")
+                 .arg(rest),
+             small, kMuted);
+    }
+
+    // The signatures, at the foot of the page.
+    const double boxWidth = (kContentWidth - 20) / 2;
+    const struct {
+        QString role, name, reg;
+    } signers[] = {{QStringLiteral("Hesabı yapan"), given(t.engineer), given(t.engineerReg)},
+                   {QStringLiteral("Kontrol eden"), given(t.checker), given(t.checkerReg)}};
+    for (int i = 0; i < 2; ++i) {
+        const double left = kMargin + i * (boxWidth + 20);
+        painter_.setPen(QPen(kInk, 0.6));
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawRect(QRectF(left, signatureTop, boxWidth, 92));
+        y_ = signatureTop + 14;
+        Text(left + 8, signers[i].role, SheetFont(9.5, true));
+        y_ += 16;
+        Text(left + 8, QStringLiteral("Ad soyad:"), font, kMuted);
+        FitText(QRectF(left + 80, y_ - 10, boxWidth - 88, 14), signers[i].name, 9);
+        y_ += 16;
+        Text(left + 8, QStringLiteral("Oda sicil no:"), font, kMuted);
+        FitText(QRectF(left + 80, y_ - 10, boxWidth - 88, 14), signers[i].reg, 9);
+        y_ += 26;
+        Text(left + 8, QStringLiteral("İmza:"), font, kMuted);
+        painter_.setPen(QPen(kInk, 0.5));
+        painter_.drawLine(QPointF(left + 80, y_ + 1), QPointF(left + boxWidth - 10, y_ + 1));
+    }
+}
+
 bool Sheet::Summary(SheetSections &sections, std::string &error) {
     NewPage();
     continuation_ = Name{{}, QStringLiteral("Kiriş kesitleri: özet")};
     Title({}, continuation_, {},
           QStringLiteral("%1 kesit; her biri kendi sayfasında.").arg(sections.Readable()));
     constexpr int kColumns = 11;
-    const double columns[kColumns] = {kMargin,       kMargin + 70,  kMargin + 108, kMargin + 172,
-                                      kMargin + 214, kMargin + 246, kMargin + 278, kMargin + 326,
-                                      kMargin + 374, kMargin + 440, kMargin + 468};
+    // The name's column is wide enough for 60 characters on two lines.
+    const double columns[kColumns] = {kMargin,       kMargin + 124, kMargin + 160, kMargin + 218,
+                                      kMargin + 258, kMargin + 288, kMargin + 318, kMargin + 360,
+                                      kMargin + 402, kMargin + 440, kMargin + 466};
     const QString heads[kColumns] = {
         QStringLiteral("Kiriş"),     QStringLiteral("Yer"),  QStringLiteral("Kesit (cm)"),
         QStringLiteral("Md (t·cm)"), QStringLiteral("Ast"),  QStringLiteral("Asb"),
@@ -1108,37 +1380,27 @@ bool Sheet::Summary(SheetSections &sections, std::string &error) {
         y_ += kRowHeight - 2;
     };
     head();
-    const QFont font = SheetFont(8);
+    const QFont font(SheetFont(7.5), &writer_);
     return sections.ForEach(
         [&](const SheetSection &s) {
+            if (learn_ && options_.summaryOnly)
+                LearnMaterials(*learn_, s);
             if (Stopped())
                 return;
-            if (y_ + kRowHeight > kBodyBottom) {
-                Room(kRowHeight + 100);
-                head();
-            }
+            // The row's cells first: its height is that of its tallest cell,
+            // each wrapped within its column rather than cut. A cell may span
+            // to the start of column `until` (a message).
+            struct Cell {
+                int column;
+                QString text;
+                int until;
+            };
+            std::vector<Cell> cells;
+            const auto cell = [&](int column, const QString &text, int until = -1) {
+                cells.push_back({column, text, until < 0 ? column + 1 : until});
+            };
             QColor background;
             const QString status = StatusText(s, background);
-            if (background != Qt::transparent && !measuring_) {
-                painter_.setPen(Qt::NoPen);
-                painter_.setBrush(background);
-                painter_.drawRect(QRectF(kMargin - 2, y_ - 10, kContentWidth + 4, kRowHeight - 1));
-                painter_.setBrush(Qt::NoBrush);
-            }
-            // A cell may span to the start of column `until` (a message).
-            const auto cell = [&](int column, const QString &text, int until = -1) {
-                if (measuring_)
-                    return;
-                if (until < 0)
-                    until = column + 1;
-                const double right = until < kColumns ? columns[until] - 4 : kPageWidth - kMargin;
-                const QFontMetricsF metrics(font, &writer_);
-                painter_.setFont(font);
-                painter_.setPen(kInk);
-                painter_.drawText(
-                    QPointF(columns[column], y_),
-                    metrics.elidedText(text, Qt::ElideRight, right - columns[column]));
-            };
             cell(0, Label(s).Whole());
             const InputValues &in = s.result.inputs;
             if (!s.malformed && s.result.inputsRead) {
@@ -1174,7 +1436,44 @@ bool Sheet::Summary(SheetSections &sections, std::string &error) {
                 cell(3, QString::fromStdString(Message(s.result)), kColumns - 1);
             }
             cell(kColumns - 1, status);
-            y_ += kRowHeight;
+            const QFontMetricsF metrics(font, &writer_);
+            const double lineHeight = metrics.height();
+            std::vector<std::unique_ptr<QTextLayout>> layouts(cells.size());
+            double height = lineHeight;
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                const Cell &c = cells[i];
+                const double right =
+                    c.until < kColumns ? columns[c.until] - 4 : kPageWidth - kMargin;
+                if (metrics.horizontalAdvance(c.text) <= right - columns[c.column])
+                    continue; // one line
+                layouts[i] = std::make_unique<QTextLayout>(c.text, font, &writer_);
+                height = std::max(height, LayOutWithin(*layouts[i], right - columns[c.column],
+                                                       kSummaryLines, &writer_));
+            }
+            const double rowHeight = std::max(kRowHeight, height + 4);
+            if (y_ - 10 + rowHeight > kBodyBottom) {
+                Room(rowHeight + 100);
+                head();
+            }
+            if (!measuring_) {
+                if (background != Qt::transparent) {
+                    painter_.setPen(Qt::NoPen);
+                    painter_.setBrush(background);
+                    painter_.drawRect(
+                        QRectF(kMargin - 2, y_ - 10, kContentWidth + 4, rowHeight - 1));
+                    painter_.setBrush(Qt::NoBrush);
+                }
+                painter_.setFont(font);
+                painter_.setPen(kInk);
+                const double ascent = metrics.ascent();
+                for (std::size_t i = 0; i < cells.size(); ++i) {
+                    if (layouts[i])
+                        layouts[i]->draw(&painter_, QPointF(columns[cells[i].column], y_ - ascent));
+                    else
+                        painter_.drawText(QPointF(columns[cells[i].column], y_), cells[i].text);
+                }
+            }
+            y_ += rowHeight;
         },
         error);
 }
@@ -1203,7 +1502,7 @@ void Sheet::SectionPage(const SheetSection &s) {
     // page of its own for both.
     const bool results = r.status == SectionStatus::Results;
     if (r.inputsRead)
-        Room(kDrawingHeight);
+        Room(kDrawingHeight + (results ? kCombinationsHeight : 0));
     const double top = y_;
     const int topPage = page_;
     const double left = kDrawingLeft;
@@ -1212,8 +1511,14 @@ void Sheet::SectionPage(const SheetSection &s) {
                 QRectF(kMargin + left, top - 4, kContentWidth - left, kDrawingHeight));
         Inputs(s, left - 12);
     }
+    double right = top + kDrawingHeight;
     if (results) {
-        Combinations(r.detail, left - 12);
+        // In the drawing's column, beneath it: the inputs have the left.
+        const double inputsEnd = y_;
+        y_ = top + kDrawingHeight + 4;
+        Combinations(r.detail, kMargin + left, kContentWidth - left);
+        right = y_;
+        y_ = inputsEnd;
     } else {
         y_ += 8;
         Heading(QStringLiteral("Sonuç"));
@@ -1224,11 +1529,11 @@ void Sheet::SectionPage(const SheetSection &s) {
         y_ += 2;
         Paragraph(kMargin, left - 12, Q(StatusSentence(r, kSheetLanguage)), SheetFont(9));
     }
-    y_ = (page_ == topPage ? std::max(y_, top + kDrawingHeight) : y_) + 6;
+    y_ = (page_ == topPage ? std::max(y_, right) : y_) + 6;
     if (results) {
         const Detail &d = r.detail;
         Heading(QStringLiteral("Tasarım geçişleri"));
-        const QFont font = SheetFont(9);
+        const QFont font = SheetFont(8.5);
         const auto passLine = [&](const PassRecord &pass, const QString &moment) {
             Paragraph(kMargin, kContentWidth,
                       QStringLiteral("%1, Md = %2 t·cm: %3; %4 iterasyon; Ast = %5 cm², "
@@ -1280,7 +1585,8 @@ void Sheet::SectionPage(const SheetSection &s) {
 // False with `error` when the sections could not be gone over or the PDF
 // (for `target`) not finished.
 bool LayOut(QPdfWriter &writer, SheetSections &sections, const SheetOptions &options, int pageCount,
-            const FileDevice *file, const std::string &target, int &pages, std::string &error) {
+            const FileDevice *file, const std::string &target, int &pages, std::string &error,
+            SheetContents *contents = nullptr) {
     const bool measuring = file == nullptr;
     Sheet sheet(writer, pageCount, options, file);
     if (!sheet.Ok()) {
@@ -1291,13 +1597,26 @@ bool LayOut(QPdfWriter &writer, SheetSections &sections, const SheetOptions &opt
     // A summary when there is more than one section, or when no section
     // could be read (it lists the lines that could not), or when it is all
     // that is asked for.
-    if (count > 1 || sections.Readable() == 0 || options.summaryOnly)
-        if (!sheet.Summary(sections, error))
-            return false;
+    const bool summary = count > 1 || sections.Readable() == 0 || options.summaryOnly;
+    sheet.Cover(options.contents, sections.Readable(), summary);
+    if (contents)
+        *contents = SheetContents();
+    sheet.Learn(contents);
+    if (summary && !sheet.Summary(sections, error))
+        return false;
     if (!options.summaryOnly) {
         std::size_t done = 0;
         const bool read = sections.ForEach(
             [&](const SheetSection &s) {
+                if (contents)
+                    LearnMaterials(*contents, s);
+                if (contents && !s.malformed) {
+                    if (contents->entries.size() < kCoverEntries)
+                        contents->entries.push_back(
+                            {Label(s).Whole().toStdString(), sheet.Pages() + 1});
+                    else
+                        ++contents->unlisted;
+                }
                 if (!s.malformed && !sheet.Stopped())
                     sheet.SectionPage(s);
                 if (options.progress && (++done % 100 == 0 || done == count))
@@ -1338,12 +1657,12 @@ bool SectionList::ForEach(const std::function<void(const SheetSection &)> &visit
 }
 
 bool CountSheetPages(SheetSections &sections, const SheetOptions &options, int &pages,
-                     std::string &error) {
+                     std::string &error, SheetContents *contents) {
     Discard nowhere;
     nowhere.open(QIODevice::WriteOnly);
     QPdfWriter writer(&nowhere);
     SetUpWriter(writer);
-    return LayOut(writer, sections, options, 0, nullptr, "the sheet", pages, error);
+    return LayOut(writer, sections, options, 0, nullptr, "the sheet", pages, error, contents);
 }
 
 bool WriteCalculationSheet(const std::string &path, SheetSections &sections,
@@ -1351,7 +1670,8 @@ bool WriteCalculationSheet(const std::string &path, SheetSections &sections,
     // Every footer says how many pages there are: the sheet is laid out
     // once to count them (unless the caller has), then written.
     int pageCount = options.pageCount;
-    if (pageCount <= 0 && !CountSheetPages(sections, options, pageCount, error))
+    SheetOptions counted = options;
+    if (pageCount <= 0 && !CountSheetPages(sections, options, pageCount, error, &counted.contents))
         return false;
     AtomicOutput output;
     if (!output.Open(path, error))
@@ -1363,7 +1683,7 @@ bool WriteCalculationSheet(const std::string &path, SheetSections &sections,
     {
         QPdfWriter writer(&device);
         SetUpWriter(writer);
-        laidOut = LayOut(writer, sections, options, pageCount, &device, path, pages, error);
+        laidOut = LayOut(writer, sections, counted, pageCount, &device, path, pages, error);
     }
     // What is relied on: QPainter::end() (the PDF's tail written), every
     // write into the temporary file (FileDevice), then its flush, fsync and

@@ -1,14 +1,16 @@
 #pragma once
 
 // The calculation sheet: a PDF an engineer files with the project's
-// calculation report. A4 portrait, in Turkish; a summary table when there
-// is more than one section, then a page per section with its inputs,
+// calculation report. A4 portrait, in Turkish; a cover page with the
+// design basis, the sections' pages and the signatures; a summary table
+// when there is more than one section, then a page per section with its inputs,
 // combinations, passes, the answer, the steel per face with its checks,
 // the bars, the warnings and a drawing of the section to scale.
 
 #include <QDate>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -35,9 +37,29 @@ struct SheetSection {
     EnteredRow entered;
 };
 
+// What the cover page says of the sections, learnt as the pages are
+// counted: where each section starts (for as many as the cover lists) and
+// which material classes the run's sections were given.
+struct SheetContents {
+    struct Entry {
+        std::string name; // UTF-8
+        int page = 0;
+    };
+    std::vector<Entry> entries; // at most kCoverEntries
+    std::size_t unlisted = 0;   // readable sections beyond them
+    std::array<bool, static_cast<std::size_t>(ConcreteClass::Count)> concrete{};
+    std::array<bool, static_cast<std::size_t>(SteelClass::Count)> steel{};
+    bool strengthsEntered = false; // some section's Fcd or Fyd as typed
+};
+// The cover lists at most this many sections by page; the summary has
+// them all.
+constexpr std::size_t kCoverEntries = 72;
+
 struct SheetOptions {
     QDate date = QDate::currentDate();
     TitleBlock title;         // on every page
+    DetailOptions detailing;  // the run's bar layout and seismic class, for the cover
+    SheetContents contents;   // learnt when the pages are counted
     NumberStyle numbers;      // a decimal comma unless asked otherwise
     bool summaryOnly = false; // the summary table alone
     int pageCount = 0;        // known already (counted), or 0: counted when written
@@ -80,7 +102,7 @@ class SectionList : public SheetSections {
 // How many pages the sheet of `sections` has; false with `error` when the
 // sections could not be gone over.
 bool CountSheetPages(SheetSections &sections, const SheetOptions &options, int &pages,
-                     std::string &error);
+                     std::string &error, SheetContents *contents = nullptr);
 
 // Writes the sheet of `sections` to `path`, whole or not at all: into a
 // temporary file beside it, renamed over it only when every byte was

@@ -53,14 +53,15 @@ const char kExitStatus[] =
     "disk, a folder that cannot be written).\n";
 
 const std::vector<kesit::Option> kOptions = {
-    kesit::Option::SheetOutput,  kesit::Option::Location,  kesit::Option::Diameters,
-    kesit::Option::ClearCover,   kesit::Option::Stirrup,   kesit::Option::Legs,
-    kesit::Option::StirrupSteel, kesit::Option::Shear,     kesit::Option::Aggregate,
-    kesit::Option::SeismicClass, kesit::Option::Delimiter, kesit::Option::DecimalMark,
-    kesit::Option::Encoding,     kesit::Option::Project,   kesit::Option::Building,
-    kesit::Option::Engineer,     kesit::Option::Company,   kesit::Option::Revision,
-    kesit::Option::SummaryOnly,  kesit::Option::Force,     kesit::Option::Help,
-    kesit::Option::Version,
+    kesit::Option::SheetOutput,  kesit::Option::Location,    kesit::Option::Diameters,
+    kesit::Option::ClearCover,   kesit::Option::Stirrup,     kesit::Option::Legs,
+    kesit::Option::StirrupSteel, kesit::Option::Shear,       kesit::Option::Aggregate,
+    kesit::Option::SeismicClass, kesit::Option::Concrete,    kesit::Option::Steel,
+    kesit::Option::Delimiter,    kesit::Option::DecimalMark, kesit::Option::Encoding,
+    kesit::Option::Project,      kesit::Option::Building,    kesit::Option::Engineer,
+    kesit::Option::Company,      kesit::Option::EngineerReg, kesit::Option::Checker,
+    kesit::Option::CheckerReg,   kesit::Option::Revision,    kesit::Option::SummaryOnly,
+    kesit::Option::Force,        kesit::Option::Help,        kesit::Option::Version,
 };
 
 // A sheet longer than this is announced before it is written.
@@ -194,6 +195,7 @@ int main(int argc, char **argv) {
             options.title.project = fromInput.TitleAbove();
         options.numbers.decimalMark = run.decimalMark ? run.decimalMark : ',';
         options.summaryOnly = run.summaryOnly;
+        options.detailing = run.detailing;
         // At a terminal, how far the sheet has come.
         const bool terminal = isatty(fileno(stderr));
         if (terminal)
@@ -209,7 +211,7 @@ int main(int argc, char **argv) {
                          "or more each); counting them. --summary-only writes the summary "
                          "table alone.\n",
                          sections.Count(), kManyPages);
-        if (!kesit::CountSheetPages(sections, options, options.pageCount, error))
+        if (!kesit::CountSheetPages(sections, options, options.pageCount, error, &options.contents))
             return NotWritten(error);
         if (options.pageCount > kManyPages)
             std::fprintf(stderr, "kesit-report: writing %d pages to %s\n", options.pageCount,

@@ -135,6 +135,7 @@ bool InputSections::Read(
     options.delimiter = run_.delimiter;
     options.decimalMark = run_.decimalMark;
     options.encoding = run_.encoding;
+    options.byOption = run_.materials;
     SectionReader reader(source, options);
     InputRecord record;
     while (reader.Next(record)) {
@@ -162,8 +163,15 @@ bool InputSections::Survey(std::FILE *messages, std::string &error) {
         size_ = info.st_size;
         modified_ = ModifiedNanoseconds(info);
     }
+    bool told = false;
     return Read(
-        [&](const InputRecord &record, const SectionReader &) {
+        [&](const InputRecord &record, const SectionReader &reader) {
+            if (!told && reader.HasHeader()) {
+                told = true;
+                const std::string note = MaterialOptionNote(run_, reader.Layout());
+                if (!note.empty())
+                    std::fprintf(messages, "kesit-report: note: %s\n", note.c_str());
+            }
             ++count_;
             if (record.kind == RecordKind::Malformed)
                 std::fprintf(messages, "%s\n", record.error.c_str());

@@ -145,6 +145,33 @@ check "Turkish --detail at most 80 columns" "" \
 "$calc" --lang de 130 3650 3 30 60 0 0 1500 800 0 0 >/dev/null 2>&1
 check "--lang de refused" 2 $?
 
+# Material classes: C30 is Fcd = 30 / 1.5 / 0.0980665 = 203.94324259558564
+# kg/cm2 and B420C Fyd = 420 / 1.15 / 0.0980665 = 3724.1809517454776 kg/cm2
+# by hand; the classes give what those strengths typed give.
+check "classes give the hand strengths" \
+    "$("$calc" 203.94324259558564 3724.1809517454776 3 30 60 0 0 1500 800 0 0)" \
+    "$("$calc" --concrete C30 --steel B420C 130 3650 3 30 60 0 0 1500 800 0 0)"
+[ "$("$calc" --concrete C30 130 3650 3 30 60 0 0 1500 800 0 0)" != "20.18;0.00" ] ||
+    check "--concrete replaces the Fcd argument" "not 20.18;0.00" "20.18;0.00"
+out=$("$calc" --format json --concrete C30/37 --steel b420c 130 3650 3 30 60 0 0 1500 800 0 0)
+case $out in *'"Fcd":203.94324259558564,"Fyd":3724.1809517454776,'*'"concrete":"C30/37","steel":"B420C"'*) ;;
+    *) check "JSON states the classes" '"concrete":"C30/37","steel":"B420C"' "$out" ;; esac
+out=$("$calc" --format json 130 3650 3 30 60 0 0 1500 800 0 0)
+case $out in *'"concrete":null,"steel":null'*) ;;
+    *) check "JSON without classes" '"concrete":null,"steel":null' "$out" ;; esac
+table='id;beton;Fcd;Fyd;Cover;Bw;D;Mg;Mq
+K1;C30;;3650;3;30;60;1500;800
+K2;C29;;3650;3;30;60;1500;800
+K3;C30;130;3650;3;30;60;1500;800'
+err=$(printf '%s\n' "$table" | "$calc" --format plain 2>/dev/null | grep '^error')
+check "bad class and class with strength" 'error: line 3 (K2): beton: "C29" is not a concrete class (C16, C18, C20, C25, C30, C35, C40, C45 or C50, written as C30 or C30/37)
+error: line 4 (K3): Fcd and beton: both given ("130" and "C30"); give the design strength or the class' "$err"
+err=$(printf '%s\n' "$table" | "$calc" --concrete C25 --format plain 2>&1 >/dev/null)
+check "the option's class over a table's columns is said" \
+    "kesit-calc: note: --concrete C25/30 is taken for every row; the table's columns Fcd and beton not read" "$err"
+"$calc" --concrete C31 130 3650 3 30 60 0 0 1500 800 0 0 >/dev/null 2>&1
+check "bad --concrete is wrong usage" 2 $?
+
 if [ $failures -ne 0 ]; then
     echo "$failures check(s) failed"
     exit 1

@@ -154,6 +154,8 @@ def expected(line_number, values, location, layout, name=None, shear=None):
     want = reference_detail.detail(values, location, layout, shear)
     record = {"line": line_number, "id": name, "status": want["status"],
               "input": {k: float(v) for k, v in want["input"].items()},
+              # Strengths are given here, never classes.
+              "concrete": None, "steel": None,
               "location": location}
     codes = want["warnings"]
     if want["status"] == "fault":

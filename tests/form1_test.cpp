@@ -625,7 +625,7 @@ void Form1Test::ctrl_p_saves_the_sheet_of_the_last_calculation() {
     // The sheet writes its numbers as Turkish typesetting does.
     QVERIFY2(text.contains(QLatin1String("20,18")) && text.contains(QLatin1String("3.380,00")) &&
                  text.contains(QStringLiteral("3Ø32")) &&
-                 text.contains(QLatin1String("Sayfa 1 / 1")),
+                 text.contains(QLatin1String("Sayfa 2 / 2")),
              qPrintable(text));
 }
 

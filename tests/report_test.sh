@@ -20,7 +20,7 @@ contains() { # what, text, expected...
 }
 pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ {print $2}'; }
 
-# The typical section: 30 x 60, Mg 1500, Mq 800.
+# The typical section: 30 x 60, Mg 1500, Mq 800; a cover page, then its page.
 SOURCE_DATE_EPOCH=1765756800 "$report" -o "$work/typical.pdf" 130 3650 3 30 60 0 0 1500 800 0 0 ||
     fail "typical sheet exited with $?"
 text=$(pdftotext -layout "$work/typical.pdf" - 2>/dev/null)
@@ -29,14 +29,25 @@ text=$(pdftotext -layout "$work/typical.pdf" - 2>/dev/null)
 contains "typical sheet" "$text" "Fcd" "130" "3.650" "kg/cm²" "Mu1 = 1,4 Mg + 1,6 Mq" "3.380,00" \
     "Ast = 20,18 cm²" "Asb = 0,00 cm²" "3Ø32" "2Ø12" "3,90 cm²" "tek donatılı" "Açıklık" \
     "Net beton örtüsü 25 mm" "etriye Ø8" "3.859,48" "0,514 ≤ 0,528" "%1,46" "UYGUN" \
-    "Kesit $version" "15.12.2025" "Sayfa 1 / 1" "Ölçek 1:" "Bw = 30 cm" "Proje: —" "Revizyon: 0"
-[ "$(pages "$work/typical.pdf")" = 1 ] || fail "typical sheet: $(pages "$work/typical.pdf") pages"
+    "Kesit $version" "15.12.2025" "Sayfa 2 / 2" "Ölçek 1:" "Bw = 30 cm" "Proje: —" "Revizyon: 0"
+[ "$(pages "$work/typical.pdf")" = 2 ] || fail "typical sheet: $(pages "$work/typical.pdf") pages"
 pdfinfo "$work/typical.pdf" | grep -q 'Page size: *595 x 842 pts (A4)' || fail "typical sheet is not A4"
 fonts=$(pdffonts "$work/typical.pdf" | tail -n +3)
 [ -n "$fonts" ] || fail "no fonts listed"
 awk '$0 !~ / yes +(yes|no) +(yes|no) +[0-9]+ +[0-9]+$/ {bad = 1} END {exit bad}' <<<"$fonts" ||
     fail "a font is not embedded: $fonts"
 grep -q LiberationSans <<<"$fonts" || fail "not Liberation Sans: $fonts"
+
+# Classes instead of strengths: the class beside the design strength it
+# gives, by hand 30 / 1.5 = 20 MPa = 203.94 kg/cm2 and 420 / 1.15 = 365.22
+# MPa = 3,724.18 kg/cm2.
+"$report" -o "$work/classes.pdf" --concrete C30 --steel B420C 130 3650 3 30 60 0 0 1500 800 0 0 ||
+    fail "classes sheet exited with $?"
+text=$(pdftotext -layout "$work/classes.pdf" - 2>/dev/null)
+contains "classes sheet" "$text" "C30/37" "fck / γmc = 30 / 1,5 = 20,00 MPa" "203,94 kg/cm²" \
+    "B420C" "fyk / γms = 420 / 1,15 = 365,22 MPa" "3.724,18 kg/cm²"
+grep -q "C30/37" <<<"$(pdftotext -layout "$work/typical.pdf" - 2>/dev/null)" &&
+    fail "typical sheet names a class it was not given"
 
 # Shear beside the typical section (bars 3Ø32 at 4.9 cm: d = 55.1 cm): by
 # hand fctd = 10.40 kg/cm2, Vcr = 11.18 t, Vd = 1.4 * 10 + 1.6 * 5 = 22 t,
@@ -57,12 +68,12 @@ grep -q "Kesme: *UYGUN" <<<"$text" && fail "shear without Vcap: UYGUN"
 text=$(pdftotext -layout "$work/shear-max.pdf" - 2>/dev/null)
 contains "shear beyond Vmax" "$text" "Vd > Vmax" "Etriye hesaplanmadı" "YETERSİZ"
 
-# Three sections: a summary page, then one page each.
+# Three sections: the cover, a summary page, then one page each.
 printf '130;3650;3;30;60;0;0;1500;800;0;0\n130;3650;3;30;60;0;0;6000;4000;0;0\n130;3650;3;30;60;100;12;3000;1500;0;0\n' |
     "$report" -o "$work/three.pdf" || fail "three sections exited with $?"
-[ "$(pages "$work/three.pdf")" = 4 ] || fail "three sections: $(pages "$work/three.pdf") pages, not 4"
+[ "$(pages "$work/three.pdf")" = 5 ] || fail "three sections: $(pages "$work/three.pdf") pages, not 5"
 text=$(pdftotext -layout "$work/three.pdf" - 2>/dev/null)
-contains "three sections" "$text" "özet" "Satır 1" "79,31" "56,05" "35,34" "Sayfa 4 / 4" \
+contains "three sections" "$text" "özet" "Satır 1" "79,31" "56,05" "35,34" "Sayfa 5 / 5" \
     "çift donatılı, basınç donatısı akıyor" "T kesit, basınç bölgesi tablada" "YETERSİZ" "sığmıyor" \
     "7Ø32 (4+3)"
 
@@ -87,13 +98,13 @@ grep -qE "UYGUN|YETERSİZ" <<<"$text" && fail "negative support sheet: a verdict
 
 # A spreadsheet with names.
 "$report" -o "$work/sheet.pdf" <"$data/turkish.csv" || fail "spreadsheet exited with $?"
-[ "$(pages "$work/sheet.pdf")" = 7 ] || fail "spreadsheet: $(pages "$work/sheet.pdf") pages, not 7"
+[ "$(pages "$work/sheet.pdf")" = 8 ] || fail "spreadsheet: $(pages "$work/sheet.pdf") pages, not 8"
 contains "spreadsheet" "$(pdftotext "$work/sheet.pdf" - 2>/dev/null)" "Kiriş K101" "Kiriş K105" "17,85"
 
 # A data error and a fault get their own pages, with message and warnings.
 printf '130;3650;3;0;0;0;0;0;0;0;0\n130;3650;3;30;60;0;0;0;0;0;0\n' |
     "$report" -o "$work/errors.pdf" || fail "errors exited with $?"
-[ "$(pages "$work/errors.pdf")" = 3 ] || fail "errors: $(pages "$work/errors.pdf") pages, not 3"
+[ "$(pages "$work/errors.pdf")" = 4 ] || fail "errors: $(pages "$work/errors.pdf") pages, not 4"
 # The program's own messages as the window shows them, each with its
 # meaning in Turkish.
 contains "errors" "$(pdftotext "$work/errors.pdf" - 2>/dev/null)" "Datada Hata Var" \
@@ -125,7 +136,7 @@ contains "as entered" "$(pdftotext -layout "$work/mpa.pdf" - 2>/dev/null)" "20 M
 count=$(pages "$work/mpa.pdf")
 for page in $(seq 1 "$count"); do
     contains "title block, page $page" "$(pdftotext -layout -f "$page" -l "$page" "$work/mpa.pdf" -)" \
-        "Proje: Okul Binası A Blok" "Yapı: A Blok" "Mühendis: Ayşe Yılmaz (Yılmaz Mühendislik)" \
+        "Proje: Okul Binası A Blok" "Yapı: A Blok" "Hesabı yapan: Ayşe Yılmaz (Yılmaz Mühendislik)" "Kontrol eden: —" \
         "Revizyon: A" "Sayfa $page / $count"
 done
 "$report" -o "$work/project.pdf" --project "Hastane" "$work/mpa.csv"
@@ -178,7 +189,7 @@ for whole in "${words% }" "$solid"; do
     grep -qxF "$(tr -d ' ' <<<"$whole")" <<<"$given" ||
         fail "a 10,000-character name is not whole at the end of its page"
 done
-for page in $(seq 2 "$(pages "$work/longer.pdf")"); do
+for page in $(seq 3 "$(pages "$work/longer.pdf")"); do
     # The title, as wide as the page: its lines down to the subtitle or the
     # rule's first heading.
     title=$(pdftotext -f "$page" -l "$page" "$work/longer.pdf" - | awk '/^(Eşdeğer|Not:|Girdiler|Uyarılar|Kirişin tam adı|Tasarım)/ {exit} NF {print}' | head -5)
@@ -192,7 +203,7 @@ done
 printf '130;3650;3;30;60;0;0;1500;800;0;0\n%.0s' 1 2 3 >"$work/three.txt"
 env -u XDG_RUNTIME_DIR "$report" -o "$work/summary.pdf" --summary-only "$work/three.txt" \
     2>"$work/summary.err" || fail "--summary-only exited with $?"
-[ "$(pages "$work/summary.pdf")" = 1 ] || fail "--summary-only: $(pages "$work/summary.pdf") pages"
+[ "$(pages "$work/summary.pdf")" = 2 ] || fail "--summary-only: $(pages "$work/summary.pdf") pages"
 [ ! -s "$work/summary.err" ] || fail "messages on standard error: $(cat "$work/summary.err")"
 script -qec "'$report' -o '$work/progress.pdf' '$work/three.txt'" /dev/null >"$work/progress.out"
 grep -q "3 / 3 sections" "$work/progress.out" || fail "no progress at a terminal: $(cat "$work/progress.out")"
@@ -267,7 +278,7 @@ status=$?
 [ $status = 2 ] && [ ! -e "$work/sheet.txt" ] || fail "an output not named .pdf: status $status"
 grep -q -- "--force" "$work/refused.err" || fail "no word of --force: $(cat "$work/refused.err")"
 "$report" --force -o "$work/sheet.txt" 130 3650 3 30 60 0 0 1500 800 0 0 &&
-    [ "$(pages "$work/sheet.txt")" = 1 ] || fail "--force did not write the sheet"
+    [ "$(pages "$work/sheet.txt")" = 2 ] || fail "--force did not write the sheet"
 "$report" -o "$work/SHEET.PDF" 130 3650 3 30 60 0 0 1500 800 0 0 || fail ".PDF refused"
 "$report" --help | grep -q -- "--force" || fail "--help does not list --force"
 # A write that fails: a file-size limit cuts the sheet (SIGXFSZ ignored, as
