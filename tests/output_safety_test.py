@@ -267,7 +267,14 @@ def read_only_output_is_refused(calc, folder):
     old = previous(target, ".csv")
     os.chmod(target, 0o444)
     as_nobody = (lambda: os.setuid(65534)) if os.geteuid() == 0 else None
-    done = subprocess.run([calc, sheet, "-o", target], capture_output=True,
+    program = calc
+    if as_nobody:
+        # The build may lie in folders only root may enter (a clone in a
+        # private temporary folder): nobody runs a copy beside the test's.
+        program = os.path.join(os.path.dirname(folder), "kesit-calc")
+        shutil.copy(calc, program)
+        os.chmod(program, 0o755)
+    done = subprocess.run([program, sheet, "-o", target], capture_output=True,
                           preexec_fn=as_nobody)
     err = done.stderr.decode()
     check("a read-only output: exit status 2", done.returncode == 2,
