@@ -62,6 +62,10 @@ enum class WarningCode {
     StirrupLegsTooFar,
     StirrupsTooDense,
     StirrupBelowMinimum,
+    // A beam's, after its rows' own.
+    BeamIncomplete,
+    ClearSpanMissing,
+    CapacityShearExceedsLimit,
     Count // not a warning: the number of codes, which every table of words is sized to
 };
 constexpr int kWarningCount = static_cast<int>(WarningCode::Count);

@@ -59,7 +59,13 @@ ShearDesign DesignShear(const InputValues &in, const ShearInput &shear, const De
     }
     // The earthquake's part of the design shear: with a capacity shear,
     // what it adds to the gravity loads' shear.
-    if (shear.hasCapacity) {
+    if (shear.fromBeam) {
+        // A beam's own capacity shear: the concrete is not counted where the
+        // probable moments give more than half of it.
+        r.hasEarthquakeShear = true;
+        r.earthquakeShear = shear.momentShear;
+        r.concreteIgnoredInZones = shear.momentShear > 0.5 * std::fabs(shear.Vcap);
+    } else if (shear.hasCapacity) {
         r.hasEarthquakeShear = true;
         r.earthquakeShear = std::max(std::fabs(shear.Vcap) - std::fabs(Vg + Vq), std::fabs(Ve));
         r.concreteIgnoredInZones = r.earthquakeShear > 0.5 * r.Vd;

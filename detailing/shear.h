@@ -22,6 +22,10 @@ struct ShearInput {
     double Vg = 0, Vq = 0, Ve = 0, Vw = 0;
     bool hasCapacity = false;
     double Vcap = 0;
+    // Vcap is a beam's capacity shear worked out here from its ends' bars:
+    // its earthquake part is the probable moments' shear (Mp,i + Mp,j) / ln.
+    bool fromBeam = false;
+    double momentShear = 0;
 };
 
 // What governs a spacing: the strength requirement or one of its limits.

@@ -66,6 +66,10 @@ bool IsLocationColumn(std::string_view name) {
     return name == "location" || name == "konum" || name == "yer";
 }
 
+bool IsClearSpanColumn(std::string_view name) {
+    return name == "ln" || name == "net aciklik" || name == "serbest aciklik";
+}
+
 bool IsNameColumn(std::string_view name) {
     static const std::string_view kNames[] = {
         "id", "name", "beam", "kiris", "aks", "kiris no", "kiris adi", "kiris adi/no", "no", "ad",
@@ -225,6 +229,23 @@ bool ParseLocation(std::string_view text, Location &location) {
     return true;
 }
 
+SupportSide SupportSideOf(std::string_view text) {
+    const std::string folded = FoldedName(text);
+    bool left = false, right = false;
+    std::size_t at = 0;
+    while (at < folded.size()) {
+        std::size_t end = at;
+        while (end < folded.size() && ((folded[end] >= 'a' && folded[end] <= 'z') ||
+                                       static_cast<unsigned char>(folded[end]) >= 0x80))
+            ++end;
+        const std::string_view word(folded.data() + at, end - at);
+        left = left || word == "sol" || word == "left";
+        right = right || word == "sag" || word == "right";
+        at = end + 1;
+    }
+    return left == right ? SupportSide::Unstated : left ? SupportSide::Left : SupportSide::Right;
+}
+
 std::string_view ResultColumnHead(ResultColumn column) {
     return kResultHeads[static_cast<std::size_t>(column)];
 }
@@ -331,6 +352,23 @@ bool ReadHeader(const std::vector<std::string> &fields, HeaderLayout &layout, st
                 return false;
             }
             column = static_cast<int>(i);
+            continue;
+        }
+        // A beam's clear span and the vertical loads' shear at a face.
+        const bool clearSpan = IsClearSpanColumn(name);
+        if (clearSpan || name == "vdy") {
+            const std::string_view fieldName = clearSpan ? "ln" : "Vdy";
+            int &column = clearSpan ? layout.clearSpanColumn : layout.gravityShearColumn;
+            if (column >= 0) {
+                error = "column " + std::string(fieldName) + " is given twice";
+                return false;
+            }
+            column = static_cast<int>(i);
+            if (!readUnit(fieldName, clearSpan ? Quantity::Length : Quantity::Force,
+                          clearSpan ? layout.clearSpanConversion : layout.gravityShearConversion))
+                return false;
+            if (hasUnit)
+                (clearSpan ? layout.clearSpanUnit : layout.gravityShearUnit) = unit;
             continue;
         }
         const int stirrup = StirrupFieldOfName(name);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "detailing/beam.h"
 #include "input/material_class.h"
 #include "input/section_result.h"
 
@@ -65,6 +66,15 @@ struct HeaderLayout {
         none.fill(-1);
         return none;
     }();
+    // A beam's clear span between the column faces (cm; ln, net açıklık,
+    // serbest açıklık) and the vertical loads' shear at a face (t; Vdy),
+    // with their conversions; -1: not given.
+    int clearSpanColumn = -1;
+    UnitConversion clearSpanConversion;
+    std::string clearSpanUnit;
+    int gravityShearColumn = -1;
+    UnitConversion gravityShearConversion;
+    std::string gravityShearUnit;
     // Each column's unit as its header writes it ("kN·m"); empty without one.
     std::array<std::string, kFieldCount> units;
     std::array<std::string, kShearFieldCount> shearUnits;
@@ -88,6 +98,11 @@ std::string FoldedName(std::string_view field, std::string *unit = nullptr,
 // "açıklık", "aciklik" or "span" a span; anything else, both, or an empty
 // text is none (false).
 bool ParseLocation(std::string_view text, Location &location);
+
+// Which support a location names: "sol" or "left" the left one, "sağ" or
+// "right" the right one (words of the text, case and Turkish letters
+// folded); neither, or both, Unstated.
+SupportSide SupportSideOf(std::string_view text);
 
 // The one of ';', tab and ',' that splits `line` into the most fields, or
 // `forced` when it is not 0.

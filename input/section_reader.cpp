@@ -706,13 +706,34 @@ bool SectionReader::ReadRow(InputRecord &record) {
         }
         record.stirrup[i] = static_cast<int>(value);
     }
+    // A beam's clear span, positive, and its vertical loads' shear.
+    record.hasClearSpan = record.hasGravityShear = false;
+    record.clearSpan = record.gravityShear = 0;
+    const auto beamValue = [&](int column, std::string_view name, const UnitConversion &conversion,
+                               bool &given, double &value) {
+        if (column < 0 || static_cast<std::size_t>(column) >= texts.size() ||
+            !number(static_cast<std::size_t>(column), name, value))
+            return;
+        given = true;
+        value = conversion.IsIdentity() ? value : value * conversion.multiply / conversion.divide;
+    };
+    beamValue(layout_.clearSpanColumn, "ln", layout_.clearSpanConversion, record.hasClearSpan,
+              record.clearSpan);
+    if (record.hasClearSpan && !(record.clearSpan > 0 && std::isfinite(record.clearSpan)))
+        problem("ln", "\"" + texts[static_cast<std::size_t>(layout_.clearSpanColumn)] +
+                          "\" is not a positive length");
+    beamValue(layout_.gravityShearColumn, "Vdy", layout_.gravityShearConversion,
+              record.hasGravityShear, record.gravityShear);
+    record.side = SupportSide::Unstated;
     if (layout_.locationColumn >= 0 &&
         static_cast<std::size_t>(layout_.locationColumn) < texts.size()) {
         const std::string &cell = texts[static_cast<std::size_t>(layout_.locationColumn)];
         if (cell.find_first_not_of(" \t") != std::string::npos) {
-            if (ParseLocation(cell, record.location))
+            if (ParseLocation(cell, record.location)) {
                 record.hasLocation = true;
-            else
+                if (record.location == Location::Support)
+                    record.side = SupportSideOf(cell);
+            } else
                 problems += (problems.empty() ? "" : "; ") + std::string("location: \"") + cell +
                             "\" is neither a span (\"a\u00E7\u0131kl\u0131k\", \"span\") nor a "
                             "support (\"mesnet\", \"support\")";

@@ -95,6 +95,14 @@ struct InputRecord {
     // cell empty, the command line's.
     bool hasLocation = false;
     Location location = Location::Span;
+    // A support's side from its location text.
+    SupportSide side = SupportSide::Unstated;
+    // A beam's clear span (cm) and vertical loads' shear at the face (t)
+    // from their columns, converted; given: the cell held one.
+    bool hasClearSpan = false;
+    double clearSpan = 0;
+    bool hasGravityShear = false;
+    double gravityShear = 0;
     // The row's shear forces from the shear columns (converted to t); a
     // row with every one of them empty has none.
     bool hasShear = false;

@@ -124,13 +124,18 @@ void Designed(JsonWriter &w, std::string_view key, const ShearDesign &s, double 
     Checked(w, key, s.designed, value);
 }
 
+void ShearDesignObject(JsonWriter &w, const ShearDesign &s);
+
 void ShearObject(JsonWriter &w, const SectionResult &result) {
     Key(w, "shear");
     if (!result.hasShear) {
         w.Null();
         return;
     }
-    const ShearDesign &s = result.shear;
+    ShearDesignObject(w, result.shear);
+}
+
+void ShearDesignObject(JsonWriter &w, const ShearDesign &s) {
     w.StartObject();
     Key(w, "input");
     w.StartObject();
@@ -744,6 +749,142 @@ void WriteDetailSummary(std::string &out, const SectionResult &result, Language 
     }
     for (WarningCode code : result.warnings.List())
         out += "\u2022 " + std::string(WarningSentence(code, language)) + "\n";
+}
+
+void WriteBeamJson(std::string &out, const BeamResult &beam) {
+    JsonWriter w(out);
+    w.StartObject();
+    Key(w, "beam");
+    OutsideText(w, beam.name);
+    if (!beam.error.empty()) {
+        Key(w, "error");
+        OutsideText(w, beam.error);
+        w.EndObject();
+        return;
+    }
+    Checked(w, "ln", beam.hasClearSpan, beam.ln);
+    Key(w, "ends");
+    w.StartArray();
+    for (std::size_t e = 0; e < kBeamEnds; ++e) {
+        const BeamEndResult &end = beam.ends[e];
+        w.StartObject();
+        Key(w, "side");
+        Name(w, BeamEndName(static_cast<BeamEnd>(e)));
+        Key(w, "line");
+        if (end.present)
+            w.Integer(static_cast<std::int64_t>(end.line));
+        else
+            w.Null();
+        const bool known = beam.hasCapacity;
+        Checked(w, "Mr_top", known, end.moments.MrTop);
+        Checked(w, "Mr_bottom", known, end.moments.MrBottom);
+        Checked(w, "Mp_top", known, end.moments.MpTop);
+        Checked(w, "Mp_bottom", known, end.moments.MpBottom);
+        Checked(w, "Vdy", known, end.Vdy);
+        Key(w, "Vdy_given");
+        w.Bool(end.VdyGiven);
+        Checked(w, "Ve", known, end.Ve);
+        Key(w, "Ve_given");
+        w.Bool(end.VeGiven);
+        Key(w, "Ve_direction");
+        if (known && !end.VeGiven)
+            Name(w, SwayName(beam.capacity.governs));
+        else
+            w.Null();
+        Key(w, "Vc_zero");
+        if (known)
+            w.Bool(end.concreteIgnored);
+        else
+            w.Null();
+        Key(w, "stirrups");
+        if (known && end.hasStirrups)
+            ShearDesignObject(w, end.stirrups);
+        else
+            w.Null();
+        w.EndObject();
+    }
+    w.EndArray();
+    Key(w, "sum_of_moments");
+    if (beam.hasCapacity) {
+        w.StartArray();
+        for (double sum : beam.capacity.sumOfMoments)
+            Number(w, sum);
+        w.EndArray();
+    } else {
+        w.Null();
+    }
+    Checked(w, "zone_length", beam.ends[0].present && beam.ends[1].present, beam.zoneLength);
+    Key(w, "ok");
+    w.Bool(beam.ok);
+    WarningList(w, beam.warnings);
+    w.EndObject();
+}
+
+void WriteBeamDetailText(std::string &out, const BeamResult &beam, Language language) {
+    const DetailText t{language};
+    const DetailWords &w = t.w;
+    const std::string heading = std::string(w.beam) + " " + ValidUtf8(beam.name);
+    if (!beam.error.empty()) {
+        out += heading + ": " + ValidUtf8(beam.error) + "\n";
+        return;
+    }
+    out += heading + ": ln " + (beam.hasClearSpan ? t.Value(beam.ln) + " cm" : std::string("-")) +
+           (beam.ends[0].present && beam.ends[1].present
+                ? std::string(w.zones) + t.Value(beam.zoneLength) + " cm"
+                : std::string()) +
+           "\n";
+    for (std::size_t e = 0; e < kBeamEnds; ++e) {
+        const BeamEndResult &end = beam.ends[e];
+        if (!end.present)
+            continue;
+        out += "  " + std::string(w.ends[e]) + " (" + std::string(w.line) + " " +
+               std::to_string(end.line) + ")";
+        if (!beam.hasCapacity) {
+            out += "\n";
+            continue;
+        }
+        const EndMoments &m = end.moments;
+        out += ": " + std::string(w.resisting) + t.Number(m.MrTop, 2) + ", " +
+               t.Face(FaceSide::Bottom) + " " + t.Number(m.MrBottom, 2) + " t\u00B7cm\n";
+        out += "    " + std::string(w.probable) + t.Number(m.MpTop, 2) + ", " +
+               t.Face(FaceSide::Bottom) + " " + t.Number(m.MpBottom, 2) + " t\u00B7cm\n";
+    }
+    if (beam.hasCapacity) {
+        const CapacityShear &c = beam.capacity;
+        Wrapped(out,
+                std::string(w.sumOfMoments) + std::string(w.directions[0]) + " " +
+                    t.Number(c.sumOfMoments[0], 2) + ", " + std::string(w.directions[1]) + " " +
+                    t.Number(c.sumOfMoments[1], 2) + " t\u00B7cm; " +
+                    std::string(w.directions[static_cast<std::size_t>(c.governs)]) +
+                    std::string(w.governs) + ": (Mp,i + Mp,j) / ln " + t.Number(c.momentShear, 2) +
+                    " t",
+                "  ", "    ");
+        for (std::size_t e = 0; e < kBeamEnds; ++e) {
+            const BeamEndResult &end = beam.ends[e];
+            std::string line = "  " + std::string(w.ends[e]) + ": ";
+            if (end.VeGiven)
+                line += std::string(w.veGiven) + t.Number(end.Ve, 2) + " t";
+            else
+                line += "Ve = Vdy " + t.Number(end.Vdy, 2) +
+                        (end.VdyGiven ? std::string(w.vdyGiven) : "") + " + " +
+                        t.Number(c.momentShear, 2) + " = " + t.Number(end.Ve, 2) + " t" +
+                        (end.concreteIgnored ? std::string(w.concreteNotCounted) : "");
+            out += line + "\n";
+            if (end.hasStirrups)
+                ShearLines(out, end.stirrups, t);
+        }
+    } else {
+        out += "  " + std::string(w.noCapacity) + "\n";
+    }
+    std::string why;
+    for (WarningCode code : beam.warnings.List())
+        why += (why.empty() ? "" : ", ") + std::string(WarningCodeName(code));
+    out += "  " + std::string(w.beamCheck) + ": " +
+           t.Words(beam.ok ? Phrase::Holds : Phrase::Fails) +
+           (why.empty() ? std::string() : " (" + why + ")") + "\n";
+    for (WarningCode code : beam.warnings.List())
+        Wrapped(out, WarningSentence(code, language),
+                "  " + std::string(WarningCodeName(code)) + ": ", "      ");
 }
 
 void WriteJsonError(std::string &out, std::string_view message, const SectionSource &source) {

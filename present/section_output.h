@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "detailing/beam.h"
 #include "input/section_result.h"
 #include "present/wording.h"
 
@@ -38,6 +39,12 @@ void WriteDetailText(std::string &out, const SectionResult &result, const Sectio
 // check's verdict, the stirrups, the warnings in sentences. Lines end with
 // a newline; numbers in the language's typesetting.
 void WriteDetailSummary(std::string &out, const SectionResult &result, Language language);
+
+// A beam's answer after its rows: one JSON object (no newline), or a block
+// for a person to read (ending with a newline).
+void WriteBeamJson(std::string &out, const BeamResult &beam);
+void WriteBeamDetailText(std::string &out, const BeamResult &beam,
+                         Language language = Language::English);
 
 // `text` with every byte sequence that is not UTF-8 replaced by U+FFFD, so
 // that JSON and spreadsheets receive valid text.

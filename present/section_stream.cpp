@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "calc/number_text.h"
+#include "present/beam_stream.h"
 #include "present/numbers.h"
 #include "present/output_file.h"
 #include "present/table_output.h"
@@ -484,6 +485,40 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
     bool malformed = false;
     bool firstBlock = true;
     std::uint64_t sections = 0;
+    // One answer's block: blocks for a person are set apart by a blank line.
+    bool writeFailed = false;
+    const auto emit = [&](const std::string &block) {
+        if (options.detail && options.format != OutputFormat::Json && !firstBlock)
+            std::fputc('\n', target.out);
+        firstBlock = false;
+        std::fwrite(block.data(), 1, block.size(), target.out);
+        if (block.empty() || block.back() != '\n')
+            std::fputc('\n', target.out);
+        writeFailed = WriteFailed(target.out, target, messages, program);
+        return !writeFailed;
+    };
+    // A table with names and locations answers the rows of a beam together,
+    // where its detail is shown (JSON, or --detail for a person).
+    std::unique_ptr<BeamStream> beams;
+    const auto beamsFor = [&](OutputFormat format) {
+        if (beams || !reader.HasHeader() || reader.Layout().nameColumn < 0 ||
+            reader.Layout().locationColumn < 0 || !target.workbook.empty() ||
+            !(format == OutputFormat::Json || (format == OutputFormat::Plain && options.detail)))
+            return;
+        const Language language = LanguageOfLocale(options.language);
+        beams = std::make_unique<BeamStream>(
+            options,
+            [&options](std::string &out, const SectionResult &result, const SectionSource &source) {
+                AppendAnswer(out, result, source, options);
+            },
+            [format, language](std::string &out, const BeamResult &beam) {
+                if (format == OutputFormat::Json)
+                    WriteBeamJson(out, beam);
+                else
+                    WriteBeamDetailText(out, beam, language);
+            },
+            emit);
+    };
     while (reader.Next(record)) {
         if (record.kind == RecordKind::HeaderError) {
             std::fprintf(messages, "%s: %s\n", program, record.error.c_str());
@@ -533,6 +568,7 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
                 return kOutputNotWritten;
             continue;
         }
+        beamsFor(format);
         text.clear();
         if (record.kind == RecordKind::Malformed) {
             malformed = true;
@@ -541,20 +577,22 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
             else
                 text = ValidUtf8(record.error);
         } else {
-            AppendAnswer(text,
-                         EvaluateRecord(record, EvaluationFor(options, WantsDetail(options),
-                                                              reader.Conversions(), &record)),
-                         source, options);
+            const EvaluationOptions evaluation =
+                EvaluationFor(options, WantsDetail(options), reader.Conversions(), &record);
+            if (beams && BeamStream::IsBeamRow(record)) {
+                if (!beams->Add(record, evaluation, EvaluateRecord(record, evaluation)))
+                    return kOutputNotWritten;
+                continue;
+            }
+            AppendAnswer(text, EvaluateRecord(record, evaluation), source, options);
         }
-        // Blocks for a person are set apart by a blank line.
-        if (options.detail && format == OutputFormat::Plain && !firstBlock)
-            std::fputc('\n', target.out);
-        firstBlock = false;
-        std::fwrite(text.data(), 1, text.size(), target.out);
-        if (text.empty() || text.back() != '\n')
-            std::fputc('\n', target.out);
-        if (WriteFailed(target.out, target, messages, program))
+        if (!(beams ? beams->Pass(std::move(text)) : emit(text)))
             return kOutputNotWritten;
+    }
+    if (beams) {
+        if (!beams->Finish())
+            return kOutputNotWritten;
+        malformed = malformed || beams->Refused();
     }
     // The last block is written here, or not.
     if (target.workbook.empty() && target.out && std::fflush(target.out) != 0 &&

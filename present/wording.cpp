@@ -28,6 +28,7 @@ constexpr std::string_view kWarningCodeNames[] = {
     "capacity_below_moment",    "ratio_below_minimum",    "ratio_above_limit",
     "ductility_limit_exceeded", "shear_exceeds_maximum",  "capacity_shear_not_given",
     "stirrup_legs_too_far",     "stirrups_too_dense",     "stirrup_below_minimum",
+    "beam_incomplete",          "clear_span_missing",     "capacity_shear_exceeds_limit",
 };
 static_assert(std::size(kWarningCodeNames) == kWarnings, "a name for every warning");
 
@@ -99,6 +100,16 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "compacted between them. Use a larger stirrup diameter or more legs, or enlarge the "
         "section.",
         "The stirrup diameter is below 8 mm, the least for beams (TBDY 2018 7.4.4).",
+        "The beam has one support only: its capacity shear needs the bars of both ends. Give "
+        "the other support's row with the same name (\"sol mesnet\" / \"left support\", "
+        "\"sa\u011f mesnet\" / \"right support\").",
+        "No clear span ln is given on any row of the beam: the capacity shear cannot be worked "
+        "out, and the supports are designed as sections on their own. Give the column ln (the "
+        "clear span between the column faces).",
+        "The capacity shear Ve at an end exceeds the section's limit, the smaller of 0.22 fcd bw "
+        "d (TS500) and 0.85 sqrt(fck) bw d (TBDY 2018): the web would crush before the stirrups "
+        "of the confinement zone yield. Enlarge the section, or reconsider the bars that make "
+        "the probable moments so large.",
     }},
     {{
         "Bir dayanım, pas payı ya da boyut negatif. Yöntem girildiği gibi hesaplar; girdiyi "
@@ -165,6 +176,15 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "sıkıştırılamaz. Daha büyük çaplı ya da daha çok kollu etriye kullanın ya da kesiti "
         "büyütün.",
         "Etriye çapı kirişler için en küçük çap olan 8 mm'nin altında (TBDY 2018 7.4.4).",
+        "Kirişin tek mesneti var: kapasite kesmesi iki ucun donatısını ister. Diğer mesnedin "
+        "satırını aynı adla verin (\"sol mesnet\", \"sağ mesnet\").",
+        "Kirişin hiçbir satırında net açıklık ln verilmemiş: kapasite kesmesi hesaplanamaz, "
+        "mesnetler tek başına kesitler olarak tasarlandı. ln sütununu verin (kolon yüzleri "
+        "arasındaki serbest açıklık).",
+        "Bir uçtaki kapasite kesmesi Ve kesitin sınırını aşıyor: 0.22 fcd bw d (TS500) ile "
+        "0.85 √fck bw d (TBDY 2018) değerlerinin küçüğü. Sarılma bölgesi etriyeleri akmadan "
+        "gövde betonu ezilir. Kesiti büyütün ya da olası momentleri bu kadar büyüten donatıyı "
+        "yeniden düşünün.",
     }},
 }};
 
@@ -492,6 +512,17 @@ constexpr DetailWords kEnglishDetail = {
     ", the first stirrup within 5 cm of the face",
     "shear check",
     "warnings",
+    "beam",
+    ", confinement zones 2h = ",
+    {"left support", "right support"},
+    "Mr, in tension: top ",
+    "Mp = 1.4 Mr: top ",
+    "Mp,i + Mp,j: ",
+    {"hogging left", "hogging right"},
+    " (Vdy column)",
+    "Ve given on the row (Vcap) ",
+    "capacity shear not worked out",
+    "beam check",
 };
 
 constexpr DetailWords kTurkishDetail = {
@@ -537,7 +568,29 @@ constexpr DetailWords kTurkishDetail = {
     ", ilk etriye yüzden en çok 5 cm",
     "kesme kontrolü",
     "uyarılar",
+    "kiriş",
+    ", sarılma bölgeleri 2h = ",
+    {"sol mesnet", "sağ mesnet"},
+    "Mr, çekmedeki yüz: üst ",
+    "Mp = 1,4 Mr: üst ",
+    "Mp,i + Mp,j: ",
+    {"sol uç negatif momentte", "sağ uç negatif momentte"},
+    " (Vdy sütunu)",
+    "Ve satırda verilmiş (Vcap) ",
+    "kapasite kesmesi hesaplanmadı",
+    "kiriş kontrolü",
 };
+
+std::string_view SwayName(Sway sway) {
+    constexpr std::string_view kNames[] = {"hogging_left", "hogging_right"};
+    return At(kNames, sway);
+}
+
+std::string_view BeamEndName(BeamEnd end) {
+    constexpr std::string_view kNames[] = {"left", "right"};
+    static_assert(std::size(kNames) == kBeamEnds, "a name for every end");
+    return At(kNames, end);
+}
 
 const DetailWords &DetailWordsIn(Language language) {
     return language == Language::Turkish ? kTurkishDetail : kEnglishDetail;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "calc/pass_record.h"
+#include "detailing/beam.h"
 #include "detailing/detail.h"
 #include "detailing/shear.h"
 #include "input/section_result.h"
@@ -32,6 +33,8 @@ std::string_view CombinationName(int combination);               // 1..5: "Mu1".
 // The combination as the method forms it, decimal points as written here:
 // "1.4 Mg + 1.6 Mq" (a page sets the numbers in its own decimal mark).
 std::string_view CombinationFormula(int combination);
+std::string_view SwayName(Sway sway);      // "hogging_left", "hogging_right"
+std::string_view BeamEndName(BeamEnd end); // "left", "right"
 // The shear limit that governs Vmax: "TS500" or "TBDY".
 std::string_view ShearLimitName(bool tbdy);
 
@@ -130,6 +133,18 @@ struct DetailWords {
     std::string_view betweenZones, zonesOver, fromColumnFace, firstStirrup;
     std::string_view shearCheck;
     std::string_view warnings;
+    // A beam's block after its rows.
+    std::string_view beam;          // "beam K101"
+    std::string_view zones;         // ", confinement zones 2h = "
+    std::string_view ends[2];       // "left support", "right support"
+    std::string_view resisting;     // "Mr, in tension: top "
+    std::string_view probable;      // "Mp = 1.4 Mr: top "
+    std::string_view sumOfMoments;  // "Mp,i + Mp,j: "
+    std::string_view directions[2]; // "hogging left", "hogging right"
+    std::string_view vdyGiven;      // " (Vdy column)"
+    std::string_view veGiven;       // "Ve given on the row (Vcap)"
+    std::string_view noCapacity;    // the capacity shear not worked out
+    std::string_view beamCheck;     // "beam check"
 };
 const DetailWords &DetailWordsIn(Language language);
 

@@ -54,7 +54,8 @@ WARNING_ORDER = ["negative_input", "negative_moment", "no_moment", "cover_too_la
                  "steel_exceeds_concrete", "bars_do_not_fit", "effective_depth_overstated",
                  "capacity_below_moment", "ratio_below_minimum", "ratio_above_limit",
                  "ductility_limit_exceeded", "shear_exceeds_maximum", "capacity_shear_not_given",
-                 "stirrup_legs_too_far", "stirrups_too_dense", "stirrup_below_minimum"]
+                 "stirrup_legs_too_far", "stirrups_too_dense", "stirrup_below_minimum",
+                 "beam_incomplete", "clear_span_missing", "capacity_shear_exceeds_limit"]
 
 
 class Layout:
@@ -339,6 +340,11 @@ def shear_design(v, shear, faces, location, layout, legs):
         no_concrete = earthquake > 0.5 * vd
     else:
         no_concrete = abs(ve) > 0.5 * abs(vg + vq + ve)
+    # A beam's own capacity shear (reference_beam.py): its earthquake part is
+    # the probable moments' shear, against half of Ve.
+    if shear.get("moment_shear") is not None:
+        earthquake = shear["moment_shear"]
+        no_concrete = shear["Vc_zero"]
     st = layout.stirrup
     leg = st / 10.0
     asw = legs * (math.pi * leg * leg / 4)

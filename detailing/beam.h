@@ -1,0 +1,98 @@
+#pragma once
+
+// A beam as a checking engineer signs it: both supports (and the span)
+// together. From the bars chosen at each support, the resisting moments
+// with either face in tension, the probable moments (TBDY 2018 7.4.5.1),
+// and the capacity shear for both sway directions, which the stirrups of
+// the confinement zones are designed for.
+//
+// Units as the program's: t, t*cm, cm; strengths in kg/cm2.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "detailing/detail.h"
+#include "detailing/shear.h"
+
+namespace kesit {
+
+// The ends of a beam, in the order they are reported.
+enum class BeamEnd { Left, Right };
+constexpr std::size_t kBeamEnds = 2;
+
+// Which support a row's location names: the left or the right one, or a
+// support without a side (taken from the order of a name's rows).
+enum class SupportSide { Unstated, Left, Right };
+
+// Probable moment over the resisting moment, TBDY 2018 7.4.5.1.
+constexpr double kOverstrength = 1.4;
+
+// The resisting moments of a support's bars as chosen: with the top in
+// tension (the bottom bars in compression) and with the bottom in tension,
+// from the force balance of the bars' check; the probable moments 1.4 Mr.
+struct EndMoments {
+    bool known = false; // both faces have bars and the materials give a balance
+    PassCheck top, bottom;
+    double MrTop = 0, MrBottom = 0, MpTop = 0, MpBottom = 0;
+};
+
+// The moments of a support whose detail has faces (the section's web, as
+// the support's checks take it).
+EndMoments ProbableMoments(const Detail &detail, const InputValues &in);
+
+// The sway directions: the left end hogs (its top in tension) and the
+// right sags, or the other way round.
+enum class Sway { HoggingLeft, HoggingRight };
+
+// The capacity shear of a beam from its ends' probable moments, the
+// vertical loads' shear at each face (Vdy) and the clear span: Ve = Vdy +
+// (Mp,i + Mp,j) / ln for both directions, at each end the larger. The
+// directions add the same moments at both ends, so one governs both (the
+// left-hogging one on a tie).
+struct CapacityShear {
+    std::array<double, 2> sumOfMoments{}; // Mp,i + Mp,j per direction, t*cm
+    Sway governs = Sway::HoggingLeft;
+    double momentShear = 0; // the governing sum over ln, t
+    std::array<double, kBeamEnds> Ve{};
+    // The concrete is not counted in an end's zones when the moments' shear
+    // exceeds half its Ve.
+    std::array<bool, kBeamEnds> concreteIgnored{};
+};
+CapacityShear CapacityShearOf(const std::array<EndMoments, kBeamEnds> &ends,
+                              const std::array<double, kBeamEnds> &Vdy, double ln);
+
+// A support row's shear forces with the beam's capacity shear: the row's
+// own forces, Vcap the end's Ve, its earthquake part the moments' shear.
+ShearInput WithCapacityShear(const ShearInput &row, double Ve, double momentShear);
+
+// One end of a beam as reported: its support's row, its moments, the
+// capacity shear and the stirrups of its confinement zones.
+struct BeamEndResult {
+    bool present = false;   // the beam has this support's row
+    std::uint64_t line = 0; // the row's line
+    EndMoments moments;
+    double Vdy = 0;
+    bool VdyGiven = false; // from the Vdy column, not |Vg + Vq|
+    double Ve = 0;
+    bool VeGiven = false; // the row's Vcap, over the computed one
+    bool concreteIgnored = false;
+    bool hasStirrups = false;
+    ShearDesign stirrups;
+};
+
+// A beam: the rows that share a name, both supports and the span.
+struct BeamResult {
+    std::string name;
+    std::string error; // rows that disagree: no beam is worked out
+    bool hasClearSpan = false;
+    double ln = 0;            // cm
+    bool hasCapacity = false; // the capacity shear was worked out
+    CapacityShear capacity;   // when hasCapacity
+    std::array<BeamEndResult, kBeamEnds> ends;
+    double zoneLength = 0; // 2 D of the deeper support, cm
+    bool ok = false;
+    Warnings warnings;
+};
+
+} // namespace kesit

@@ -1,0 +1,281 @@
+// A beam designed with both its supports: the resisting moments of the bars
+// chosen at each end, the probable moments, the capacity shear for both
+// sway directions and the stirrups of the confinement zones, worked by hand;
+// and how a table's rows are gathered into beams and answered in order.
+// Units as the program's: kg/cm2 (t/cm2 inside the method), cm, cm2, t*cm,
+// t; bar and stirrup sizes in mm.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "present/beam_stream.h"
+#include "present/section_stream.h"
+
+namespace {
+
+using kesit::BeamResult;
+using kesit::BeamRow;
+using kesit::Location;
+using kesit::WarningCode;
+
+// A support or span row of K101 as a table gives it: Fcd 170, Fyd 3650,
+// cover 5, 30 x 60, Me 1500 at the supports; Ø10 stirrups with two legs.
+struct Beam {
+    kesit::RunOptions options;
+    Beam() {
+        options.detailing.layout.stirrup = 10;
+        options.detailing.stirrupGiven = true;
+        options.detailing.legs = 2;
+        options.detailing.legsGiven = true;
+    }
+    BeamRow Row(std::uint64_t line, Location location, double Mg, double Mq, double Me, double Vg,
+                double Vq) const {
+        BeamRow row;
+        row.line = line;
+        row.id = "K101";
+        row.location = location;
+        const double v[kesit::kFieldCount] = {170, 3650, 5, 30, 60, 0, 0, Mg, Mq, Me, 0};
+        kesit::EvaluationOptions evaluation;
+        evaluation.detail = &options.detailing;
+        evaluation.location = location;
+        if (Vg != 0 || Vq != 0) {
+            row.hasShear = true;
+            row.shear.Vg = Vg;
+            row.shear.Vq = Vq;
+            evaluation.shear = &row.shear;
+        }
+        row.result = kesit::EvaluateValues(v, evaluation);
+        return row;
+    }
+};
+
+// The worked beam, ln = 5.4 m. Bars chosen (from the sections' own design):
+// left support top 3Ø28 = 18.47 cm2 at 4.9 cm, bottom 3Ø20 = 9.42 at 4.5;
+// right support top 3Ø32 = 24.13 at 5.1, bottom 2Ø28 = 12.32 at 4.9.
+//
+// Mr by the force balance, fcd 0.170, fyd 3.65 t/cm2, k1 0.85, Es eps_cu =
+// 6 t/cm2, the compression bars elastic (checked), the tension bars
+// yielding: 0.85 fcd bw k1 c + As' 6 (c - d')/c = As fyd, a quadratic in c.
+//  left, top in tension: d 55.1, d' 4.5: 3.68475 c^2 + (56.549 - 67.425) c
+//    - 254.47 = 0, c = 9.916; sigma' = 6 (9.916 - 4.5)/9.916 = 3.277 < 3.65;
+//    a = 8.429, Fc = 36.54 t, Fs' = 30.89 t:
+//    Mr = 36.54 (55.1 - 4.214) + 30.89 (55.1 - 4.5) = 3422.1 t*cm
+//  left, bottom in tension: d 55.5, d' 4.9: 3.68475 c^2 + (110.84 - 34.40) c
+//    - 543.10 = 0, c = 5.631; sigma' = 0.779: Mr = 1792.7 t*cm
+//  right, top in tension: d 54.9, d' 4.9: c = 11.862, Mr = 4394.0 t*cm
+//  right, bottom in tension: d 55.1, d' 5.1: c = 6.795, Mr = 2303.9 t*cm
+// Mp = 1.4 Mr: left 4791.0 / 2509.7, right 6151.6 / 3225.4 t*cm.
+// Left hogging: 4791.0 + 3225.4 = 8016.4; right hogging: 2509.7 + 6151.6 =
+// 8661.3, which governs: (Mp,i + Mp,j)/ln = 8661.3 / 540 = 16.040 t.
+//  left: Vdy = |10 + 5| = 15, Ve = 31.040 t; 16.040 > 31.040 / 2: Vc = 0.
+//    Asw/s = 31040 / (3650 * 55.1) = 0.15434 cm2/cm, 2Ø10 = 1.5708 cm2:
+//    s = 10.18; d/4 = 13.78, 8 Ø20 = 16, 15 cm: Ø10/10.
+//  right: Vdy = 18, Ve = 34.040 t; 16.040 < 17.020: Vc counted.
+//    fctd = 0.35 sqrt(1.5 * 170 * 0.0980665) / 1.5 = 1.1668 MPa = 11.898
+//    kg/cm2; Vc = 0.8 * 0.65 * 11.898 * 30 * 54.9 / 1000 = 10.190 t;
+//    Asw/s = (34040 - 10190) / (3650 * 54.9) = 0.11902, s = 13.20;
+//    d/4 = 13.73: Ø10/13.
+//  Vmax: TS500 0.22 * 170 * 30 * 55.1 = 61.82 t, TBDY 0.85 sqrt(25.007) *
+//    300 * 551 / 9806.65 = 71.65 t: 61.82, above both Ve.
+TEST(Beam, worked_three_rows_both_directions_and_the_zone_stirrups) {
+    const Beam b;
+    BeamRow left = b.Row(2, Location::Support, 1000, 500, 1500, 10, 5);
+    BeamRow span = b.Row(3, Location::Span, 1200, 600, 0, 0, 0);
+    BeamRow right = b.Row(4, Location::Support, 1400, 700, 1500, 12, 6);
+    left.hasClearSpan = true;
+    left.clearSpan = 540;
+    // Before the beam, each support alone lacks its capacity shear.
+    EXPECT_TRUE(left.result.warnings.Has(WarningCode::CapacityShearNotGiven));
+    const BeamResult beam = kesit::DesignBeam("K101", &left, &span, &right, b.options);
+    ASSERT_TRUE(beam.hasCapacity);
+    const auto &l = beam.ends[0], &r = beam.ends[1];
+    EXPECT_NEAR(l.moments.MrTop, 3422.1, 0.1);
+    EXPECT_NEAR(l.moments.MrBottom, 1792.7, 0.1);
+    EXPECT_NEAR(r.moments.MrTop, 4394.0, 0.1);
+    EXPECT_NEAR(r.moments.MrBottom, 2303.9, 0.1);
+    EXPECT_DOUBLE_EQ(l.moments.MpTop, 1.4 * l.moments.MrTop);
+    EXPECT_DOUBLE_EQ(r.moments.MpBottom, 1.4 * r.moments.MrBottom);
+    EXPECT_NEAR(beam.capacity.sumOfMoments[0], 8016.4, 0.2);
+    EXPECT_NEAR(beam.capacity.sumOfMoments[1], 8661.3, 0.2);
+    EXPECT_EQ(beam.capacity.governs, kesit::Sway::HoggingRight);
+    EXPECT_NEAR(l.Ve, 31.040, 0.001);
+    EXPECT_NEAR(r.Ve, 34.040, 0.001);
+    EXPECT_TRUE(l.concreteIgnored);
+    EXPECT_FALSE(r.concreteIgnored);
+    EXPECT_EQ(l.stirrups.VcConfinement, 0);
+    EXPECT_NEAR(r.stirrups.VcConfinement, 10.190, 0.001);
+    EXPECT_NEAR(l.stirrups.AswSRequiredConfinement, 0.15434, 1e-5);
+    EXPECT_NEAR(r.stirrups.AswSRequiredConfinement, 0.11902, 1e-5);
+    EXPECT_EQ(l.stirrups.sConfinement, 10);
+    EXPECT_EQ(r.stirrups.sConfinement, 13);
+    EXPECT_NEAR(l.stirrups.Vmax, 61.82, 0.01);
+    EXPECT_DOUBLE_EQ(beam.zoneLength, 120);
+    EXPECT_TRUE(beam.ok);
+    EXPECT_TRUE(beam.warnings.Empty());
+    // The supports' own answers now carry the stirrups for Ve.
+    EXPECT_FALSE(left.result.warnings.Has(WarningCode::CapacityShearNotGiven));
+    EXPECT_DOUBLE_EQ(left.result.shear.Vd, l.Ve);
+}
+
+// The same beam over a clear span of 0.6 m: (Mp,i + Mp,j)/ln = 8661.3 / 60
+// = 144.4 t, far beyond Vmax = 61.82 t: the web would crush, and the beam
+// says so.
+TEST(Beam, capacity_shear_beyond_the_limit_says_no) {
+    const Beam b;
+    BeamRow left = b.Row(2, Location::Support, 1000, 500, 1500, 10, 5);
+    BeamRow right = b.Row(4, Location::Support, 1400, 700, 1500, 12, 6);
+    right.hasClearSpan = true;
+    right.clearSpan = 60;
+    const BeamResult beam = kesit::DesignBeam("K101", &left, nullptr, &right, b.options);
+    ASSERT_TRUE(beam.hasCapacity);
+    EXPECT_NEAR(beam.ends[0].Ve, 15 + 8661.3 / 60, 0.01);
+    EXPECT_TRUE(beam.warnings.Has(WarningCode::CapacityShearExceedsLimit));
+    EXPECT_FALSE(beam.ends[0].stirrups.designed);
+    EXPECT_FALSE(beam.ok);
+}
+
+// Without ln, or with one support, no capacity shear: the supports stay as
+// designed alone (capacity_shear_not_given), and the beam says why.
+TEST(Beam, without_clear_span_or_second_support_the_supports_stay_as_today) {
+    const Beam b;
+    BeamRow left = b.Row(2, Location::Support, 1000, 500, 1500, 10, 5);
+    BeamRow span = b.Row(3, Location::Span, 1200, 600, 0, 0, 0);
+    BeamRow right = b.Row(4, Location::Support, 1400, 700, 1500, 12, 6);
+    const BeamResult missing = kesit::DesignBeam("K101", &left, &span, &right, b.options);
+    EXPECT_FALSE(missing.hasCapacity);
+    EXPECT_TRUE(missing.warnings.Has(WarningCode::ClearSpanMissing));
+    EXPECT_TRUE(left.result.warnings.Has(WarningCode::CapacityShearNotGiven));
+    EXPECT_FALSE(missing.ok);
+    span.hasClearSpan = true;
+    span.clearSpan = 540;
+    const BeamResult one = kesit::DesignBeam("K101", &left, &span, nullptr, b.options);
+    EXPECT_TRUE(one.warnings.Has(WarningCode::BeamIncomplete));
+    EXPECT_FALSE(one.hasCapacity);
+    EXPECT_TRUE(left.result.warnings.Has(WarningCode::CapacityShearNotGiven));
+}
+
+// A Vcap the engineer gave on a support row stands for that end.
+TEST(Beam, a_given_vcap_overrides_the_computed_one_for_its_end) {
+    const Beam b;
+    BeamRow left = b.Row(2, Location::Support, 1000, 500, 1500, 10, 5);
+    BeamRow right = b.Row(4, Location::Support, 1400, 700, 1500, 12, 6);
+    right.shear.hasCapacity = true;
+    right.shear.Vcap = 25;
+    right.result = b.Row(4, Location::Support, 1400, 700, 1500, 12, 6).result;
+    right.hasClearSpan = true;
+    right.clearSpan = 540;
+    const BeamResult beam = kesit::DesignBeam("K101", &left, nullptr, &right, b.options);
+    ASSERT_TRUE(beam.hasCapacity);
+    EXPECT_TRUE(beam.ends[1].VeGiven);
+    EXPECT_DOUBLE_EQ(beam.ends[1].Ve, 25);
+    EXPECT_FALSE(beam.ends[0].VeGiven);
+    EXPECT_NEAR(beam.ends[0].Ve, 31.040, 0.001);
+}
+
+// kesit-calc over a table's text: its JSON lines.
+std::vector<std::string> Answers(const std::string &table, int &status) {
+    std::FILE *in = fmemopen(const_cast<char *>(table.data()), table.size(), "r");
+    char *buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE *out = open_memstream(&buffer, &size);
+    std::FILE *messages = std::tmpfile();
+    kesit::RunOptions options;
+    options.format = kesit::OutputFormat::Json;
+    status = kesit::ProcessInput(in, out, messages, options);
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(messages);
+    std::vector<std::string> lines;
+    std::string all(buffer, size);
+    std::free(buffer);
+    for (std::size_t at = 0; at < all.size();) {
+        const std::size_t end = all.find('\n', at);
+        lines.push_back(all.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+// What an answer is: "line 3", "beam K101" (with its warnings' codes), or
+// "error".
+std::string Kind(const std::string &line) {
+    if (line.rfind("{\"beam\":", 0) == 0) {
+        std::string kind = "beam " + line.substr(9, line.find('"', 9) - 9);
+        for (const char *code : {"beam_incomplete", "clear_span_missing", "\"error\""})
+            if (line.find(code) != std::string::npos)
+                kind += std::string(" ") + code;
+        return kind;
+    }
+    const std::size_t at = line.find("\"line\":") + 7;
+    return "line " + line.substr(at, line.find(',', at) - at);
+}
+
+// The kinds of a table's answers.
+std::vector<std::string> Kinds(const std::vector<std::string> &lines) {
+    std::vector<std::string> kinds;
+    for (const std::string &line : lines)
+        kinds.push_back(Kind(line));
+    return kinds;
+}
+
+const char *kHeader = "Kiriş;Konum;Fcd;Fyd;Cover;Bw;D;Mg;Mq;Me;Vg;Vq;ln (m)\n";
+
+TEST(BeamStream, rows_apart_are_grouped_and_answered_in_input_order) {
+    // K101's rows are scattered among K102's and a lone section's; K102 has
+    // one support and a span; "mesnet" alone takes the free side.
+    const std::string table = std::string(kHeader) +
+                              "K101;SAĞ MESNET;170;3650;5;30;60;1400;700;1500;12;6;\n"
+                              "K102;mesnet;170;3650;5;30;60;1000;500;0;8;4;5,4\n"
+                              "S1;açıklık;170;3650;5;30;60;1000;500;0;;;\n"
+                              "K101;Açıklık;170;3650;5;30;60;1200;600;0;;;5,4\n"
+                              "K102;span;170;3650;5;30;60;1000;500;0;;;\n"
+                              "K101;left support;170;3650;5;30;60;1000;500;1500;10;5;\n";
+    int status = -1;
+    const std::vector<std::string> got = Answers(table, status);
+    const std::vector<std::string> kinds = Kinds(got);
+    // Each beam's answer after its last row.
+    const std::vector<std::string> want = {"line 2", "line 3",   "line 4",
+                                           "line 5", "line 6",   "beam K102 beam_incomplete",
+                                           "line 7", "beam K101"};
+    EXPECT_EQ(kinds, want);
+    EXPECT_EQ(status, 0);
+    // K101 is complete: its supports have no capacity_shear_not_given left.
+    EXPECT_EQ(got[0].find("capacity_shear_not_given"), std::string::npos);
+    EXPECT_NE(got[7].find("\"ln\":540"), std::string::npos);
+}
+
+TEST(BeamStream, rows_disagreeing_on_ln_are_refused_naming_both) {
+    const std::string table = std::string(kHeader) +
+                              "K101;sol mesnet;170;3650;5;30;60;1000;500;1500;10;5;5,4\n"
+                              "K101;sağ mesnet;170;3650;5;30;60;1400;700;1500;12;6;5,6\n";
+    int status = -1;
+    const std::vector<std::string> got = Answers(table, status);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_NE(got[2].find("\"error\":\"error: line 3 (K101): ln 560 cm disagrees with ln 540 "
+                          "cm on line 2"),
+              std::string::npos)
+        << got[2];
+    EXPECT_EQ(status, 1);
+    // Refused, the supports stay as designed alone.
+    EXPECT_NE(got[0].find("capacity_shear_not_given"), std::string::npos);
+}
+
+TEST(BeamStream, ln_missing_and_rows_that_form_no_beam) {
+    // A name's single row is a section as today; two supports without ln
+    // are a beam that says so.
+    const std::string table = std::string(kHeader) +
+                              "K7;sol mesnet;170;3650;5;30;60;1000;500;1500;10;5;\n"
+                              "K101;sol mesnet;170;3650;5;30;60;1000;500;1500;10;5;\n"
+                              "K101;sağ mesnet;170;3650;5;30;60;1400;700;1500;12;6;\n";
+    int status = -1;
+    const std::vector<std::string> got = Answers(table, status);
+    const std::vector<std::string> kinds = Kinds(got);
+    const std::vector<std::string> want = {"line 2", "line 3", "line 4",
+                                           "beam K101 clear_span_missing"};
+    EXPECT_EQ(kinds, want);
+    EXPECT_NE(got[1].find("capacity_shear_not_given"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,232 @@
+#!/usr/bin/env python3
+"""Independent transcription of a beam: the rows of a table that share a
+name and whose locations say left support, span and right support, and
+the capacity shear worked out from the bars chosen at both supports.
+
+Each row is designed first as a section on its own (reference_detail.py).
+At each support the bars' resisting moments with the top in tension and
+with the bottom in tension come from the force balance of the bars'
+check (reference_detail.check, solved by bisection), Mp = 1.4 Mr; for both
+sway directions Ve = Vdy + (Mp,i + Mp,j) / ln, at each end the larger; in
+the confinement zones the concrete is not counted when (Mp,i + Mp,j) / ln
+exceeds half of Ve. The supports' stirrups are designed for Ve; where the
+stirrup chosen for it changes the supports' bars, the moments are worked
+out again from the bars as laid out and the stirrups designed for that Ve
+with the stirrup and legs kept.
+
+RULES switches a rule off, so that a test can show its comparison
+notices it.
+"""
+import copy
+
+import reference_detail
+
+RULES = {
+    "overstrength": True,  # Mp = 1.4 Mr (off: 1.25)
+    "both_directions": True,  # Ve from the larger sway direction (off: left hogging only)
+    "vc_zero": True,  # Vc = 0 in the zones where (Mp,i + Mp,j) / ln > Ve / 2 (off: never)
+}
+
+SIDES = ["left", "right"]
+
+
+def folded(text):
+    """Lower case, Turkish letters to their Latin base, blanks squeezed."""
+    table = str.maketrans("İIıŞşÇçĞğÖöÜü", "iiissccggoouu")
+    return " ".join(text.translate(table).lower().split())
+
+
+def place(location_text):
+    """("span" | "support", "left" | "right" | None), or None for no location."""
+    f = folded(location_text)
+    support = "mesnet" in f or "support" in f
+    span = "aciklik" in f or "span" in f
+    if support == span:
+        return None
+    if span:
+        return ("span", None)
+    words = "".join(c if c.isalpha() else " " for c in f).split()
+    left = any(w in ("sol", "left") for w in words)
+    right = any(w in ("sag", "right") for w in words)
+    return ("support", None if left == right else ("left" if left else "right"))
+
+
+def group(rows):
+    """The beams of a table's rows, in the order they close: each a dict of
+    slot (0 left, 1 span, 2 right) to the row's index. rows: dicts with
+    "name" and "place" (as place() gives; None for a row of no beam)."""
+    open_beams, order, closed = {}, [], []
+
+    def close(name):
+        closed.append(open_beams.pop(name))
+
+    for i, row in enumerate(rows):
+        if not row["name"].strip() or row["place"] is None:
+            continue
+        kind, side = row["place"]
+        beam = open_beams.get(row["name"])
+        if kind == "span":
+            slot = 1
+        elif side is not None:
+            slot = 0 if side == "left" else 2
+        else:
+            slot = 2 if beam is not None and 0 in beam else 0
+        if beam is not None and slot in beam:
+            close(row["name"])
+            beam = None
+        if beam is None:
+            beam = open_beams[row["name"]] = {}
+            order.append(row["name"])
+        beam[slot] = i
+        if len(beam) == 3:
+            close(row["name"])
+    # The rest at the end, in the order they were opened: the dict keeps it.
+    for name in list(open_beams):
+        close(name)
+    return closed
+
+
+def moments(record):
+    """Mr and Mp of a support's bars both ways, or None without a balance."""
+    faces = record.get("faces")
+    if record["status"] != "results" or not faces or not faces["top"]["bars"] or \
+            not faces["bottom"]["bars"]:
+        return None
+    v = record["input"]
+    sec = {"fcd": v["Fcd"] / 1000, "fyd": v["Fyd"] / 1000, "K1": record["K1"], "Bw": v["Bw"],
+           "D": v["D"], "Bt": v["Bt"], "Dt": v["Dt"], "rho_min": record["rho_min"], "tee": False}
+    top = reference_detail.check("positive", "top", 0.0, faces["top"]["bars"],
+                                 faces["bottom"]["bars"], sec)
+    bottom = reference_detail.check("reversal", "bottom", 0.0, faces["bottom"]["bars"],
+                                    faces["top"]["bars"], sec)
+    if top["Mr"] is None or bottom["Mr"] is None:
+        return None
+    factor = 1.4 if RULES["overstrength"] else 1.25
+    return {"Mr_top": top["Mr"], "Mr_bottom": bottom["Mr"], "Mp_top": factor * top["Mr"],
+            "Mp_bottom": factor * bottom["Mr"]}
+
+
+def capacity(m, vdy, ln):
+    sums = [m[0]["Mp_top"] + m[1]["Mp_bottom"], m[0]["Mp_bottom"] + m[1]["Mp_top"]]
+    governs = 1 if RULES["both_directions"] and sums[1] > sums[0] else 0
+    share = sums[governs] / ln
+    ve = [vdy[e] + share for e in range(2)]
+    vc_zero = [RULES["vc_zero"] and share > 0.5 * ve[e] for e in range(2)]
+    return sums, governs, share, ve, vc_zero
+
+
+def same_bars(a, b):
+    return all(a["faces"][f]["bars"] == b["faces"][f]["bars"] for f in ("bottom", "top"))
+
+
+def beam(name, rows, records, layout):
+    """The beam record kesit-calc writes (warnings as codes) for the rows
+    (dicts with line, values, shear, ln, vdy; None where the beam has no
+    such row: left, span, right), their records as designed alone; the
+    supports' records are replaced by their designs for Ve."""
+    out = {"beam": name}
+    ends = [rows[0], rows[2]]
+    present = [r for r in rows if r is not None]
+    given_ln = None
+    for r in sorted(present, key=lambda r: r["line"]):
+        if r["ln"] is None:
+            continue
+        if given_ln is None:
+            given_ln = r
+        elif r["ln"] != given_ln["ln"]:
+            return {"beam": name, "error": "error: line %d (%s): ln %s cm disagrees with ln "
+                    "%s cm on line %d of the same beam" % (r["line"], name, text(r["ln"]),
+                                                           text(given_ln["ln"]), given_ln["line"])}
+    end_records = []
+    for e, r in enumerate(ends):
+        end_records.append({"side": SIDES[e], "line": r["line"] if r else None, "Mr_top": None,
+                            "Mr_bottom": None, "Mp_top": None, "Mp_bottom": None, "Vdy": None,
+                            "Vdy_given": bool(r and r["vdy"] is not None), "Ve": None,
+                            "Ve_given": False, "Ve_direction": None, "Vc_zero": None,
+                            "stirrups": None})
+    out.update(ln=None, ends=end_records, sum_of_moments=None, zone_length=None, ok=False,
+               warnings=[])
+    if ends[0] is None or ends[1] is None:
+        out["warnings"] = ["beam_incomplete"]
+        return out
+    out["zone_length"] = 2 * max(ends[0]["values"][4], ends[1]["values"][4])
+    if given_ln is None:
+        out["warnings"] = ["clear_span_missing"]
+        return out
+    ln = given_ln["ln"]
+    out["ln"] = ln
+    idx = [0, 2]
+    m = [moments(records[i]) for i in idx]
+    if None in m:
+        out["warnings"] = ["beam_incomplete"]
+        return out
+    vdy, given = [], []
+    for r in ends:
+        if r["vdy"] is not None:
+            vdy.append(abs(r["vdy"]))
+        elif r["shear"] is not None:
+            vdy.append(abs(r["shear"]["Vg"] + r["shear"]["Vq"]))
+        else:
+            vdy.append(0.0)
+        given.append(r["shear"] is not None and r["shear"]["Vcap"] is not None)
+    sums, governs, share, ve, vc_zero = capacity(m, vdy, ln)
+
+    def redesign(e, lay):
+        r = ends[e]
+        forces = dict(r["shear"] or {"Vg": 0.0, "Vq": 0.0, "Ve": 0.0, "Vw": 0.0},
+                      Vcap=ve[e], moment_shear=share, Vc_zero=vc_zero[e])
+        return reference_detail.detail(r["values"], "support", lay, forces)
+
+    new = [None, None]
+    same = True
+    for e in range(2):
+        if given[e]:
+            continue
+        new[e] = redesign(e, layout)
+        same = same and same_bars(new[e], records[idx[e]])
+    if not same:
+        for e in range(2):
+            if not given[e]:
+                m[e] = moments(new[e])
+        if None in m:
+            out["warnings"] = ["beam_incomplete"]
+            return out
+        sums, governs, share, ve, vc_zero = capacity(m, vdy, ln)
+        for e in range(2):
+            if given[e]:
+                continue
+            chosen = new[e]["shear"]["stirrup_chosen"]
+            lay = copy.copy(layout)
+            lay.stirrup, lay.legs = new[e]["shear"]["stirrup"], new[e]["shear"]["legs"]
+            new[e] = redesign(e, lay)
+            new[e]["shear"]["stirrup_chosen"] = chosen
+    out["sum_of_moments"] = sums
+    warnings, ok = set(), True
+    for e in range(2):
+        if not given[e]:
+            records[idx[e]] = new[e]
+        rec = records[idx[e]]
+        end = end_records[e]
+        end.update(m[e])
+        end["Vdy"] = vdy[e]
+        end["Ve_given"] = given[e]
+        if given[e]:
+            end["Ve"] = abs(ends[e]["shear"]["Vcap"])
+            s = rec["shear"]
+            end["Vc_zero"] = s["earthquake_shear"] > 0.5 * s["Vd"]
+        else:
+            end["Ve"] = ve[e]
+            end["Ve_direction"] = ["hogging_left", "hogging_right"][governs]
+            end["Vc_zero"] = vc_zero[e]
+        end["stirrups"] = rec["shear"]
+        if rec["shear"] is not None and end["Ve"] > rec["shear"]["Vmax"]:
+            warnings.add("capacity_shear_exceeds_limit")
+        ok = ok and rec["shear"] is not None and rec["shear"]["ok"]
+    out["warnings"] = [c for c in reference_detail.WARNING_ORDER if c in warnings]
+    out["ok"] = ok and not warnings
+    return out
+
+
+def text(value):
+    """A length as the messages write it: a whole number without decimals."""
+    return str(int(value)) if value == int(value) else repr(value)
