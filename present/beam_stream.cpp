@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "present/numbers.h"
+#include "present/wording.h"
 
 namespace kesit {
 
@@ -164,6 +165,13 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
         if (end.hasStirrups && end.Ve > end.stirrups.Vmax)
             beam.warnings.Add(WarningCode::CapacityShearExceedsLimit);
         beam.ok = beam.ok && end.hasStirrups && end.stirrups.ok;
+    }
+    // The beam holds only where every section of it does: the bending and
+    // shear checks of each row, not the capacity shear alone.
+    for (const BeamRow *row : {left, span, right}) {
+        bool checked = false;
+        if (row && (!FailedChecks(row->result, checked).empty() || !checked))
+            beam.ok = false;
     }
     beam.ok = beam.ok && beam.warnings.Empty();
     return beam;

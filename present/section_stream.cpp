@@ -180,9 +180,6 @@ class TableWriter {
         if (options_.detail) {
             const Detail &d = result->detail;
             const bool faces = results && d.hasFaces;
-            // What the checks of all passes, and the stirrups, fail.
-            std::string failed;
-            bool checked = false;
             if (faces) {
                 put(ResultColumn::BottomSteel, Shown(d.bottom.provide));
                 put(ResultColumn::TopSteel, Shown(d.top.provide));
@@ -192,22 +189,12 @@ class TableWriter {
                 double utilisation = 0;
                 if (LargestUtilisation(d, utilisation))
                     put(ResultColumn::Utilisation, Shown(utilisation));
-                for (int i = 0; i < d.checkCount; ++i) {
-                    const std::string limits =
-                        FailedLimits(d.checks[static_cast<std::size_t>(i)], " ");
-                    if (!limits.empty())
-                        failed += (failed.empty() ? "" : " ") + limits;
-                }
-                checked = d.checkCount > 0;
             }
-            if (checked && result->warnings.Has(WarningCode::ClearCoverBelowMinimum))
-                failed += (failed.empty() ? "" : " ") + std::string(kCoverLimitName);
-            if (results && result->hasShear) {
+            if (results && result->hasShear)
                 put(ResultColumn::Stirrups, Text(StirrupsText(result->shear, Language::English)));
-                if (!result->shear.ok)
-                    failed += (failed.empty() ? "" : " ") + std::string(kShearLimitName);
-                checked = true;
-            }
+            // What the checks of all passes, and the stirrups, fail.
+            bool checked = false;
+            const std::string failed = FailedChecks(*result, checked);
             if (checked)
                 put(ResultColumn::Check, Text(failed.empty() ? "ok" : failed));
             std::string codes;

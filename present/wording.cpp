@@ -338,6 +338,29 @@ std::string FailedLimits(const PassCheck &check, std::string_view separator) {
     return text;
 }
 
+std::string FailedChecks(const SectionResult &result, bool &checked) {
+    const bool results = result.status == SectionStatus::Results;
+    const Detail &d = result.detail;
+    std::string failed;
+    checked = false;
+    if (results && d.hasFaces) {
+        for (int i = 0; i < d.checkCount; ++i) {
+            const std::string limits = FailedLimits(d.checks[static_cast<std::size_t>(i)], " ");
+            if (!limits.empty())
+                failed += (failed.empty() ? "" : " ") + limits;
+        }
+        checked = d.checkCount > 0;
+    }
+    if (checked && result.warnings.Has(WarningCode::ClearCoverBelowMinimum))
+        failed += (failed.empty() ? "" : " ") + std::string(kCoverLimitName);
+    if (results && result.hasShear) {
+        if (!result.shear.ok)
+            failed += (failed.empty() ? "" : " ") + std::string(kShearLimitName);
+        checked = true;
+    }
+    return failed;
+}
+
 std::string_view LocationText(Location location, Language language) {
     return At(kLocationTexts, language)[location == Location::Support ? 1 : 0];
 }

@@ -53,6 +53,10 @@ inline constexpr std::string_view kWarningStatusName = "warning";
 // The names of the limits a check fails, separated by `separator`; "no_bars"
 // for a tension face without bars; empty when it holds.
 std::string FailedLimits(const PassCheck &check, std::string_view separator);
+// What a section's checks fail, as a table's check column names them
+// ("rho_max shear"; empty when all hold); `checked` says whether anything
+// was checked at all (bars, or stirrups).
+std::string FailedChecks(const SectionResult &result, bool &checked);
 
 // The program's own message for an answer that is not a result: "Datada
 // Hata Var", or the fault's message with its period, as the window shows

@@ -172,6 +172,21 @@ check "the option's class over a table's columns is said" \
 "$calc" --concrete C31 130 3650 3 30 60 0 0 1500 800 0 0 >/dev/null 2>&1
 check "bad --concrete is wrong usage" 2 $?
 
+# A beam holds only where its sections do: here the capacity shear's
+# stirrups hold at both ends, but the left support's 9Ø22 exceed the 2 %
+# ratio (rho_max), so the beam says no.
+beam='Kiriş;Konum;Fcd;Fyd;Pas Payı;Bw;D;Mg;Mq;Me;Vg;Vq;Ve;ln
+K1;sol mesnet;250;3650;4;30;60;2000;1000;2500;8;4;6;540
+K1;açıklık;250;3650;4;30;60;1200;600;0;0;0;0;
+K1;sağ mesnet;250;3650;4;30;60;2200;1100;2500;9;4.5;6;'
+out=$(printf '%s\n' "$beam" | "$calc" --format json | tail -1)
+case $out in *'"ok":false'*) ;; *) check "a beam with a failing section fails" '..."ok":false...' "$out" ;; esac
+out=$(printf '%s\n' "$beam" | "$calc" --format json)
+case $out in *'"ratio_above_limit"'*) ;; *) check "the failing section says why" "ratio_above_limit" "$out" ;; esac
+out=$(printf '%s\n' "$beam" | sed 's/;2000;1000;2500;/;1500;700;1500;/; s/;2200;1100;2500;/;1500;700;1500;/' |
+    "$calc" --format json | tail -1)
+case $out in *'"ok":true'*) ;; *) check "the same beam with sections that hold" '..."ok":true...' "$out" ;; esac
+
 if [ $failures -ne 0 ]; then
     echo "$failures check(s) failed"
     exit 1

@@ -222,6 +222,21 @@ def beam(name, rows, records, layout):
         if rec["shear"] is not None and end["Ve"] > rec["shear"]["Vmax"]:
             warnings.add("capacity_shear_exceeds_limit")
         ok = ok and rec["shear"] is not None and rec["shear"]["ok"]
+    # The beam holds only where every row of it holds: each check of its
+    # bars, the clear cover where bars were checked, its stirrups; a row
+    # with nothing checked does not.
+    for rec in records:
+        if rec is None:
+            continue
+        checks = rec.get("checks") or [] if rec.get("status") == "results" else []
+        shear = rec.get("shear") if rec.get("status") == "results" else None
+        if not checks and shear is None:
+            ok = False
+            continue
+        if any(not c["ok"] for c in checks) or (shear is not None and not shear["ok"]):
+            ok = False
+        if checks and "clear_cover_below_minimum" in rec.get("warnings", []):
+            ok = False
     out["warnings"] = [c for c in reference_detail.WARNING_ORDER if c in warnings]
     out["ok"] = ok and not warnings
     return out
