@@ -5,10 +5,12 @@
 # section, every word inside the margins; the cover states the design
 # basis, lists each section's page and has the signature block; names and
 # the title block's cells are whole.
-# usage: permit_sheet_test.sh KESIT_REPORT DATA_DIR
+# A section with every warning at once goes over two pages at most.
+# usage: permit_sheet_test.sh KESIT_REPORT DATA_DIR EVERY_WARNING_SHEET
 set -u
 report=$1
 data=$2
+every_warning=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -91,6 +93,25 @@ done < <(awk -F';' 'NR > 1 {print $1}' "$data/building15.csv")
 
 outside=$(outside "$work/building.pdf")
 [ -z "$outside" ] || fail "words outside the margins: $(head -5 <<<"$outside")"
+
+# A page per section: the cover, the summary's pages, then 15 pages, none
+# of them a continuation.
+[ "$count" = $((1 + summary + 15)) ] ||
+    fail "the building's sheet has $count pages, not 1 + $summary + 15"
+continued=$(pdftotext "$work/building.pdf" - | grep -c "(devam)")
+[ "$continued" = 0 ] || fail "$continued sections go on over a second page"
+
+# Every warning at once: the cover and two pages at most, each warning
+# given (a bullet each), every word inside the margins.
+SOURCE_DATE_EPOCH=1765756800 "$every_warning" "$work/warnings.pdf" 2>/dev/null ||
+    fail "the every-warning sheet exited with $?"
+warned=$(pages "$work/warnings.pdf")
+[ -n "$warned" ] && [ "$warned" -le 3 ] || fail "every warning: ${warned:-no} pages, not at most 1 + 2"
+bullets=$(pdftotext "$work/warnings.pdf" - | grep -o "•" | wc -l)
+# The program has 27 warnings (detailing/detail.h).
+[ "$bullets" = 27 ] || fail "every warning: $bullets warnings on the pages, not 27"
+outside=$(outside "$work/warnings.pdf")
+[ -z "$outside" ] || fail "every warning: words outside the margins: $(head -5 <<<"$outside")"
 
 [ $failures -eq 0 ] || exit 1
 echo "all permit sheet checks passed"
