@@ -283,6 +283,19 @@ class Sheet {
         return Q(StyledFixed(value, decimals, options_.numbers));
     }
     QString Val(double value) const { return Q(StyledValue(value, options_.numbers)); }
+    // A value of the method's unit in SI, with its unit: "270,00 kN·m".
+    QString Si(double value, MethodUnit unit) const {
+        return Num(InSi(value, unit), SiDecimals(unit)) + QLatin1Char(' ') + Q(SiSymbol(unit));
+    }
+    // A muted line of SI values under what they belong to, when asked.
+    void SiLine(const QString &text) {
+        if (!options_.siUnits)
+            return;
+        // Room beneath for the larger text that follows.
+        Paragraph(kMargin, kContentWidth, QStringLiteral("SI: ") + text + QLatin1Char('.'),
+                  SheetFont(7), kMuted);
+        y_ += 2;
+    }
     QString Answer(double value) const { return Q(Styled(ResultText(value), options_.numbers)); }
     QString Percent(double fraction, int decimals = 2) const {
         return Q(StyledPercent(fraction * 100, decimals, options_.numbers));
@@ -671,6 +684,19 @@ void Sheet::Inputs(const SheetSection &s, double width) {
              converted ? QString::fromStdString(entered.unit) : Q(UnitSymbol(field.quantity)),
              font);
         y_ += kLine;
+        // In SI beside the method's unit, where the input is shown in it.
+        const bool si =
+            options_.siUnits && !converted &&
+            (field.quantity == Quantity::Strength || field.quantity == Quantity::Moment);
+        if (si) {
+            const MethodUnit unit =
+                field.quantity == Quantity::Strength ? MethodUnit::Stress : MethodUnit::Moment;
+            TextRight(kMargin + width - 40,
+                      QStringLiteral("= ") + Num(InSi(program, unit), SiDecimals(unit)), small,
+                      kMuted);
+            Text(kMargin + width - 36, Q(SiSymbol(unit)), small, kMuted);
+            y_ += 8;
+        }
         if (converted) {
             // 2 to 4 decimals: enough to recognise, not to mislead.
             const double magnitude = std::fabs(program);
@@ -688,16 +714,25 @@ void Sheet::Combinations(const Detail &d, double x, double width) {
     y_ += 4;
     Text(x, QStringLiteral("Yük birleşimleri"), SheetFont(9.5, true));
     y_ += 11;
+    QString si;
     const auto valueRow = [&](const QString &label, double value, bool bold = false) {
         Text(x, label, SheetFont(8.5, bold));
         TextRight(x + width - 40, Num(value), SheetFont(8.5, bold));
         Text(x + width - 36, QStringLiteral("t·cm"), font);
         y_ += kLine;
+        si += (si.isEmpty() ? QString() : QStringLiteral(", ")) +
+              label.section(QLatin1Char(' '), 0, 0) + QStringLiteral(" = ") +
+              Num(InSi(value, MethodUnit::Moment), 2);
     };
     for (int i = 0; i < 5; ++i)
         valueRow(Combination(i + 1), d.Mu[static_cast<std::size_t>(i)]);
     valueRow(QStringLiteral("Md = en büyük (Mu1, Mu2, Mu3)"), d.Md, true);
     valueRow(QStringLiteral("Mneg = en küçük (Mu4, Mu5, 0)"), d.Mneg, true);
+    if (options_.siUnits) {
+        Paragraph(x, width, QStringLiteral("SI (kN·m): ") + si + QLatin1Char('.'), SheetFont(7.5),
+                  kMuted);
+        y_ += 2;
+    }
     y_ += 2;
     Paragraph(x, width,
               Formula(QStringLiteral("d = D − pas payı = %1 cm; K1 = %2; ρb = %3; ρmax = 0.85 ρb = "
@@ -784,6 +819,22 @@ void Sheet::Faces(const Detail &d) {
         At(columns[7], alternatives.isEmpty() ? QStringLiteral("—") : alternatives);
         y_ += 12;
     }
+    if (options_.siUnits) {
+        QString si;
+        for (FaceSide side :
+             {first, first == FaceSide::Bottom ? FaceSide::Top : FaceSide::Bottom}) {
+            const Face &f = d.FaceOn(side);
+            si += (si.isEmpty() ? QString() : QStringLiteral("; ")) +
+                  Q(FaceText(side, kSheetLanguage)) + QStringLiteral(" gereken ") +
+                  Si(f.required, MethodUnit::Area) + QStringLiteral(", konacak ") +
+                  Si(f.provide, MethodUnit::Area) +
+                  (f.hasBars ? QStringLiteral(", alan ") + Si(f.bars.area, MethodUnit::Area)
+                             : QString());
+        }
+        if (d.hasAsMin)
+            si += QStringLiteral("; As,min ") + Si(d.AsMin, MethodUnit::Area);
+        SiLine(si);
+    }
     if (d.hasSupportRatio) {
         Paragraph(kMargin, kContentWidth,
                   QStringLiteral("Mesnette alt donatı üst donatının %1: en az %2 (TBDY 2018 "
@@ -864,6 +915,14 @@ void Sheet::Checks(const Detail &d) {
                            Num(e.record.Md), CaseText(e.record), Num(e.record.Ast)),
                   SheetFont(8.5));
     }
+    QString si;
+    for (int i = 0; i < d.checkCount; ++i) {
+        const PassCheck &c = d.checks[static_cast<std::size_t>(i)];
+        si += (i ? QStringLiteral("; ") : QString()) + Q(CombinationName(c.combination)) +
+              QStringLiteral(" M = ") + Si(c.M, MethodUnit::Moment) +
+              (c.hasBars ? QStringLiteral(", Mr = ") + Si(c.Mr, MethodUnit::Moment) : QString());
+    }
+    SiLine(si);
     // The method of the check and where its limits come from are on the
     // cover; here the section's own numbers.
     Paragraph(kMargin, kContentWidth,
@@ -931,6 +990,19 @@ void Sheet::Shear(const InputValues &in, const EnteredRow &entered, const ShearD
     valueRow(s.input.hasCapacity ? QStringLiteral("Vd = en büyük (|Vu|, |Vcap|)")
                                  : QStringLiteral("Vd = en büyük |Vu|"),
              s.Vd, true);
+    if (options_.siUnits) {
+        const auto kn = [&](double value) { return Num(InSi(value, MethodUnit::Force), 2); };
+        QString si = QStringLiteral("Vu1 … Vu5 = ");
+        for (std::size_t i = 0; i < s.Vu.size(); ++i)
+            si += kn(s.Vu[i]) + (i + 1 < s.Vu.size() ? QStringLiteral("; ") : QString());
+        si += QStringLiteral(" kN; Vd = %1, Vcr = %2, Vc = %3, Vmax = %4 kN; fctd = %5, fywd = %6")
+                  .arg(kn(s.Vd), kn(s.Vcr), kn(s.Vc), kn(s.Vmax),
+                       Num(InSi(s.fctd, MethodUnit::Stress), 2),
+                       Num(InSi(s.fywd, MethodUnit::Stress), 2)) +
+              QStringLiteral(" MPa");
+        y_ += 1;
+        SiLine(si);
+    }
     y_ += 3;
     // The steps in two columns, each a paragraph.
     std::vector<Flowed> steps;
@@ -1376,7 +1448,13 @@ void Sheet::Cover(const SheetContents &contents, std::size_t sections, bool summ
                         "kolon yüzünden 2h boyunca; ilk etriye yüzden en çok 5 cm (TBDY 2018 "
                         "7.4.4)."));
     item(QStringLiteral("Birimler"),
-         QStringLiteral("kg/cm², cm, cm², t·cm, t; 1 MPa = 1 / 0,0980665 kg/cm²."));
+         QStringLiteral("kg/cm², cm, cm², t·cm, t; 1 MPa = 1 / 0,0980665 kg/cm².") +
+             (options_.siUnits
+                  ? Formula(QStringLiteral(" Sayfalarda SI karşılıkları yanında (hesap "
+                                           "yöntemin birimleriyle): 1 t = 9.80665 kN, 1 t·cm = "
+                                           "0.0980665 kN·m, 1 kg/cm² = 0.0980665 MPa, 1 cm² = "
+                                           "100 mm²."))
+                  : QString()));
 
     // The sections by page, in columns; the summary lists them all.
     Heading(QStringLiteral("Kesitler"));
@@ -1613,6 +1691,13 @@ void Sheet::SectionPage(const SheetSection &s) {
         Text(kMargin + used + 8,
              QStringLiteral("Ast = %1 cm²   Asb = %2 cm²").arg(Answer(r.Ast), Answer(r.Asb)),
              SheetFont(10, true));
+        if (options_.siUnits) {
+            y_ += 10;
+            Text(kMargin + used + 8,
+                 QStringLiteral("Ast = %1, Asb = %2")
+                     .arg(Si(r.Ast, MethodUnit::Area), Si(r.Asb, MethodUnit::Area)),
+                 SheetFont(8), kMuted);
+        }
         y_ += 11;
         Layout(r.detail, kMargin, left - 12);
     } else {
