@@ -218,6 +218,18 @@ const std::array<OptionDefinition, static_cast<std::size_t>(Option::Count)> kDef
          line.run.summaryOnly = true;
          return true;
      }},
+    {0, "units", "UNITS",
+     "method or si: the sheet in the method's units (kg/cm\u00B2, t\u00B7cm, t, cm\u00B2), or "
+     "with their SI values beside them (MPa, kN\u00B7m, kN, mm\u00B2); the calculation is the "
+     "same (default: method)",
+     [](std::string_view value, CommandLine &line, std::string &problem) {
+         if (value != "method" && value != "si") {
+             problem = "--units '" + std::string(value) + "' is not method or si";
+             return false;
+         }
+         line.run.siUnits = value == "si";
+         return true;
+     }},
     {0, "force", "",
      "write the sheet to FILE even when its name does not end in .pdf (a file of that name is "
      "replaced)",

@@ -53,6 +53,9 @@ struct RunOptions {
     // table alone.
     TitleBlock title;
     bool summaryOnly = false;
+    // --units si: the sheet shows the calculation in SI beside the
+    // method's units (which it computes in either way).
+    bool siUnits = false;
 };
 
 // How the sections of a run are evaluated: with the detail or without, the
@@ -89,6 +92,7 @@ enum class Option {
     CheckerReg,
     Revision,
     SummaryOnly,
+    Units,
     Force, // kesit-report's: an output not named .pdf
     Help,
     Version,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <string_view>
 #include <system_error>
 
@@ -108,5 +109,32 @@ std::string StyledPercent(double percent, int decimals, const NumberStyle &style
     const std::string number = StyledFixed(percent, decimals, style);
     return style.decimalMark == ',' ? "%" + number : number + " %";
 }
+
+namespace {
+// Standard gravity: a tonne-force is 9.80665 kN, a kilogram-force 9.80665 N.
+constexpr double kKilonewtonsPerTonne = 9.80665;
+struct SiUnit {
+    double factor;
+    std::string_view symbol;
+    int decimals;
+};
+constexpr SiUnit kSiUnits[] = {
+    {kKilonewtonsPerTonne / 100, "MPa", 2},  // 9.80665 N / 100 mm²
+    {kKilonewtonsPerTonne / 100, "kN·m", 2}, // 9.80665 kN × 0.01 m
+    {kKilonewtonsPerTonne, "kN", 2},
+    {100, "mm²", 0},
+};
+static_assert(std::size(kSiUnits) == static_cast<std::size_t>(MethodUnit::Area) + 1);
+} // namespace
+
+double InSi(double value, MethodUnit unit) {
+    return value * kSiUnits[static_cast<std::size_t>(unit)].factor;
+}
+
+std::string_view SiSymbol(MethodUnit unit) {
+    return kSiUnits[static_cast<std::size_t>(unit)].symbol;
+}
+
+int SiDecimals(MethodUnit unit) { return kSiUnits[static_cast<std::size_t>(unit)].decimals; }
 
 } // namespace kesit

@@ -4,6 +4,7 @@
 // the window shows it, fixed decimals, and a value as the program holds it.
 
 #include <string>
+#include <string_view>
 
 namespace kesit {
 
@@ -45,5 +46,16 @@ std::string StyledPercent(double percent, int decimals, const NumberStyle &style
 // its last pronounced word takes: "0,50'si" (elli), "0,53'ü" (üç),
 // "0,60'ı" (altmış), "0,10'u" (on), "2,00'si" (iki).
 std::string WithTurkishSuffix(const std::string &number);
+
+// The method's units and their SI counterparts, for a page that shows
+// both: kg/cm² as MPa, t·cm as kN·m, t as kN, cm² as mm², kg/cm² per
+// kg/cm² ... through standard gravity (1 t = 9.80665 kN).
+enum class MethodUnit { Stress, Moment, Force, Area };
+// `value` in the method's unit, in SI: 1 kg/cm² = 0.0980665 MPa,
+// 1 t·cm = 0.0980665 kN·m, 1 t = 9.80665 kN, 1 cm² = 100 mm².
+double InSi(double value, MethodUnit unit);
+// "MPa", "kN·m", "kN", "mm²"; and the decimals the SI value is shown with.
+std::string_view SiSymbol(MethodUnit unit);
+int SiDecimals(MethodUnit unit);
 
 } // namespace kesit

@@ -53,9 +53,13 @@ constexpr int kTitleLines = 3;
 constexpr double kKeptTogether = 120;
 // The drawing's box beside the inputs.
 constexpr double kDrawingLeft = 300;
-constexpr double kDrawingHeight = 212;
+constexpr double kDrawingHeight = 188;
 // Beneath the drawing, in its column, the load combinations.
 constexpr double kCombinationsHeight = 118;
+// A row of a table or of label and value, and its text's size.
+constexpr double kLine = 10;
+// The gap between two columns of paragraphs.
+constexpr double kGutter = 16;
 
 const QColor kInk(0, 0, 0);
 const QColor kMuted(90, 90, 90);
@@ -279,6 +283,19 @@ class Sheet {
         return Q(StyledFixed(value, decimals, options_.numbers));
     }
     QString Val(double value) const { return Q(StyledValue(value, options_.numbers)); }
+    // A value of the method's unit in SI, with its unit: "270,00 kN·m".
+    QString Si(double value, MethodUnit unit) const {
+        return Num(InSi(value, unit), SiDecimals(unit)) + QLatin1Char(' ') + Q(SiSymbol(unit));
+    }
+    // A muted line of SI values under what they belong to, when asked.
+    void SiLine(const QString &text) {
+        if (!options_.siUnits)
+            return;
+        // Room beneath for the larger text that follows.
+        Paragraph(kMargin, kContentWidth, QStringLiteral("SI: ") + text + QLatin1Char('.'),
+                  SheetFont(7), kMuted);
+        y_ += 2;
+    }
     QString Answer(double value) const { return Q(Styled(ResultText(value), options_.numbers)); }
     QString Percent(double fraction, int decimals = 2) const {
         return Q(StyledPercent(fraction * 100, decimals, options_.numbers));
@@ -350,13 +367,21 @@ class Sheet {
     double Text(double x, const QString &text, const QFont &font, const QColor &ink = kInk);
     // Text ending at `right`, on the line's baseline.
     void TextRight(double right, const QString &text, const QFont &font, const QColor &ink = kInk);
-    void Heading(const QString &text, double following = kRowHeight);
+    void Heading(const QString &text, double following = kRowHeight, double x = kMargin);
+    // Paragraphs in two columns, balanced: as high as the taller column.
+    struct Flowed {
+        QString text;
+        QFont font;
+        QColor ink = kInk;
+    };
+    void TwoColumns(const std::vector<Flowed> &paragraphs);
+    void Passes(const Detail &d, double x, double width);
     void Rule(double weight = 0.5);
     double Paragraph(double x, double width, const QString &text, const QFont &font,
                      const QColor &ink = kInk);
     void Inputs(const SheetSection &s, double width);
     void Combinations(const Detail &d, double x, double width);
-    void Layout(const Detail &d);
+    void Layout(const Detail &d, double x, double width);
     void Faces(const Detail &d);
     void Checks(const Detail &d);
     void Drawing(const InputValues &in, const Detail *d, const ShearDesign *shear,
@@ -531,12 +556,56 @@ bool Sheet::Title(const QString &before, const Name &name, const QString &after,
     return cut;
 }
 
-void Sheet::Heading(const QString &text, double following) {
+void Sheet::Heading(const QString &text, double following, double x) {
     // A heading is never the last line of its page.
-    Room(16 + following);
+    Room(14 + following);
     y_ += 4;
-    Text(kMargin, text, SheetFont(9.5, true));
-    y_ += 12;
+    Text(x, text, SheetFont(9.5, true));
+    y_ += 10.5;
+}
+
+void Sheet::TwoColumns(const std::vector<Flowed> &paragraphs) {
+    const double width = (kContentWidth - kGutter) / 2;
+    std::vector<std::unique_ptr<QTextLayout>> layouts;
+    std::vector<double> heights;
+    double total = 0;
+    for (const Flowed &p : paragraphs) {
+        layouts.push_back(std::make_unique<QTextLayout>(p.text, QFont(p.font, &writer_), &writer_));
+        heights.push_back(LayOutLines(*layouts.back(), width, &writer_) + 1.5);
+        total += heights.back();
+    }
+    // The left column takes paragraphs while it is no taller than half,
+    // or than the right would be.
+    std::size_t split = 0;
+    double left = 0;
+    while (split < paragraphs.size() &&
+           std::max(left + heights[split], total - left - heights[split]) <
+               std::max(left, total - left))
+        left += heights[split++];
+    const double tallest = std::max(left, total - left);
+    if (tallest > kBodyBottom - kMargin - 60) {
+        // Longer than a page would hold (many long paragraphs): one column,
+        // broken between pages.
+        for (const Flowed &p : paragraphs) {
+            Paragraph(kMargin, kContentWidth, p.text, p.font, p.ink);
+            y_ += 2;
+        }
+        return;
+    }
+    Room(tallest);
+    const double top = y_;
+    double column[2] = {top, top};
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        const int c = i < split ? 0 : 1;
+        const double x = kMargin + c * (width + kGutter);
+        if (!measuring_) {
+            painter_.setPen(paragraphs[i].ink);
+            const double ascent = QFontMetricsF(paragraphs[i].font, &writer_).ascent();
+            layouts[i]->draw(&painter_, QPointF(x, column[c] - ascent));
+        }
+        column[c] += heights[i];
+    }
+    y_ = top + tallest;
 }
 
 void Sheet::Rule(double weight) {
@@ -593,7 +662,7 @@ void Sheet::Inputs(const SheetSection &s, double width) {
         if (concreteClass || steelClass) {
             TextRight(kMargin + width - 40, Num(program), font);
             Text(kMargin + width - 36, Q(UnitSymbol(field.quantity)), font);
-            y_ += 9.5;
+            y_ += 9;
             Text(kMargin + 48,
                  Q(concreteClass ? ClassName(classes.concrete) : ClassName(classes.steel)),
                  SheetFont(8, true));
@@ -607,14 +676,27 @@ void Sheet::Inputs(const SheetSection &s, double width) {
                                Val(characteristic), Val(factor), Num(characteristic / factor)),
                       small, kMuted);
             Text(kMargin + width - 36, QStringLiteral("MPa"), small, kMuted);
-            y_ += 9.5;
+            y_ += 9;
             continue;
         }
         TextRight(kMargin + width - 40, Val(converted ? entered.value : program), font);
         Text(kMargin + width - 36,
              converted ? QString::fromStdString(entered.unit) : Q(UnitSymbol(field.quantity)),
              font);
-        y_ += 10.5;
+        y_ += kLine;
+        // In SI beside the method's unit, where the input is shown in it.
+        const bool si =
+            options_.siUnits && !converted &&
+            (field.quantity == Quantity::Strength || field.quantity == Quantity::Moment);
+        if (si) {
+            const MethodUnit unit =
+                field.quantity == Quantity::Strength ? MethodUnit::Stress : MethodUnit::Moment;
+            TextRight(kMargin + width - 40,
+                      QStringLiteral("= ") + Num(InSi(program, unit), SiDecimals(unit)), small,
+                      kMuted);
+            Text(kMargin + width - 36, Q(SiSymbol(unit)), small, kMuted);
+            y_ += 8;
+        }
         if (converted) {
             // 2 to 4 decimals: enough to recognise, not to mislead.
             const double magnitude = std::fabs(program);
@@ -622,7 +704,7 @@ void Sheet::Inputs(const SheetSection &s, double width) {
             TextRight(kMargin + width - 40, QStringLiteral("= ") + Num(program, decimals), small,
                       kMuted);
             Text(kMargin + width - 36, Q(UnitSymbol(field.quantity)), small, kMuted);
-            y_ += 8.5;
+            y_ += 8;
         }
     }
 }
@@ -631,39 +713,64 @@ void Sheet::Combinations(const Detail &d, double x, double width) {
     const QFont font = SheetFont(8.5);
     y_ += 4;
     Text(x, QStringLiteral("Yük birleşimleri"), SheetFont(9.5, true));
-    y_ += 12;
+    y_ += 11;
+    QString si;
     const auto valueRow = [&](const QString &label, double value, bool bold = false) {
         Text(x, label, SheetFont(8.5, bold));
         TextRight(x + width - 40, Num(value), SheetFont(8.5, bold));
         Text(x + width - 36, QStringLiteral("t·cm"), font);
-        y_ += 10.5;
+        y_ += kLine;
+        si += (si.isEmpty() ? QString() : QStringLiteral(", ")) +
+              label.section(QLatin1Char(' '), 0, 0) + QStringLiteral(" = ") +
+              Num(InSi(value, MethodUnit::Moment), 2);
     };
     for (int i = 0; i < 5; ++i)
         valueRow(Combination(i + 1), d.Mu[static_cast<std::size_t>(i)]);
     valueRow(QStringLiteral("Md = en büyük (Mu1, Mu2, Mu3)"), d.Md, true);
     valueRow(QStringLiteral("Mneg = en küçük (Mu4, Mu5, 0)"), d.Mneg, true);
+    if (options_.siUnits) {
+        Paragraph(x, width, QStringLiteral("SI (kN·m): ") + si + QLatin1Char('.'), SheetFont(7.5),
+                  kMuted);
+        y_ += 2;
+    }
     y_ += 2;
-    Text(x, Formula(QStringLiteral("K1 = %1   ρb = %2")).arg(Num(d.K1), Num(d.RhoB, 6)), font);
-    y_ += 10.5;
-    Text(x, Formula(QStringLiteral("ρmax = 0.85 ρb = %1")).arg(Num(d.RhoMax, 6)), font);
-    y_ += 10.5;
-    Text(x, QStringLiteral("d = D − pas payı = %1 cm").arg(Num(d.Deff)), font);
-    y_ += 10.5;
+    Paragraph(x, width,
+              Formula(QStringLiteral("d = D − pas payı = %1 cm; K1 = %2; ρb = %3; ρmax = 0.85 ρb = "
+                                     "%4."))
+                  .arg(Num(d.Deff), Num(d.K1), Num(d.RhoB, 6), Num(d.RhoMax, 6)),
+              font);
+}
+
+// The method's passes, in the column beside the combinations.
+void Sheet::Passes(const Detail &d, double x, double width) {
+    const QFont font = SheetFont(8.5);
+    Heading(QStringLiteral("Tasarım geçişleri"), kRowHeight, x);
+    const auto passLine = [&](const PassRecord &pass, const QString &moment) {
+        Paragraph(x, width,
+                  QStringLiteral("%1, Md = %2 t·cm: %3; %4 iterasyon; Ast = %5 cm², "
+                                 "Asb = %6 cm².")
+                      .arg(moment, Num(pass.Md), CaseText(pass))
+                      .arg(pass.iterations)
+                      .arg(Num(pass.Ast), Num(pass.Asb)),
+                  font);
+    };
+    passLine(d.positive, QStringLiteral("Pozitif moment"));
+    if (d.reversalRan)
+        passLine(d.reversal, QStringLiteral("Ters moment (gövde dikdörtgen olarak)"));
 }
 
 // What the bars' places rest on, in a line: the rules behind it are
 // stated once, on the cover.
-void Sheet::Layout(const Detail &d) {
-    y_ += 4;
-    Paragraph(kMargin, kContentWidth,
+void Sheet::Layout(const Detail &d, double x, double width) {
+    y_ += 2;
+    Paragraph(x, width,
               QStringLiteral("Donatı yerleşimi: net beton örtüsü %1 mm (etriyeye), etriye Ø%2, en "
                              "büyük agrega %3 mm; DTS %4 (varsayımlar kapakta).")
                   .arg(d.layout.clearCover)
                   .arg(d.layout.stirrup)
                   .arg(d.layout.aggregate)
                   .arg(Q(SeismicClassName(d.dts))),
-              SheetFont(8.5));
-    y_ += 2;
+              SheetFont(8));
 }
 
 void Sheet::Faces(const Detail &d) {
@@ -680,7 +787,7 @@ void Sheet::Faces(const Detail &d) {
         Text(columns[i], heads[i], bold);
     y_ += 3;
     Rule();
-    y_ += 11;
+    y_ += 10;
     // The face in tension under the positive moment first: at a support the
     // top.
     const FaceSide first = TensionFace(PassMoment::Positive, d.location);
@@ -710,7 +817,23 @@ void Sheet::Faces(const Detail &d) {
             alternatives += (i ? QStringLiteral(", ") : QString()) +
                             BarsText(f.alternatives[static_cast<std::size_t>(i)]);
         At(columns[7], alternatives.isEmpty() ? QStringLiteral("—") : alternatives);
-        y_ += 13;
+        y_ += 12;
+    }
+    if (options_.siUnits) {
+        QString si;
+        for (FaceSide side :
+             {first, first == FaceSide::Bottom ? FaceSide::Top : FaceSide::Bottom}) {
+            const Face &f = d.FaceOn(side);
+            si += (si.isEmpty() ? QString() : QStringLiteral("; ")) +
+                  Q(FaceText(side, kSheetLanguage)) + QStringLiteral(" gereken ") +
+                  Si(f.required, MethodUnit::Area) + QStringLiteral(", konacak ") +
+                  Si(f.provide, MethodUnit::Area) +
+                  (f.hasBars ? QStringLiteral(", alan ") + Si(f.bars.area, MethodUnit::Area)
+                             : QString());
+        }
+        if (d.hasAsMin)
+            si += QStringLiteral("; As,min ") + Si(d.AsMin, MethodUnit::Area);
+        SiLine(si);
     }
     if (d.hasSupportRatio) {
         Paragraph(kMargin, kContentWidth,
@@ -740,7 +863,7 @@ void Sheet::Checks(const Detail &d) {
         Text(columns[i], heads[i], bold);
     y_ += 3;
     Rule();
-    y_ += 11;
+    y_ += 10;
     for (int i = 0; i < d.checkCount; ++i) {
         const PassCheck &c = d.checks[static_cast<std::size_t>(i)];
         Room(13);
@@ -777,20 +900,11 @@ void Sheet::Checks(const Detail &d) {
             Room(13);
             TextRight(kPageWidth - kMargin, FailedText(c), bold, kFailInk);
         }
-        y_ += 13;
+        y_ += 12;
     }
-    // Each face against the largest moment that stretches it, naming the
-    // combination; the extra passes the method's two leave out.
-    for (int i = 0; i < d.checkCount; ++i) {
-        const PassCheck &c = d.checks[static_cast<std::size_t>(i)];
-        QString face = Q(FaceText(c.tensionFace, kSheetLanguage));
-        face[0] = face[0].toUpper();
-        Paragraph(kMargin, kContentWidth,
-                  QStringLiteral("%1 yüz: %2 = %3 t·cm, bu yüzü çeken birleşimlerin en büyüğü.")
-                      .arg(face, Combination(c.combination),
-                           Num(d.Mu[static_cast<std::size_t>(c.combination - 1)])),
-                  SheetFont(8.5));
-    }
+    // Each face is checked under the largest moment that stretches it
+    // (the table's combination and M); the extra passes the method's two
+    // leave out.
     for (int i = 0; i < d.envelopeCount; ++i) {
         const Detail::EnvelopePass &e = d.envelope[static_cast<std::size_t>(i)];
         Paragraph(kMargin, kContentWidth,
@@ -801,14 +915,19 @@ void Sheet::Checks(const Detail &d) {
                            Num(e.record.Md), CaseText(e.record), Num(e.record.Ast)),
                   SheetFont(8.5));
     }
+    QString si;
+    for (int i = 0; i < d.checkCount; ++i) {
+        const PassCheck &c = d.checks[static_cast<std::size_t>(i)];
+        si += (i ? QStringLiteral("; ") : QString()) + Q(CombinationName(c.combination)) +
+              QStringLiteral(" M = ") + Si(c.M, MethodUnit::Moment) +
+              (c.hasBars ? QStringLiteral(", Mr = ") + Si(c.Mr, MethodUnit::Moment) : QString());
+    }
+    SiLine(si);
+    // The method of the check and where its limits come from are on the
+    // cover; here the section's own numbers.
     Paragraph(kMargin, kContentWidth,
-              QStringLiteral("Tarafsız eksen kuvvet dengesinden (çelik gerilmesi 6 × birim "
-                             "şekil değiştirme oranı t/cm², ±fyd ile sınırlı); Mr çekme "
-                             "donatısına göre. Sınırlar: Mr ≥ M; ρ ≥ ρmin = %1 (TS500 Denk. "
-                             "7.3, gerçek d ile); ρ ≤ %2 (TBDY 2018 7.4.2.2, mesnetler için "
-                             "yazılmış, açıklıkta da uygulandı); c ≤ %3 · 6 d / (6 + fyd) "
-                             "(TS500'ün ρ − ρ′ ≤ %3 ρb koşulu her kesit biçimi için). En küçük "
-                             "çap 12 mm, her yüzde en az iki çubuk (TBDY 2018 7.4.2.4).")
+              QStringLiteral("Sınırlar: Mr ≥ M; ρ ≥ ρmin = %1; ρ ≤ %2; c ≤ %3 · 6 d / (6 + fyd) "
+                             "(denetimin yöntemi ve dayanakları kapakta).")
                   // One pass over the arguments: a Turkish percentage ("%2")
                   // is no placeholder then.
                   .arg(d.hasRhoMin ? Percent(d.rhoMin, 3) : QStringLiteral("—"),
@@ -844,18 +963,21 @@ void Sheet::Shear(const InputValues &in, const EnteredRow &entered, const ShearD
                   ? QStringLiteral("; kapasite kesmesi ") + force(kCapacityShearField)
                   : QStringLiteral("; kapasite kesmesi Vcap verilmedi");
     Paragraph(kMargin, width, forces + QLatin1Char('.'), font);
-    // The combinations in two columns: three rows instead of six.
+    // The combinations in three columns: two rows instead of six.
     int rowInColumn = 0;
+    const QFont row = SheetFont(8);
+    const QFont strongRow = SheetFont(8, true);
     const auto valueRow = [&](const QString &label, double value, bool strong = false) {
-        const double left = rowInColumn >= 3 ? kMargin + kContentWidth / 2 : kMargin;
-        if (rowInColumn == 3)
-            y_ -= 3 * 10.5;
+        const double column = kContentWidth / 3;
+        const double left = kMargin + column * (rowInColumn / 2);
         if (rowInColumn == 0)
-            Room(3 * 10.5);
-        Text(left, label, strong ? bold : font);
-        TextRight(left + 200, Num(value), strong ? bold : font);
-        Text(left + 204, QStringLiteral("t"), font);
-        y_ += 10.5;
+            Room(2 * kLine);
+        else if (rowInColumn % 2 == 0)
+            y_ -= 2 * kLine;
+        Text(left, label, strong ? strongRow : row);
+        TextRight(left + column - 16, Num(value), strong ? strongRow : row);
+        Text(left + column - 13, QStringLiteral("t"), row);
+        y_ += kLine;
         ++rowInColumn;
     };
     const QString formulas[] = {Formula(QStringLiteral("Vu1 = 1.4 Vg + 1.6 Vq")),
@@ -868,77 +990,84 @@ void Sheet::Shear(const InputValues &in, const EnteredRow &entered, const ShearD
     valueRow(s.input.hasCapacity ? QStringLiteral("Vd = en büyük (|Vu|, |Vcap|)")
                                  : QStringLiteral("Vd = en büyük |Vu|"),
              s.Vd, true);
+    if (options_.siUnits) {
+        const auto kn = [&](double value) { return Num(InSi(value, MethodUnit::Force), 2); };
+        QString si = QStringLiteral("Vu1 … Vu5 = ");
+        for (std::size_t i = 0; i < s.Vu.size(); ++i)
+            si += kn(s.Vu[i]) + (i + 1 < s.Vu.size() ? QStringLiteral("; ") : QString());
+        si += QStringLiteral(" kN; Vd = %1, Vcr = %2, Vc = %3, Vmax = %4 kN; fctd = %5, fywd = %6")
+                  .arg(kn(s.Vd), kn(s.Vcr), kn(s.Vc), kn(s.Vmax),
+                       Num(InSi(s.fctd, MethodUnit::Stress), 2),
+                       Num(InSi(s.fywd, MethodUnit::Stress), 2)) +
+              QStringLiteral(" MPa");
+        y_ += 1;
+        SiLine(si);
+    }
     y_ += 3;
-    Paragraph(
-        kMargin, width,
-        Formula(QStringLiteral("d = D − çekme donatısının ağırlık merkezi = %1 cm; fctd = 0.35 "
-                               "√fck / 1.5 = %2 kg/cm² (fck = 1.5 fcd); etriye çeliği "
-                               "fywd = %3 kg/cm²%4."))
-            .arg(Num(s.d), Num(s.fctd), Num(s.fywd),
-                 s.fywd == in.Fyd ? QStringLiteral(" (Fyd)") : QString()),
-        font);
-    Paragraph(kMargin, width,
-              (Formula(QStringLiteral("Vcr = 0.65 fctd bw d = %1 t")) +
-               QStringLiteral(" (TS500 8.1); ") + Formula(QStringLiteral("Vc = 0.8 Vcr = %2 t.")))
-                  .arg(Num(s.Vcr), Num(s.Vc)),
-              font);
+    // The steps in two columns, each a paragraph.
+    std::vector<Flowed> steps;
+    const auto step = [&](const QString &text, const QFont &f = SheetFont(8.5),
+                          const QColor &ink = kInk) {
+        steps.push_back({text, f, ink});
+    };
+    step(Formula(QStringLiteral("d = D − çekme donatısının ağırlık merkezi = %1 cm; fctd = 0.35 "
+                                "√fck / 1.5 = %2 kg/cm² (fck = 1.5 fcd); etriye çeliği "
+                                "fywd = %3 kg/cm²%4."))
+             .arg(Num(s.d), Num(s.fctd), Num(s.fywd),
+                  s.fywd == in.Fyd ? QStringLiteral(" (Fyd)") : QString()));
+    step((Formula(QStringLiteral("Vcr = 0.65 fctd bw d = %1 t")) +
+          QStringLiteral(" (TS500 8.1); ") + Formula(QStringLiteral("Vc = 0.8 Vcr = %2 t.")))
+             .arg(Num(s.Vcr), Num(s.Vc)));
     // The upper limit: TS500's, and TBDY's for a section that resists
     // earthquake; the smaller governs.
     const QString ts500 =
         Formula(QStringLiteral("0.22 fcd bw d = %1 t (TS500)")).arg(Num(s.VmaxTS500));
     const QString tbdy = Formula(QStringLiteral("0.85 √fck bw d = %1 t (TBDY 2018, fck = 1.5 fcd)"))
                              .arg(Num(s.VmaxTBDY));
-    Paragraph(kMargin, width,
-              (s.seismic ? QStringLiteral("Kesit depreme karşı koyuyor: Vmax = en küçük (%1; %2) "
-                                          "= %3 t, %4 sınırı belirleyici: Vd %5 Vmax.")
-                               .arg(ts500, tbdy, Num(s.Vmax), Q(ShearLimitName(s.tbdyGoverns)),
-                                    s.Vd <= s.Vmax ? QStringLiteral("≤") : QStringLiteral(">"))
-                         : QStringLiteral("Vmax = %1, %2 sınırı belirleyici (deprem yok): Vd %3 "
-                                          "Vmax.")
-                               .arg(ts500, Q(ShearLimitName(false)),
-                                    s.Vd <= s.Vmax ? QStringLiteral("≤") : QStringLiteral(">"))),
-              s.designed ? font : SheetFont(9, true));
-    Paragraph(kMargin, width,
-              QStringLiteral("Etriye Ø%1, %2 kollu%5: Asw = %3 cm²; kollar arası %4 mm (en çok 350 "
-                             "mm, TBDY 2018 7.4.4).")
-                  .arg(s.stirrup)
-                  .arg(s.legs)
-                  .arg(Num(s.Asw, 3), Num(s.legSpacing, 0),
-                       s.stirrupChosen ? QStringLiteral(" (program seçti: Ø8, Ø10, Ø12 ve kol "
-                                                        "sayısı arasında aralığı en az 5 cm olan "
-                                                        "ilk düzen)")
-                                       : QString()),
-              font);
+    step((s.seismic ? QStringLiteral("Kesit depreme karşı koyuyor: Vmax = en küçük (%1; %2) "
+                                     "= %3 t, %4 sınırı belirleyici: Vd %5 Vmax.")
+                          .arg(ts500, tbdy, Num(s.Vmax), Q(ShearLimitName(s.tbdyGoverns)),
+                               s.Vd <= s.Vmax ? QStringLiteral("≤") : QStringLiteral(">"))
+                    : QStringLiteral("Vmax = %1, %2 sınırı belirleyici (deprem yok): Vd %3 "
+                                     "Vmax.")
+                          .arg(ts500, Q(ShearLimitName(false)),
+                               s.Vd <= s.Vmax ? QStringLiteral("≤") : QStringLiteral(">"))),
+         s.designed ? font : SheetFont(9, true));
+    // How the program chooses a stirrup is said on the cover.
+    step(QStringLiteral("Etriye Ø%1, %2 kollu%5: Asw = %3 cm²; kollar arası %4 mm (en çok 350 "
+                        "mm).")
+             .arg(s.stirrup)
+             .arg(s.legs)
+             .arg(Num(s.Asw, 3), Num(s.legSpacing, 0),
+                  s.stirrupChosen ? QStringLiteral(" (program seçti)") : QString()));
     if (s.designed) {
-        Paragraph(kMargin, width,
-                  (s.Vd > s.Vcr
-                       ? QStringLiteral("Vd > Vcr: Asw/s = (Vd − Vc) / (fywd d) = %1 cm²/cm")
-                             .arg(Num(std::max(s.AswSRequired, 0.0), 4))
-                       : QStringLiteral("Vd ≤ Vcr: en az donatı")) +
-                      Formula(QStringLiteral("; en az Asw/s = 0.3 fctd bw / fywd = %1 cm²/cm."))
-                          .arg(Num(s.AswSMin, 4)),
-                  font);
-        Paragraph(kMargin, width,
-                  (s.input.hasCapacity
-                       ? QStringLiteral("Depremin kesmedeki payı E = en büyük (|Vcap| − |Vg + "
-                                        "Vq|, |Ve|) = %1 t, Vd / 2 = %2 t ile karşılaştırılır. ")
-                             .arg(Num(s.earthquakeShear), Num(s.Vd / 2))
-                       : QString()) +
-                      (s.concreteIgnoredInZones
-                           ? (s.input.hasCapacity
-                                  ? QStringLiteral("E > Vd / 2: sarılma bölgelerinde beton "
-                                                   "katkısı alınmaz, Vc = 0 (TBDY 2018 7.4.5); "
-                                                   "Asw/s = Vd / (fywd d) = %1 cm²/cm.")
-                                        .arg(Num(s.AswSRequiredConfinement, 4))
-                                  : QStringLiteral("Sarılma bölgelerinde deprem kesmesi deprem "
-                                                   "birleşiminin yarısından çok (|Ve| > %2 |Vg + "
-                                                   "Vq + Ve|): beton katkısı alınmaz, Vc = 0 "
-                                                   "(TBDY 2018 7.4.5); Asw/s = Vd / (fywd d) = "
-                                                   "%1 cm²/cm.")
-                                        .arg(Num(s.AswSRequiredConfinement, 4), Val(0.5)))
-                           : QStringLiteral("Sarılma bölgelerinde beton katkısı alınır: deprem "
-                                            "kesmesi tasarım kesmesinin yarısını aşmıyor.")),
-                  font);
+        step((s.Vd > s.Vcr ? QStringLiteral("Vd > Vcr: Asw/s = (Vd − Vc) / (fywd d) = %1 cm²/cm")
+                                 .arg(Num(std::max(s.AswSRequired, 0.0), 4))
+                           : QStringLiteral("Vd ≤ Vcr: en az donatı")) +
+             Formula(QStringLiteral("; en az Asw/s = 0.3 fctd bw / fywd = %1 cm²/cm."))
+                 .arg(Num(s.AswSMin, 4)));
+        step((s.input.hasCapacity
+                  ? QStringLiteral("Depremin kesmedeki payı E = en büyük (|Vcap| − |Vg + "
+                                   "Vq|, |Ve|) = %1 t, Vd / 2 = %2 t ile karşılaştırılır. ")
+                        .arg(Num(s.earthquakeShear), Num(s.Vd / 2))
+                  : QString()) +
+             (s.concreteIgnoredInZones
+                  ? (s.input.hasCapacity
+                         ? QStringLiteral("E > Vd / 2: sarılma bölgelerinde beton "
+                                          "katkısı alınmaz, Vc = 0 (TBDY 2018 7.4.5); "
+                                          "Asw/s = Vd / (fywd d) = %1 cm²/cm.")
+                               .arg(Num(s.AswSRequiredConfinement, 4))
+                         : QStringLiteral("Sarılma bölgelerinde deprem kesmesi deprem "
+                                          "birleşiminin yarısından çok (|Ve| > %2 |Vg + "
+                                          "Vq + Ve|): beton katkısı alınmaz, Vc = 0 "
+                                          "(TBDY 2018 7.4.5); Asw/s = Vd / (fywd d) = "
+                                          "%1 cm²/cm.")
+                               .arg(Num(s.AswSRequiredConfinement, 4), Val(0.5)))
+                  : QStringLiteral("Sarılma bölgelerinde beton katkısı alınır: deprem "
+                                   "kesmesi tasarım kesmesinin yarısını aşmıyor.")));
+    }
+    TwoColumns(steps);
+    if (s.designed) {
         // The two zones against their limits.
         Room(30);
         const double columns[] = {kMargin, kMargin + 150, kMargin + 220, kMargin + 420,
@@ -957,14 +1086,26 @@ void Sheet::Shear(const InputValues &in, const EnteredRow &entered, const ShearD
             Room(13);
             Text(columns[0], name, small);
             Text(columns[1], Num(required) + QStringLiteral(" cm"), small);
-            Text(columns[2], limits, small);
+            const double used = Text(columns[2], limits, small);
+            // What governs after the limits, or beneath them when the line
+            // is too short for both.
+            const QString governing =
+                QStringLiteral("belirleyen: ") + Q(SpacingLimitText(governs, kSheetLanguage));
+            const QFont note = SheetFont(7.5);
+            double beneath = 0;
+            if (columns[2] + used + 8 +
+                    QFontMetricsF(note, &writer_).horizontalAdvance(governing) <=
+                columns[3] - 6) {
+                Text(columns[2] + used + 8, governing, note, kMuted);
+            } else {
+                y_ += 10;
+                Text(columns[2], governing, note, kMuted);
+                y_ -= 10;
+                beneath = 10;
+            }
             Text(columns[3], QStringLiteral("%1 cm").arg(spacing), small);
             Text(columns[4], Q(StirrupSpacingText(s.stirrup, spacing)), SheetFont(8.5, true));
-            y_ += 11;
-            Text(columns[2],
-                 QStringLiteral("belirleyen: ") + Q(SpacingLimitText(governs, kSheetLanguage)),
-                 SheetFont(7.5), kMuted);
-            y_ += 11;
+            y_ += 12 + beneath;
         };
         QString zoneLimits = QStringLiteral("d/4 = %1").arg(Num(s.d / 4));
         if (s.smallestBar > 0)
@@ -980,17 +1121,13 @@ void Sheet::Shear(const InputValues &in, const EnteredRow &entered, const ShearD
                       Num(s.middleLimit),
                       s.Vd > 3 * s.Vcr ? QStringLiteral(" (Vd > 3 Vcr)") : QString()),
              s.sMiddle, s.middleGoverns);
-        Paragraph(kMargin, width,
-                  QStringLiteral("Aralıklar tam santimetreye aşağı yuvarlandı. Sarılma bölgesi "
-                                 "kolon yüzünden 2h boyunca; ilk etriye yüzden en çok 5 cm "
-                                 "(TBDY 2018 7.4.4)."),
-                  SheetFont(7.5), kMuted);
+        // How spacings are rounded and where the zones lie: on the cover.
     }
     if (s.warnings.Has(WarningCode::CapacityShearNotGiven))
         Paragraph(kMargin, width,
                   Q(WarningSentence(WarningCode::CapacityShearNotGiven, kSheetLanguage)),
                   SheetFont(8.5, true), kFailInk);
-    y_ += 8;
+    y_ += 6;
     Room(14);
     Text(kMargin, QStringLiteral("Kesme:"), SheetFont(10, true));
     Text(kMargin + 50,
@@ -1021,7 +1158,7 @@ void Sheet::Drawing(const InputValues &in, const Detail *d, const ShearDesign *s
     // Room for dimensions at the sides and labels above and below; with
     // stirrups, a line more at the foot for their spacing.
     const bool stirrups = !g.stirrupText.empty();
-    const QRectF area = box.adjusted(44, 56, -44, stirrups ? -70 : -56);
+    const QRectF area = box.adjusted(44, 50, -44, stirrups ? -64 : -50);
     // The largest standard scale at which the section fits, stated: a
     // sheet printed at full size can be measured.
     const double fit = std::min(area.width() / g.width, area.height() / g.height) / kPointsPerCm;
@@ -1173,13 +1310,17 @@ void Sheet::Drawing(const InputValues &in, const Detail *d, const ShearDesign *s
 }
 
 void Sheet::Warnings(const kesit::Warnings &warnings) {
-    Heading(QStringLiteral("Uyarılar"));
     const QFont font = SheetFont(8.5);
     if (warnings.Empty()) {
-        Text(kMargin, Words(Phrase::NoWarnings), font, kMuted);
+        // The heading and that there is nothing under it, on one line.
+        Room(18);
+        y_ += 4;
+        const double used = Text(kMargin, QStringLiteral("Uyarılar:"), SheetFont(9.5, true));
+        Text(kMargin + used + 6, Words(Phrase::NoWarnings), font, kMuted);
         y_ += 12;
         return;
     }
+    Heading(QStringLiteral("Uyarılar"));
     for (WarningCode code : warnings.List()) {
         const QString sentence = Q(WarningSentence(code, kSheetLanguage));
         painter_.setFont(font);
@@ -1287,8 +1428,33 @@ void Sheet::Cover(const SheetContents &contents, std::size_t sections, bool summ
              .arg(layout.clearCover)
              .arg(layout.stirrup)
              .arg(layout.aggregate));
+    // What every section's page would otherwise repeat: how the bars are
+    // checked and where the limits come from, how the stirrups are chosen
+    // and spaced.
+    item(QStringLiteral("Denetim"),
+         QStringLiteral("Seçilen çubuklarla her yüz, onu çeken birleşimlerin en büyüğü altında: "
+                        "tarafsız eksen kuvvet dengesinden (çelik gerilmesi 6 × birim şekil "
+                        "değiştirme oranı t/cm², ±fyd ile sınırlı), Mr çekme donatısına göre. "
+                        "Sınırlar: Mr ≥ M; ρ ≥ ρmin (TS500 Denk. 7.3, gerçek d ile); ρ ≤ %1 "
+                        "(TBDY 2018 7.4.2.2, mesnetler için yazılmış, açıklıkta da uygulandı); "
+                        "c ≤ %2 · 6 d / (6 + fyd) (TS500'ün ρ − ρ′ ≤ %2 ρb koşulu her kesit "
+                        "biçimi için). En küçük çap 12 mm, her yüzde en az iki çubuk (TBDY 2018 "
+                        "7.4.2.4).")
+             .arg(Percent(kMaxTensionRatio, 0), Val(0.85)));
+    item(QStringLiteral("Kesme"),
+         QStringLiteral("Etriye verilmemişse program Ø8, Ø10, Ø12 ve kol sayısı arasında aralığı "
+                        "en az 5 cm olan ilk düzeni seçer; kollar arası en çok 350 mm (TBDY 2018 "
+                        "7.4.4). Aralıklar tam santimetreye aşağı yuvarlanır. Sarılma bölgesi "
+                        "kolon yüzünden 2h boyunca; ilk etriye yüzden en çok 5 cm (TBDY 2018 "
+                        "7.4.4)."));
     item(QStringLiteral("Birimler"),
-         QStringLiteral("kg/cm², cm, cm², t·cm, t; 1 MPa = 1 / 0,0980665 kg/cm²."));
+         QStringLiteral("kg/cm², cm, cm², t·cm, t; 1 MPa = 1 / 0,0980665 kg/cm².") +
+             (options_.siUnits
+                  ? Formula(QStringLiteral(" Sayfalarda SI karşılıkları yanında (hesap "
+                                           "yöntemin birimleriyle): 1 t = 9.80665 kN, 1 t·cm = "
+                                           "0.0980665 kN·m, 1 kg/cm² = 0.0980665 MPa, 1 cm² = "
+                                           "100 mm²."))
+                  : QString()));
 
     // The sections by page, in columns; the summary lists them all.
     Heading(QStringLiteral("Kesitler"));
@@ -1484,9 +1650,7 @@ void Sheet::SectionPage(const SheetSection &s) {
     const QString location = QStringLiteral(" — ") + Q(LocationText(r.location, kSheetLanguage));
     const Name name = Label(s);
     continuation_ = Name{name.given, name.line + location};
-    const bool cut =
-        Title(QStringLiteral("Kiriş kesiti donatı hesabı: "), name, location,
-              QStringLiteral("Eşdeğer dikdörtgen gerilme bloğu; birimler kg/cm², cm, cm², t·cm."));
+    const bool cut = Title(QStringLiteral("Kiriş kesiti donatı hesabı: "), name, location);
     // The row's own columns: which section of the beam, a note.
     if (!s.entered.extras.empty()) {
         QString extras;
@@ -1513,12 +1677,29 @@ void Sheet::SectionPage(const SheetSection &s) {
     }
     double right = top + kDrawingHeight;
     if (results) {
-        // In the drawing's column, beneath it: the inputs have the left.
+        // In the drawing's column, beneath it: the inputs have the left,
+        // and beneath them the passes.
         const double inputsEnd = y_;
         y_ = top + kDrawingHeight + 4;
         Combinations(r.detail, kMargin + left, kContentWidth - left);
         right = y_;
-        y_ = inputsEnd;
+        y_ = inputsEnd + 2;
+        Passes(r.detail, kMargin, left - 12);
+        y_ += 4;
+        Room(16);
+        const double used = Text(kMargin, QStringLiteral("Program sonucu:"), SheetFont(10, true));
+        Text(kMargin + used + 8,
+             QStringLiteral("Ast = %1 cm²   Asb = %2 cm²").arg(Answer(r.Ast), Answer(r.Asb)),
+             SheetFont(10, true));
+        if (options_.siUnits) {
+            y_ += 10;
+            Text(kMargin + used + 8,
+                 QStringLiteral("Ast = %1, Asb = %2")
+                     .arg(Si(r.Ast, MethodUnit::Area), Si(r.Asb, MethodUnit::Area)),
+                 SheetFont(8), kMuted);
+        }
+        y_ += 11;
+        Layout(r.detail, kMargin, left - 12);
     } else {
         y_ += 8;
         Heading(QStringLiteral("Sonuç"));
@@ -1532,28 +1713,6 @@ void Sheet::SectionPage(const SheetSection &s) {
     y_ = (page_ == topPage ? std::max(y_, right) : y_) + 6;
     if (results) {
         const Detail &d = r.detail;
-        Heading(QStringLiteral("Tasarım geçişleri"));
-        const QFont font = SheetFont(8.5);
-        const auto passLine = [&](const PassRecord &pass, const QString &moment) {
-            Paragraph(kMargin, kContentWidth,
-                      QStringLiteral("%1, Md = %2 t·cm: %3; %4 iterasyon; Ast = %5 cm², "
-                                     "Asb = %6 cm².")
-                          .arg(moment, Num(pass.Md), CaseText(pass))
-                          .arg(pass.iterations)
-                          .arg(Num(pass.Ast), Num(pass.Asb)),
-                      font);
-        };
-        passLine(d.positive, QStringLiteral("Pozitif moment"));
-        if (d.reversalRan)
-            passLine(d.reversal, QStringLiteral("Ters moment (gövde dikdörtgen olarak)"));
-        y_ += 6;
-        Room(16);
-        Text(kMargin, QStringLiteral("Program sonucu:"), SheetFont(11, true));
-        Text(kMargin + 110,
-             QStringLiteral("Ast = %1 cm²      Asb = %2 cm²").arg(Answer(r.Ast), Answer(r.Asb)),
-             SheetFont(11, true));
-        y_ += 10;
-        Layout(d);
         if (d.hasFaces) {
             Faces(d);
             Checks(d);

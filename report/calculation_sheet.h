@@ -62,6 +62,7 @@ struct SheetOptions {
     SheetContents contents;   // learnt when the pages are counted
     NumberStyle numbers;      // a decimal comma unless asked otherwise
     bool summaryOnly = false; // the summary table alone
+    bool siUnits = false;     // SI values beside the method's (kN, kN·m, MPa, mm²)
     int pageCount = 0;        // known already (counted), or 0: counted when written
     // Told as the sheet is laid out: sections done of all, and whether the
     // pages are being written (or only counted).

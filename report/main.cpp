@@ -61,7 +61,8 @@ const std::vector<kesit::Option> kOptions = {
     kesit::Option::Project,      kesit::Option::Building,    kesit::Option::Engineer,
     kesit::Option::Company,      kesit::Option::EngineerReg, kesit::Option::Checker,
     kesit::Option::CheckerReg,   kesit::Option::Revision,    kesit::Option::SummaryOnly,
-    kesit::Option::Force,        kesit::Option::Help,        kesit::Option::Version,
+    kesit::Option::Units,        kesit::Option::Force,       kesit::Option::Help,
+    kesit::Option::Version,
 };
 
 // A sheet longer than this is announced before it is written.
@@ -195,6 +196,7 @@ int main(int argc, char **argv) {
             options.title.project = fromInput.TitleAbove();
         options.numbers.decimalMark = run.decimalMark ? run.decimalMark : ',';
         options.summaryOnly = run.summaryOnly;
+        options.siUnits = run.siUnits;
         options.detailing = run.detailing;
         // At a terminal, how far the sheet has come.
         const bool terminal = isatty(fileno(stderr));

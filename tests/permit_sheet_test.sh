@@ -5,10 +5,12 @@
 # section, every word inside the margins; the cover states the design
 # basis, lists each section's page and has the signature block; names and
 # the title block's cells are whole.
-# usage: permit_sheet_test.sh KESIT_REPORT DATA_DIR
+# A section with every warning at once goes over two pages at most.
+# usage: permit_sheet_test.sh KESIT_REPORT DATA_DIR EVERY_WARNING_SHEET
 set -u
 report=$1
 data=$2
+every_warning=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -91,6 +93,47 @@ done < <(awk -F';' 'NR > 1 {print $1}' "$data/building15.csv")
 
 outside=$(outside "$work/building.pdf")
 [ -z "$outside" ] || fail "words outside the margins: $(head -5 <<<"$outside")"
+
+# A page per section: the cover, the summary's pages, then 15 pages, none
+# of them a continuation.
+[ "$count" = $((1 + summary + 15)) ] ||
+    fail "the building's sheet has $count pages, not 1 + $summary + 15"
+continued=$(pdftotext "$work/building.pdf" - | grep -c "(devam)")
+[ "$continued" = 0 ] || fail "$continued sections go on over a second page"
+
+# Every warning at once: the cover and two pages at most, each warning
+# given (a bullet each), every word inside the margins.
+SOURCE_DATE_EPOCH=1765756800 "$every_warning" "$work/warnings.pdf" 2>/dev/null ||
+    fail "the every-warning sheet exited with $?"
+warned=$(pages "$work/warnings.pdf")
+[ -n "$warned" ] && [ "$warned" -le 3 ] || fail "every warning: ${warned:-no} pages, not at most 1 + 2"
+bullets=$(pdftotext "$work/warnings.pdf" - | grep -o "•" | wc -l)
+# The program has 27 warnings (detailing/detail.h).
+[ "$bullets" = 27 ] || fail "every warning: $bullets warnings on the pages, not 27"
+outside=$(outside "$work/warnings.pdf")
+[ -z "$outside" ] || fail "every warning: words outside the margins: $(head -5 <<<"$outside")"
+
+# --units si: the SI values beside the method's, converted by hand through
+# standard gravity; without it, none.
+section=(--shear 10,5,8,0,30 130 3650 3 30 60 0 0 1500 800 0 0)
+"$report" -o "$work/si.pdf" --units si "${section[@]}" || fail "--units si exited with $?"
+si=$(pdftotext -f 2 -l 2 "$work/si.pdf" - 2>/dev/null | tr '\n' ' ')
+# Fcd 130 kg/cm² × 0.0980665 = 12.748645 MPa; Fyd 3650 × 0.0980665 =
+# 357.942725 MPa; Mg 1500 t·cm × 0.0980665 = 147.09975 kN·m; Mu1 = 1.4 ×
+# 1500 + 1.6 × 800 = 3380 t·cm = 331.46477 kN·m; Vu1 = 1.4 × 10 + 1.6 × 5 =
+# 22 t = 215.7463 kN, Vu3 = 10 + 5 + 8 = 23 t = 225.55295 kN.
+contains "--units si" "$si" "3.380,00" "t·cm" "= 12,75 MPa" "= 357,94 MPa" "= 147,10 kN·m" \
+    "Mu1 = 331,46" "215,75" "225,55" "fywd = 357,94" "mm²"
+# The program's Ast as the page shows it, in cm², and the same in mm².
+ast=$(grep -oP 'Program sonucu: Ast = \K[0-9.,]+(?= cm²)' <<<"$si")
+ast_mm=$(grep -oP 'Ast = \K[0-9.,]+(?= mm²)' <<<"$si" | head -1)
+[ -n "$ast" ] && [ "$(tr -d '.,' <<<"$ast" | sed 's/^0*//')" = "$(tr -d '.' <<<"$ast_mm")" ] ||
+    fail "--units si: Ast = $ast cm² shown as ${ast_mm:-nothing} mm²"
+"$report" -o "$work/method.pdf" "${section[@]}" || fail "the method's units exited with $?"
+method=$(pdftotext -f 2 -l 2 "$work/method.pdf" - 2>/dev/null)
+grep -qE "kN|MPa|mm²|SI" <<<"$method" && fail "without --units si: SI on the section's page"
+outside=$(outside "$work/si.pdf")
+[ -z "$outside" ] || fail "--units si: words outside the margins: $(head -5 <<<"$outside")"
 
 [ $failures -eq 0 ] || exit 1
 echo "all permit sheet checks passed"

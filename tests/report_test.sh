@@ -74,8 +74,11 @@ printf '130;3650;3;30;60;0;0;1500;800;0;0\n130;3650;3;30;60;0;0;6000;4000;0;0\n1
 [ "$(pages "$work/three.pdf")" = 5 ] || fail "three sections: $(pages "$work/three.pdf") pages, not 5"
 text=$(pdftotext -layout "$work/three.pdf" - 2>/dev/null)
 contains "three sections" "$text" "özet" "Satır 1" "79,31" "56,05" "35,34" "Sayfa 5 / 5" \
-    "çift donatılı, basınç donatısı akıyor" "T kesit, basınç bölgesi tablada" "YETERSİZ" "sığmıyor" \
-    "7Ø32 (4+3)"
+    "T kesit, basınç bölgesi tablada" "YETERSİZ" "sığmıyor" "7Ø32 (4+3)"
+# The passes beside the combinations wrap in their column: a case read
+# with its lines joined.
+contains "three sections" "$(pdftotext "$work/three.pdf" - 2>/dev/null | tr '\n' ' ')" \
+    "çift donatılı, basınç donatısı akıyor"
 
 # Bars that hold nothing are not called UYGUN: the issue's 25 x 50 beam
 # with 3 bars of 32 mm exceeds 2 % and the ductility limit.
@@ -98,7 +101,8 @@ grep -qE "UYGUN|YETERSİZ" <<<"$text" && fail "negative support sheet: a verdict
 
 # A spreadsheet with names.
 "$report" -o "$work/sheet.pdf" <"$data/turkish.csv" || fail "spreadsheet exited with $?"
-[ "$(pages "$work/sheet.pdf")" = 8 ] || fail "spreadsheet: $(pages "$work/sheet.pdf") pages, not 8"
+# The cover, the summary and a page for each of its five sections.
+[ "$(pages "$work/sheet.pdf")" = 7 ] || fail "spreadsheet: $(pages "$work/sheet.pdf") pages, not 7"
 contains "spreadsheet" "$(pdftotext "$work/sheet.pdf" - 2>/dev/null)" "Kiriş K101" "Kiriş K105" "17,85"
 
 # A data error and a fault get their own pages, with message and warnings.
