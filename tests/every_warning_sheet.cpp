@@ -55,5 +55,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "%s\n", error.toUtf8().constData());
         return 1;
     }
+    // How many warnings the sheet must show: the test counts them on the page.
+    std::printf("%d\n", kWarningCount);
     return 0;
 }
