@@ -117,8 +117,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (status < 0 || status > 2)
         std::abort();
     for (std::string_view line : Lines(output)) {
+        // A section's answer has its status; a beam's, after its rows, its
+        // name.
         const nlohmann::json record = nlohmann::json::parse(line);
-        if (!record.is_object() || !record["status"].is_string())
+        const auto text = [&](const char *key) {
+            return record.is_object() && record.contains(key) && record[key].is_string();
+        };
+        if (!text("status") && !text("beam"))
             std::abort();
     }
     return 0;

@@ -34,8 +34,13 @@ struct JsonLines {
                 self->line.push_back(data[i]);
                 continue;
             }
+            // A section's answer has its status; a beam's, after its rows,
+            // its name.
             const nlohmann::json record = nlohmann::json::parse(self->line);
-            if (!record.is_object() || !record["status"].is_string())
+            const auto text = [&](const char *key) {
+                return record.is_object() && record.contains(key) && record[key].is_string();
+            };
+            if (!text("status") && !text("beam"))
                 std::abort();
             self->line.clear();
         }
