@@ -33,7 +33,10 @@ answer=$(kesit-calc 130 3650 3 30 60 0 0 1500 800 0 0)
 echo "installed kesit-calc: $answer ($(kesit-calc --version))"
 sheet=$(mktemp --suffix=.pdf)
 kesit-report -o "$sheet" 130 3650 3 30 60 0 0 1500 800 0 0
-pdftotext "$sheet" - | grep -q "20.18" || { echo "installed kesit-report: no 20.18"; exit 1; }
+# Read whole before searching: under pipefail, grep -q quitting at the first
+# match would let the writer die of SIGPIPE and fail the pipeline.
+sheet_text=$(pdftotext "$sheet" -)
+grep -qF "20,18" <<<"$sheet_text" || { echo "installed kesit-report: no 20,18"; exit 1; }
 rm -f "$sheet"
 
 desktop-file-validate /usr/share/applications/kesit.desktop
@@ -44,11 +47,11 @@ if grep -qs 'path-exclude=/usr/share/man' /etc/dpkg/dpkg.cfg.d/*; then
     # A minimal image that drops manual pages on install: read the package's.
     echo "this machine's dpkg leaves out manual pages; reading them from the package"
     for page in "$unpacked"/usr/share/man/man1/kesit*.1.gz; do
-        man -P cat -l "$page" | grep -q "^NAME" || { echo "$page shows nothing"; exit 1; }
+        grep -q "^NAME" <<<"$(man -P cat -l "$page")" || { echo "$page shows nothing"; exit 1; }
     done
 else
     for program in kesit kesit-calc kesit-report; do
-        man -P cat "$program" | grep -q "^NAME" || { echo "man $program shows nothing"; exit 1; }
+        grep -q "^NAME" <<<"$(man -P cat "$program")" || { echo "man $program shows nothing"; exit 1; }
     done
     echo "manual pages: $(man -w kesit kesit-calc kesit-report | tr '\n' ' ')"
 fi
