@@ -81,6 +81,25 @@ struct BeamEndResult {
     ShearDesign stirrups;
 };
 
+// The bars that run the whole length of a beam, top and bottom: two
+// bars, the stirrups' corner bars, at least Ø12 (TBDY 2018 7.4.2.4). On top
+// the larger of the supports' top diameters runs through, so the span's top
+// keeps at least these; at the bottom the span's bottom diameter (the
+// supports' larger where the beam has no span row), so each support's
+// bottom keeps at least these.
+struct Continuity {
+    BarArrangement top, bottom;
+    // A face whose bars were raised to the continuous ones: the row's line,
+    // the face, the bars it had; the row was then designed and checked again.
+    struct Raised {
+        std::uint64_t line = 0;
+        FaceSide face = FaceSide::Top;
+        BarArrangement before, after;
+    };
+    std::array<Raised, 4> raised{};
+    int raisedCount = 0;
+};
+
 // A beam: the rows that share a name, both supports and the span.
 struct BeamResult {
     std::string name;
@@ -91,6 +110,13 @@ struct BeamResult {
     CapacityShear capacity;   // when hasCapacity
     std::array<BeamEndResult, kBeamEnds> ends;
     double zoneLength = 0; // 2 D of the deeper support, cm
+    // The stirrups between the confinement zones: the span row's own, or,
+    // where the span has no shear forces (or no row), designed for the
+    // larger end's Vdy.
+    bool hasMiddleStirrups = false;
+    ShearDesign middle;
+    bool hasContinuity = false; // both supports' bars known
+    Continuity continuity;
     bool ok = false;
     Warnings warnings;
 };
