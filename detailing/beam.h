@@ -81,13 +81,16 @@ struct BeamEndResult {
     ShearDesign stirrups;
 };
 
-// The bars that run the whole length of a beam, top and bottom: two
-// bars, the stirrups' corner bars, at least Ø12 (TBDY 2018 7.4.2.4). On top
-// the larger of the supports' top diameters runs through, so the span's top
-// keeps at least these; at the bottom the span's bottom diameter (the
-// supports' larger where the beam has no span row), so each support's
-// bottom keeps at least these.
+// The bars that run the whole length of a beam, top and bottom: at least
+// 2Ø12 (TBDY 2018 7.4.2.4), and on top at least a quarter of the larger
+// support's top bars, so that some hogging strength remains anywhere along
+// the span whatever the moments' real distribution. The span's top bars
+// are the continuous top bars; every section keeps the bottom ones.
 struct Continuity {
+    double topArea = 0, bottomArea = 0; // cm2
+    // The bars that carry them: the span row's top bars (where the beam has
+    // one with bars; else the supports' continuous bars are 2Ø12 and their
+    // quarter, laid out in the smallest diameter of at least Ø12) and 2Ø12.
     BarArrangement top, bottom;
     // A face whose bars were raised to the continuous ones: the row's line,
     // the face, the bars it had; the row was then designed and checked again.
@@ -96,7 +99,7 @@ struct Continuity {
         FaceSide face = FaceSide::Top;
         BarArrangement before, after;
     };
-    std::array<Raised, 4> raised{};
+    std::array<Raised, 6> raised{}; // three rows, two faces
     int raisedCount = 0;
 };
 

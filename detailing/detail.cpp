@@ -729,6 +729,10 @@ Detail LayOutBars(const Detail &results, const InputValues &in, const DetailOpti
     const FaceSide positiveFace = TensionFace(PassMoment::Positive, location);
     Face &stretched = StretchedFace(d);
     Face &compressed = CompressedFace(d);
+    // A beam's continuous bars run through this section: each face keeps
+    // at least their area.
+    d.bottom.provide = std::max(d.bottom.provide, options.leastArea[0]);
+    d.top.provide = std::max(d.top.provide, options.leastArea[1]);
 
     CheckedSection section;
     section.fcd = in.Fcd / 1000;

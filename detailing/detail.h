@@ -115,6 +115,9 @@ struct DetailOptions {
     // its legs; with shear forces the program chooses what is not fixed.
     bool stirrupGiven = false;
     bool legsGiven = false;
+    // The least area each face keeps, cm2, bottom then top: a beam's
+    // continuous bars at the sections they run through.
+    std::array<double, 2> leastArea{};
 };
 
 // TS500: at least 25 mm of clear cover in beams.

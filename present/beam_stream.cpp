@@ -10,19 +10,26 @@ namespace kesit {
 
 namespace {
 
-// A support designed again with other shear forces and, where given, a
-// fixed stirrup: its values as the first design read them (already in the
-// program's units), so that the run is the same run.
-SectionResult Redesign(const BeamRow &row, const ShearInput &shear,
+// A row designed again with other shear forces (none: null), a fixed
+// stirrup where given and the least areas the beam's continuity asks: its
+// values as the first design read them (already in the program's units),
+// so that the run is the same run.
+SectionResult Redesign(const BeamRow &row, Location location, const ShearInput *shear,
                        const std::array<int, kStirrupFieldCount> &stirrup,
                        const RunOptions &options) {
     double v[kFieldCount];
     for (std::size_t i = 0; i < kFieldCount; ++i)
         v[i] = row.result.inputs.*kFields[i].value;
+    DetailOptions detailing;
     EvaluationOptions evaluation;
     evaluation.detail = &options.detailing;
-    evaluation.location = Location::Support;
-    evaluation.shear = &shear;
+    if (row.leastArea[0] > 0 || row.leastArea[1] > 0) {
+        detailing = options.detailing;
+        detailing.leastArea = row.leastArea;
+        evaluation.detail = &detailing;
+    }
+    evaluation.location = location;
+    evaluation.shear = shear;
     evaluation.stirrup = stirrup;
     return EvaluateValues(v, evaluation);
 }
@@ -39,6 +46,118 @@ bool SameBars(const Detail &a, const Detail &b) {
             return false;
     }
     return true;
+}
+
+// A face of a row designed with faces and bars; null otherwise.
+const Face *BarsOf(const BeamRow *row, FaceSide side) {
+    if (!row || row->result.status != SectionStatus::Results || !row->result.hasDetail ||
+        !row->result.detail.hasFaces)
+        return nullptr;
+    const Face &face = row->result.detail.FaceOn(side);
+    return face.hasBars ? &face : nullptr;
+}
+
+BarArrangement TwoBars(int diameter) {
+    BarArrangement bars;
+    bars.count = 2;
+    bars.diameter = diameter;
+    bars.area = 2 * BarArea(diameter);
+    bars.firstLayer = 2;
+    return bars;
+}
+
+// The least areas that run the whole length, from the rows as designed:
+// false when a support's top bars are not known.
+bool ContinuousAreas(const std::array<BeamRow *, 3> &rows, Continuity &continuity) {
+    const Face *leftTop = BarsOf(rows[0], FaceSide::Top);
+    const Face *rightTop = BarsOf(rows[2], FaceSide::Top);
+    if (!leftTop || !rightTop)
+        return false;
+    const double least = TwoBars(kMinimumBarDiameter).area;
+    continuity.topArea = std::max(least, std::max(leftTop->bars.area, rightTop->bars.area) / 4);
+    continuity.bottomArea = least;
+    return true;
+}
+
+// The least area per face (bottom, top) the continuous bars ask of a row:
+// the span keeps the continuous top bars, every row the bottom ones, and
+// the supports' tops at least 2Ø12.
+std::array<double, 2> LeastAreas(const Continuity &continuity, bool span) {
+    return {continuity.bottomArea, span ? continuity.topArea : TwoBars(kMinimumBarDiameter).area};
+}
+
+// Raises the rows whose bars fall short of the continuous ones and designs
+// them again, until the continuous bars no longer change (a support's new
+// bottom can change its top's choice); false when they cannot be known.
+bool Continue(const std::array<BeamRow *, 3> &rows, const RunOptions &options,
+              Continuity &continuity) {
+    constexpr int kRounds = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        if (!ContinuousAreas(rows, continuity))
+            return false;
+        bool raised = false;
+        for (std::size_t slot = 0; slot < rows.size(); ++slot) {
+            BeamRow *row = rows[slot];
+            if (!row)
+                continue;
+            const std::array<double, 2> least = LeastAreas(continuity, slot == 1);
+            std::array<const Face *, 2> faces{BarsOf(row, FaceSide::Bottom),
+                                              BarsOf(row, FaceSide::Top)};
+            bool shortOfIt = false;
+            for (std::size_t k = 0; k < 2; ++k)
+                shortOfIt = shortOfIt || (faces[k] && !Reaches(faces[k]->bars.area, least[k]));
+            if (!shortOfIt)
+                continue;
+            raised = true;
+            std::array<BarArrangement, 2> before{};
+            for (std::size_t k = 0; k < 2; ++k)
+                if (faces[k])
+                    before[k] = faces[k]->bars;
+            for (std::size_t k = 0; k < 2; ++k)
+                row->leastArea[k] = std::max(row->leastArea[k], least[k]);
+            row->result = Redesign(*row, row->location, row->hasShear ? &row->shear : nullptr,
+                                   row->stirrup, options);
+            for (std::size_t k = 0; k < 2; ++k) {
+                const FaceSide side = k == 0 ? FaceSide::Bottom : FaceSide::Top;
+                const Face *now = BarsOf(row, side);
+                if (!now || SameArrangement(now->bars, before[k]))
+                    continue;
+                // A face raised again keeps the bars it first had.
+                Continuity::Raised *entry = nullptr;
+                for (int i = 0; i < continuity.raisedCount; ++i)
+                    if (continuity.raised[i].line == row->line && continuity.raised[i].face == side)
+                        entry = &continuity.raised[i];
+                if (!entry && continuity.raisedCount < static_cast<int>(continuity.raised.size())) {
+                    entry = &continuity.raised[continuity.raisedCount++];
+                    entry->line = row->line;
+                    entry->face = side;
+                    entry->before = before[k];
+                }
+                if (entry)
+                    entry->after = now->bars;
+            }
+        }
+        if (!raised)
+            return true;
+    }
+    return ContinuousAreas(rows, continuity);
+}
+
+// The bars that carry the continuous areas: the span's top bars, else the
+// fewest bars of the smallest diameter of at least Ø12 that lay out.
+void CarryingBars(const BeamRow *span, const BeamRow &support, const RunOptions &options,
+                  Continuity &continuity) {
+    continuity.bottom = TwoBars(kMinimumBarDiameter);
+    if (const Face *top = BarsOf(span, FaceSide::Top)) {
+        continuity.top = top->bars;
+        return;
+    }
+    continuity.top = TwoBars(kMinimumBarDiameter);
+    for (int diameter : options.detailing.diameters)
+        if (diameter >= kMinimumBarDiameter &&
+            ArrangeBars(continuity.topArea, diameter, support.result.inputs.Bw,
+                        options.detailing.layout, continuity.top))
+            return;
 }
 
 // "540" or "5.4": a value as the messages write it.
@@ -83,6 +202,17 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
         return beam;
     }
     beam.zoneLength = 2 * std::max(left->result.inputs.D, right->result.inputs.D);
+    // The continuous bars first: the supports' moments come from the bars
+    // as they will be built.
+    const std::array<BeamRow *, 3> all{left, span, right};
+    beam.hasContinuity = Continue(all, options, beam.continuity);
+    if (beam.hasContinuity)
+        CarryingBars(span, *left, options, beam.continuity);
+    if (beam.hasContinuity)
+        for (BeamRow *support : {left, right})
+            for (std::size_t k = 0; k < 2; ++k)
+                support->leastArea[k] =
+                    std::max(support->leastArea[k], LeastAreas(beam.continuity, false)[k]);
     if (!spanGiven) {
         beam.warnings.Add(WarningCode::ClearSpanMissing);
         return beam;
@@ -124,7 +254,8 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
     for (std::size_t e = 0; e < kBeamEnds; ++e) {
         if (given[e])
             continue;
-        redesigned[e] = Redesign(*ends[e], shearOf(*ends[e], e), ends[e]->stirrup, options);
+        const ShearInput shear = shearOf(*ends[e], e);
+        redesigned[e] = Redesign(*ends[e], Location::Support, &shear, ends[e]->stirrup, options);
         same = same && SameBars(redesigned[e].detail, ends[e]->result.detail);
     }
     if (!same) {
@@ -142,7 +273,8 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
             const bool chosen = redesigned[e].shear.stirrupChosen;
             const std::array<int, kStirrupFieldCount> fixed{redesigned[e].shear.stirrup,
                                                             redesigned[e].shear.legs};
-            redesigned[e] = Redesign(*ends[e], shearOf(*ends[e], e), fixed, options);
+            const ShearInput shear = shearOf(*ends[e], e);
+            redesigned[e] = Redesign(*ends[e], Location::Support, &shear, fixed, options);
             redesigned[e].shear.stirrupChosen = chosen;
         }
     }
@@ -165,6 +297,19 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
         if (end.hasStirrups && end.Ve > end.stirrups.Vmax)
             beam.warnings.Add(WarningCode::CapacityShearExceedsLimit);
         beam.ok = beam.ok && end.hasStirrups && end.stirrups.ok;
+    }
+    // Between the zones the probable moments' shear acts along the whole
+    // span: the stirrups there are the densest of the supports' (designed
+    // for Ve, the concrete counted) and the span row's own.
+    for (const BeamRow *row : {left, span, right}) {
+        if (!row || !row->result.hasShear)
+            continue;
+        const ShearDesign &s = row->result.shear;
+        const auto density = [](const ShearDesign &d) { return d.Asw / d.sMiddle; };
+        if (!beam.hasMiddleStirrups ||
+            (beam.middle.designed && (!s.designed || density(s) > density(beam.middle))))
+            beam.middle = s;
+        beam.hasMiddleStirrups = true;
     }
     // The beam holds only where every section of it does: the bending and
     // shear checks of each row, not the capacity shear alone.

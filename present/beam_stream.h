@@ -35,6 +35,9 @@ struct BeamRow {
     bool hasShear = false; // the row's shear forces (its own or the options')
     ShearInput shear;
     std::array<int, kStirrupFieldCount> stirrup{};
+    // The least bars' area per face (bottom, top) the beam's continuous
+    // bars ask of this row; zero until they raise it.
+    std::array<double, 2> leastArea{};
     SectionResult result;
 };
 

@@ -814,6 +814,53 @@ void WriteBeamJson(std::string &out, const BeamResult &beam) {
         w.Null();
     }
     Checked(w, "zone_length", beam.ends[0].present && beam.ends[1].present, beam.zoneLength);
+    Key(w, "continuous");
+    if (beam.hasContinuity) {
+        const Continuity &c = beam.continuity;
+        const auto bars = [&w](const BarArrangement &b) {
+            w.StartObject();
+            Key(w, "count");
+            w.Integer(b.count);
+            Key(w, "diameter");
+            w.Integer(b.diameter);
+            w.EndObject();
+        };
+        w.StartObject();
+        for (FaceSide side : {FaceSide::Top, FaceSide::Bottom}) {
+            const bool top = side == FaceSide::Top;
+            Key(w, FaceName(side));
+            w.StartObject();
+            Key(w, "area");
+            Number(w, top ? c.topArea : c.bottomArea);
+            Key(w, "bars");
+            bars(top ? c.top : c.bottom);
+            w.EndObject();
+        }
+        Key(w, "raised");
+        w.StartArray();
+        for (int i = 0; i < c.raisedCount; ++i) {
+            const Continuity::Raised &r = c.raised[static_cast<std::size_t>(i)];
+            w.StartObject();
+            Key(w, "line");
+            w.Integer(static_cast<std::int64_t>(r.line));
+            Key(w, "face");
+            Name(w, FaceName(r.face));
+            Key(w, "from");
+            bars(r.before);
+            Key(w, "to");
+            bars(r.after);
+            w.EndObject();
+        }
+        w.EndArray();
+        w.EndObject();
+    } else {
+        w.Null();
+    }
+    Key(w, "middle_stirrups");
+    if (beam.hasCapacity && beam.hasMiddleStirrups)
+        ShearDesignObject(w, beam.middle);
+    else
+        w.Null();
     Key(w, "ok");
     w.Bool(beam.ok);
     WarningList(w, beam.warnings);
@@ -876,6 +923,23 @@ void WriteBeamDetailText(std::string &out, const BeamResult &beam, Language lang
     } else {
         out += "  " + std::string(w.noCapacity) + "\n";
     }
+    if (beam.hasContinuity) {
+        const Continuity &c = beam.continuity;
+        out += "  " + std::string(w.continuous) + t.Number(c.topArea, 2) + " cm2 (" +
+               BarsName(c.top) + "), " + t.Face(FaceSide::Bottom) + " " +
+               t.Number(c.bottomArea, 2) + " cm2 (" + BarsName(c.bottom) + ")\n";
+        for (int i = 0; i < c.raisedCount; ++i) {
+            const Continuity::Raised &r = c.raised[static_cast<std::size_t>(i)];
+            out += "    " + std::string(w.line) + " " + std::to_string(r.line) + " " +
+                   t.Face(r.face) + std::string(w.raised) + BarsName(r.before) + " \u2192 " +
+                   BarsName(r.after) + "\n";
+        }
+    }
+    if (beam.hasCapacity && beam.hasMiddleStirrups)
+        out += "  " + std::string(w.middleZone) +
+               (beam.middle.designed ? StirrupSpacingText(beam.middle.stirrup, beam.middle.sMiddle)
+                                     : std::string(w.noneDesigned.substr(2))) +
+               "\n";
     std::string why;
     for (WarningCode code : beam.warnings.List())
         why += (why.empty() ? "" : ", ") + std::string(WarningCodeName(code));

@@ -546,6 +546,9 @@ constexpr DetailWords kEnglishDetail = {
     "Ve given on the row (Vcap) ",
     "capacity shear not worked out",
     "beam check",
+    "continuous bars: top ",
+    " raised for continuity: ",
+    "between the zones, along the span: ",
 };
 
 constexpr DetailWords kTurkishDetail = {
@@ -602,6 +605,9 @@ constexpr DetailWords kTurkishDetail = {
     "Ve satırda verilmiş (Vcap) ",
     "kapasite kesmesi hesaplanmadı",
     "kiriş kontrolü",
+    "sürekli çubuklar: üst ",
+    " süreklilik için artırıldı: ",
+    "bölgeler arasında, açıklık boyunca: ",
 };
 
 std::string_view SwayName(Sway sway) {

@@ -149,6 +149,9 @@ struct DetailWords {
     std::string_view veGiven;       // "Ve given on the row (Vcap)"
     std::string_view noCapacity;    // the capacity shear not worked out
     std::string_view beamCheck;     // "beam check"
+    std::string_view continuous;    // "continuous bars: top "
+    std::string_view raised;        // " raised for continuity: "
+    std::string_view middleZone;    // "between the zones, along the span: "
 };
 const DetailWords &DetailWordsIn(Language language);
 

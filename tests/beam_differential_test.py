@@ -245,6 +245,9 @@ def main():
                 beams += 1
                 for code in codes or ["error" if "error" in want else "none"]:
                     seen[code] = seen.get(code, 0) + 1
+                for raised in (want.get("continuous") or {}).get("raised", []):
+                    key = "raised " + raised["face"]
+                    seen[key] = seen.get(key, 0) + 1
                 for end in want.get("ends", []):
                     if end["Vc_zero"] is not None:
                         key = "Vc_zero" if end["Vc_zero"] else "Vc counted"

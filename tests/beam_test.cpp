@@ -117,6 +117,35 @@ TEST(Beam, worked_three_rows_both_directions_and_the_zone_stirrups) {
     // The supports' own answers now carry the stirrups for Ve.
     EXPECT_FALSE(left.result.warnings.Has(WarningCode::CapacityShearNotGiven));
     EXPECT_DOUBLE_EQ(left.result.shear.Vd, l.Ve);
+
+    // Continuity: a quarter of the larger support's top, 3Ø32 / 4 = 24.13 /
+    // 4 = 6.03 cm2 (exactly 3Ø16), runs the whole length. The span's top,
+    // 2Ø12 = 2.26 on its own, is raised to the least arrangement of that
+    // area: 3Ø16 (3 x 16^2 = 768 against 4Ø14 784, 2Ø20 800, 6Ø12 864), and
+    // the span is checked again with it. The bottoms all exceed 2Ø12.
+    ASSERT_TRUE(beam.hasContinuity);
+    EXPECT_NEAR(beam.continuity.topArea, 6.032, 0.001);
+    EXPECT_NEAR(beam.continuity.bottomArea, 2.262, 0.001);
+    ASSERT_EQ(beam.continuity.raisedCount, 1);
+    const auto &raised = beam.continuity.raised[0];
+    EXPECT_EQ(raised.line, 3u);
+    EXPECT_EQ(raised.face, kesit::FaceSide::Top);
+    EXPECT_EQ(raised.before.count, 2);
+    EXPECT_EQ(raised.before.diameter, 12);
+    EXPECT_EQ(span.result.detail.top.bars.count, 3);
+    EXPECT_EQ(span.result.detail.top.bars.diameter, 16);
+    EXPECT_EQ(beam.continuity.top.diameter, 16);
+    EXPECT_TRUE(kesit::ChecksHold(span.result.detail));
+
+    // Between the zones the probable moments' shear acts along the span:
+    // left, Vd 31.04, d 55.1, Vc = 0.8 * 0.65 * 11.898 * 30 * 55.1 / 1000 =
+    // 10.227 t, Asw/s = 20813 / (3650 * 55.1) = 0.10349, s = 15.18: Ø10/15
+    // (d/2 = 27.55; Vd below 3 Vcr = 38.35); right, 0.11902 as in its zones:
+    // Ø10/13, the denser, for the whole middle zone.
+    EXPECT_EQ(l.stirrups.sMiddle, 15);
+    ASSERT_TRUE(beam.hasMiddleStirrups);
+    EXPECT_EQ(beam.middle.sMiddle, 13);
+    EXPECT_EQ(beam.middle.stirrup, 10);
 }
 
 // The same beam over a clear span of 0.6 m: (Mp,i + Mp,j)/ln = 8661.3 / 60

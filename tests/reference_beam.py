@@ -14,6 +14,12 @@ stirrup chosen for it changes the supports' bars, the moments are worked
 out again from the bars as laid out and the stirrups designed for that Ve
 with the stirrup and legs kept.
 
+Before that, the bars that run the whole length: at least 2Ø12 top and
+bottom, and on top at least a quarter of the larger support's top bars; the
+span's top keeps the continuous top bars, every row the bottom ones and
+the supports' tops 2Ø12. A row short of them is designed again with those
+areas as its faces' least, until nothing changes.
+
 RULES switches a rule off, so that a test can show its comparison
 notices it.
 """
@@ -25,7 +31,10 @@ RULES = {
     "overstrength": True,  # Mp = 1.4 Mr (off: 1.25)
     "both_directions": True,  # Ve from the larger sway direction (off: left hogging only)
     "vc_zero": True,  # Vc = 0 in the zones where (Mp,i + Mp,j) / ln > Ve / 2 (off: never)
+    "continuity": True,  # the span's top keeps a quarter of the supports' (off: 2Ø12 only)
 }
+
+TWO_TWELVES = 2 * reference_detail.bar_area(12)
 
 SIDES = ["left", "right"]
 
@@ -115,6 +124,81 @@ def capacity(m, vdy, ln):
     return sums, governs, share, ve, vc_zero
 
 
+def face_bars(record, face):
+    if record is None or record.get("status") != "results" or not record.get("faces"):
+        return None
+    return record["faces"][face]["bars"]
+
+
+def short_name(bars):
+    return {"count": bars["count"], "diameter": bars["diameter"]} if bars else \
+        {"count": 0, "diameter": 0}
+
+
+def continuity(rows, records, layout):
+    """The continuous areas (top, bottom) or None, the least areas per row
+    and the raised faces; rows short of them are designed again in records."""
+    least = [{"bottom": 0.0, "top": 0.0} for _ in range(3)]
+    raised = []
+
+    def areas():
+        tops = [face_bars(records[i], "top") for i in (0, 2)]
+        if None in tops:
+            return None
+        quarter = max(t["area"] for t in tops) / 4 if RULES["continuity"] else 0.0
+        return max(TWO_TWELVES, quarter), TWO_TWELVES
+
+    for _ in range(4):
+        found = areas()
+        if found is None:
+            return None, least, raised
+        top, bottom = found
+        changed = False
+        for k in range(3):
+            if rows[k] is None:
+                continue
+            want = {"bottom": bottom, "top": top if k == 1 else TWO_TWELVES}
+            had = {f: face_bars(records[k], f) for f in ("bottom", "top")}
+            if not any(had[f] is not None and not reference_detail.reaches(had[f]["area"], want[f])
+                       for f in had):
+                continue
+            changed = True
+            for f in want:
+                least[k][f] = max(least[k][f], want[f])
+            lay = copy.copy(layout)
+            lay.least = dict(least[k])
+            records[k] = reference_detail.detail(rows[k]["values"], "span" if k == 1 else "support",
+                                                 lay, rows[k]["shear"] and dict(rows[k]["shear"]))
+            for f in ("bottom", "top"):
+                now = face_bars(records[k], f)
+                if now is None or now == had[f]:
+                    continue
+                entry = next((r for r in raised if r["line"] == rows[k]["line"] and r["face"] == f),
+                             None)
+                if entry is None:
+                    entry = {"line": rows[k]["line"], "face": f, "from": short_name(had[f])}
+                    raised.append(entry)
+                entry["to"] = short_name(now)
+        if not changed:
+            return found, least, raised
+    return areas(), least, raised
+
+
+def carrying(records, top_area, layout):
+    """The bars that carry the continuous top: the span's, else the fewest of
+    the smallest diameter from Ø12 that lay out in the support's web."""
+    span_top = face_bars(records[1], "top")
+    if span_top is not None:
+        return short_name(span_top)
+    lay = layout.inside(layout.stirrup or 8)
+    for d in lay.diameters:
+        if d >= 12:
+            a = reference_detail.arrangement(top_area, d, records[0]["input"]["Bw"], lay)
+            if a:
+                return short_name(a)
+    return {"count": 2, "diameter": 12}
+
+
 def same_bars(a, b):
     return all(a["faces"][f]["bars"] == b["faces"][f]["bars"] for f in ("bottom", "top"))
 
@@ -144,12 +228,21 @@ def beam(name, rows, records, layout):
                             "Vdy_given": bool(r and r["vdy"] is not None), "Ve": None,
                             "Ve_given": False, "Ve_direction": None, "Vc_zero": None,
                             "stirrups": None})
-    out.update(ln=None, ends=end_records, sum_of_moments=None, zone_length=None, ok=False,
-               warnings=[])
+    out.update(ln=None, ends=end_records, sum_of_moments=None, zone_length=None, continuous=None,
+               middle_stirrups=None, ok=False, warnings=[])
     if ends[0] is None or ends[1] is None:
         out["warnings"] = ["beam_incomplete"]
         return out
     out["zone_length"] = 2 * max(ends[0]["values"][4], ends[1]["values"][4])
+    found, least, raised = continuity(rows, records, layout)
+    if found is not None:
+        out["continuous"] = {
+            "top": {"area": found[0], "bars": carrying(records, found[0], layout)},
+            "bottom": {"area": found[1], "bars": {"count": 2, "diameter": 12}},
+            "raised": raised}
+        for i in (0, 2):
+            for f, a in zip(("bottom", "top"), (found[1], TWO_TWELVES)):
+                least[i][f] = max(least[i][f], a)
     if given_ln is None:
         out["warnings"] = ["clear_span_missing"]
         return out
@@ -173,6 +266,8 @@ def beam(name, rows, records, layout):
 
     def redesign(e, lay):
         r = ends[e]
+        lay = copy.copy(lay)
+        lay.least = dict(least[idx[e]])
         forces = dict(r["shear"] or {"Vg": 0.0, "Vq": 0.0, "Ve": 0.0, "Vw": 0.0},
                       Vcap=ve[e], moment_shear=share, Vc_zero=vc_zero[e])
         return reference_detail.detail(r["values"], "support", lay, forces)
@@ -222,6 +317,20 @@ def beam(name, rows, records, layout):
         if rec["shear"] is not None and end["Ve"] > rec["shear"]["Vmax"]:
             warnings.add("capacity_shear_exceeds_limit")
         ok = ok and rec["shear"] is not None and rec["shear"]["ok"]
+    # Between the zones: the densest of the supports' stirrups (designed
+    # for Ve) and the span's own.
+    middle = None
+    for rec in records:
+        s = rec.get("shear") if rec is not None and rec.get("status") == "results" else None
+        if s is None:
+            continue
+
+        def density(d):
+            return float("inf") if d["s_middle"] == 0 else d["Asw"] / d["s_middle"]
+        if middle is None or (middle["s_middle"] is not None and
+                              (s["s_middle"] is None or density(s) > density(middle))):
+            middle = s
+    out["middle_stirrups"] = middle
     # The beam holds only where every row of it holds: each check of its
     # bars, the clear cover where bars were checked, its stirrups; a row
     # with nothing checked does not.

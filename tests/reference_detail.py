@@ -73,6 +73,8 @@ class Layout:
         self.diameters = diameters or DIAMETERS
         self.legs = legs
         self.stirrup_steel = stirrup_steel  # kg/cm2; None: the section's Fyd
+        # The least area per face a beam's continuous bars ask, cm2.
+        self.least = {"bottom": 0.0, "top": 0.0}
 
     def inside(self, stirrup):
         """This layout with the bars laid out inside the given stirrup."""
@@ -620,6 +622,7 @@ def lay_out(record, warnings, plan, layout):
         provide = required[name]
         if name in loads and as_min is not None:
             provide = max(required[name], as_min)
+        provide = max(provide, layout.least[name])
         faces[name] = {"required": required[name], "in_tension": name in loads,
                        "provide": provide}
     sec = {"fcd": v["Fcd"] / 1000, "fyd": v["Fyd"] / 1000, "K1": plan["K1"], "Bw": v["Bw"],
