@@ -82,8 +82,8 @@ bool IsNameColumn(std::string_view name) {
 
 // The heads of the columns the program writes back, as it writes them.
 constexpr std::string_view kResultHeads[] = {
-    "Ast (cm2)",   "Asb (cm2)", "status",   "message",     "bottom (cm2)", "top (cm2)",
-    "bottom bars", "top bars",  "stirrups", "utilisation", "check",        "warnings",
+    "Ast (cm2)", "Asb (cm2)", "status", "message",     "bottom (cm2)", "top (cm2)", "bottom bars",
+    "top bars",  "stirrups",  "Ve (t)", "utilisation", "check",        "warnings",
 };
 static_assert(std::size(kResultHeads) == kResultColumnCount, "a head for every result column");
 

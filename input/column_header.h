@@ -26,6 +26,7 @@ enum class ResultColumn {
     BottomBars,
     TopBars,
     Stirrups,
+    Ve, // a support's capacity shear
     Utilisation,
     Check,
     Warnings,

@@ -331,7 +331,7 @@ bool BeamStream::IsBeamRow(const InputRecord &record) {
 }
 
 bool BeamStream::Add(const InputRecord &record, const EvaluationOptions &evaluation,
-                     SectionResult result) {
+                     SectionResult result, Answer answer) {
     auto row = std::make_unique<BeamRow>();
     row->line = record.line;
     row->id.assign(record.id);
@@ -346,6 +346,7 @@ bool BeamStream::Add(const InputRecord &record, const EvaluationOptions &evaluat
         row->shear = *evaluation.shear;
     row->stirrup = evaluation.stirrup;
     row->result = std::move(result);
+    row->answer = std::move(answer);
     // Its place in the beam: a support without a side is the left one when
     // that is free.
     const std::string name = row->id;
@@ -382,12 +383,12 @@ bool BeamStream::Add(const InputRecord &record, const EvaluationOptions &evaluat
     return Flush();
 }
 
-bool BeamStream::Pass(std::string text) {
+bool BeamStream::Pass(Answer answer) {
     if (queue_.empty())
-        return emit_(text);
+        return emit_(answer);
     Entry entry;
     entry.ready = true;
-    entry.text = std::move(text);
+    entry.answer = std::move(answer);
     queue_.push_back(std::move(entry));
     return true;
 }
@@ -414,11 +415,12 @@ bool BeamStream::Close(const std::string &name) {
             continue;
         Entry &entry = queue_[static_cast<std::size_t>(beam.entry[slot] - queueStart_)];
         const SectionSource source{row->line, row->id, true};
-        row_(entry.text, row->result, source);
+        entry.answer = std::move(beam.rows[slot]->answer);
+        row_(entry.answer, row->result, source);
         entry.ready = true;
         --held_;
     }
-    queue_[static_cast<std::size_t>(beam.lastEntry - queueStart_)].after = std::move(beamText);
+    queue_[static_cast<std::size_t>(beam.lastEntry - queueStart_)].after.text = std::move(beamText);
     return Flush();
 }
 
@@ -436,7 +438,7 @@ bool BeamStream::CloseOldest() {
 bool BeamStream::Flush() {
     while (!queue_.empty() && queue_.front().ready) {
         const Entry &entry = queue_.front();
-        if (!emit_(entry.text) || (!entry.after.empty() && !emit_(entry.after)))
+        if (!emit_(entry.answer) || (!entry.after.text.empty() && !emit_(entry.after)))
             return false;
         queue_.pop_front();
         ++queueStart_;

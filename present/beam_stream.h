@@ -19,8 +19,17 @@
 #include "input/options.h"
 #include "input/section_reader.h"
 #include "present/section_output.h"
+#include "present/table_output.h"
 
 namespace kesit {
+
+// One answer as it waits its turn: a text, or a table's row (its line and
+// cells).
+struct Answer {
+    std::string text;
+    std::uint64_t line = 0;
+    std::vector<TableCell> cells;
+};
 
 // A beam's row while its beam is open.
 struct BeamRow {
@@ -39,6 +48,7 @@ struct BeamRow {
     // bars ask of this row; zero until they raise it.
     std::array<double, 2> leastArea{};
     SectionResult result;
+    Answer answer; // what the row's answer starts from (a table row's own cells)
 };
 
 // Works out a complete beam from its rows: the supports designed again for
@@ -53,30 +63,34 @@ constexpr std::size_t kMostHeldRows = 100000;
 
 class BeamStream {
   public:
-    // `row` writes a row's answer, `beam` a beam's, into a text; `emit`
-    // writes a text as one block and says whether the write succeeded.
-    using RowWriter =
-        std::function<void(std::string &, const SectionResult &, const SectionSource &)>;
+    // `row` completes a row's answer from its result, `beam` writes a
+    // beam's (nothing for a table); `emit` writes an answer and says
+    // whether the write succeeded.
+    using RowWriter = std::function<void(Answer &, const SectionResult &, const SectionSource &)>;
     using BeamWriter = std::function<void(std::string &, const BeamResult &)>;
-    using Emitter = std::function<bool(const std::string &)>;
+    using Emitter = std::function<bool(const Answer &)>;
     BeamStream(const RunOptions &options, RowWriter row, BeamWriter beam, Emitter emit);
 
     // Whether a record is a beam's row: a named row whose location is given.
     static bool IsBeamRow(const InputRecord &record);
     // A beam's row with its result; false when a write failed.
-    bool Add(const InputRecord &record, const EvaluationOptions &evaluation, SectionResult result);
+    // `answer` is what its answer starts from.
+    bool Add(const InputRecord &record, const EvaluationOptions &evaluation, SectionResult result,
+             Answer answer = Answer());
     // Any other answer, written now or after the beams open before it.
-    bool Pass(std::string text);
+    bool Pass(Answer answer);
     // Closes every open beam and writes what is held.
     bool Finish();
+    // Whether no answer waits: one can be written straight away.
+    bool Idle() const { return queue_.empty(); }
     // Whether some beam was refused (rows that disagree).
     bool Refused() const { return refused_; }
 
   private:
     struct Entry {
         bool ready = false;
-        std::string text;
-        std::string after; // a beam's answer, after its last row's
+        Answer answer;
+        Answer after; // a beam's answer, after its last row's
     };
     struct Open {
         std::uint64_t serial = 0;                     // the order beams were opened in

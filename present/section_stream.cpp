@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -119,12 +120,25 @@ class TableWriter {
         headerWritten_ = true;
     }
 
+    // Whether rows form beams here: a table with names and locations, shown
+    // with the detail (the beam changes nothing else).
+    bool GroupsBeams() const {
+        return options_.detail && reader_.HasHeader() && reader_.Layout().nameColumn >= 0 &&
+               reader_.Layout().locationColumn >= 0;
+    }
+
     void Row(const InputRecord &record, const SectionResult *result) {
+        // One row's cells, kept from row to row with their strings' room.
+        Begin(record, cells_);
+        Complete(cells_, &record, result);
+        Write(record.line, cells_);
+    }
+
+    // A row's own cells, every cell the row has (also beyond the header's
+    // columns), its result columns emptied: what its answer starts from.
+    void Begin(const InputRecord &record, std::vector<TableCell> &cells) {
         if (!headerWritten_)
             PlainHeader();
-        // One row's cells, kept from row to row with their strings' room:
-        // every cell the row has, also beyond the header's columns.
-        std::vector<TableCell> &cells = cells_;
         const std::size_t own = record.fields.size();
         cells.resize(std::max(width_, own));
         for (TableCell &cell : cells) {
@@ -148,6 +162,18 @@ class TableWriter {
             if (free[k])
                 cells[at] = TableCell();
         }
+    }
+
+    // Its result columns from its result (null: the row was malformed, and
+    // `record` says why). `record` may be null for a table with a header,
+    // whose decimal mark the reader knows.
+    void Complete(std::vector<TableCell> &cells, const InputRecord *record,
+                  const SectionResult *result) {
+        // Begin emptied every result column the row leaves free.
+        std::array<bool, kResultColumnCount> free{};
+        for (std::size_t k = 0; k < kResultColumnCount; ++k)
+            free[k] = place_[k] >= 0 &&
+                      cells[static_cast<std::size_t>(place_[k])].kind == TableCell::Empty;
         const auto put = [&](ResultColumn column, TableCell cell) {
             const auto k = static_cast<std::size_t>(column);
             if (place_[k] >= 0 && free[k])
@@ -155,9 +181,7 @@ class TableWriter {
         };
         if (!result) {
             put(ResultColumn::Status, Text("error"));
-            put(ResultColumn::Message, Text(record.error));
-            out_.InputRow(record.line, results_);
-            out_.Row(cells, false);
+            put(ResultColumn::Message, Text(record->error));
             return;
         }
         const bool results = result->status == SectionStatus::Results;
@@ -192,6 +216,9 @@ class TableWriter {
             }
             if (results && result->hasShear)
                 put(ResultColumn::Stirrups, Text(StirrupsText(result->shear, Language::English)));
+            // A support's capacity shear, its beam's or the row's own Vcap.
+            if (results && result->hasShear && result->shear.input.hasCapacity)
+                put(ResultColumn::Ve, Shown(std::fabs(result->shear.input.Vcap)));
             // What the checks of all passes, and the stirrups, fail.
             bool checked = false;
             const std::string failed = FailedChecks(*result, checked);
@@ -202,7 +229,10 @@ class TableWriter {
                 codes += (codes.empty() ? "" : " ") + std::string(WarningCodeName(code));
             put(ResultColumn::Warnings, Text(codes));
         }
-        out_.InputRow(record.line, results_);
+    }
+
+    void Write(std::uint64_t line, const std::vector<TableCell> &cells) {
+        out_.InputRow(line, results_);
         out_.Row(cells, false);
     }
 
@@ -215,10 +245,14 @@ class TableWriter {
     }
 
     // The detail's columns with --detail; the stirrups only where there are
-    // shear forces to design them for.
+    // shear forces to design them for, and the capacity shear only where
+    // they are designed for a beam's.
     bool Produced(std::size_t column) const {
+        const bool shear = options_.detail && (reader_.Layout().HasShear() || options_.hasShear);
         if (column == static_cast<std::size_t>(ResultColumn::Stirrups))
-            return options_.detail && (reader_.Layout().HasShear() || options_.hasShear);
+            return shear;
+        if (column == static_cast<std::size_t>(ResultColumn::Ve))
+            return shear && GroupsBeams();
         return column < static_cast<std::size_t>(ResultColumn::BottomSteel) || options_.detail;
     }
 
@@ -334,14 +368,14 @@ class TableWriter {
     // without a header, as the first row answered writes its numbers (a
     // comma when it has decimal commas, a period with periods, and with
     // whole numbers only a comma for ';' lines, else a period).
-    char MarkOf(const InputRecord &record) const {
+    char MarkOf(const InputRecord *record) const {
         if (reader_.HasHeader())
             return reader_.DecimalMarkSeen()    ? reader_.DecimalMarkSeen()
                    : reader_.IsWorkbook()       ? ','
                    : reader_.Delimiter() == ';' ? ','
                                                 : '.';
         bool period = false;
-        for (std::string_view value : record.values) {
+        for (std::string_view value : record->values) {
             if (value.find(',') != std::string_view::npos)
                 return ',';
             period = period || value.find('.') != std::string_view::npos;
@@ -495,8 +529,8 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
         const Language language = LanguageOfLocale(options.language);
         beams = std::make_unique<BeamStream>(
             options,
-            [&options](std::string &out, const SectionResult &result, const SectionSource &source) {
-                AppendAnswer(out, result, source, options);
+            [&options](Answer &out, const SectionResult &result, const SectionSource &source) {
+                AppendAnswer(out.text, result, source, options);
             },
             [format, language](std::string &out, const BeamResult &beam) {
                 if (format == OutputFormat::Json)
@@ -504,7 +538,24 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
                 else
                     WriteBeamDetailText(out, beam, language);
             },
-            emit);
+            [&emit](const Answer &answer) { return emit(answer.text); });
+    };
+    // A table shown with the detail answers a beam's rows together too: a
+    // row's cells wait with its beam, its result columns from the beam's
+    // design.
+    const auto tableBeams = [&] {
+        if (beams || !table->GroupsBeams())
+            return;
+        beams = std::make_unique<BeamStream>(
+            options,
+            [&table](Answer &out, const SectionResult &result, const SectionSource &) {
+                table->Complete(out.cells, nullptr, &result);
+            },
+            [](std::string &, const BeamResult &) {},
+            [&table](const Answer &answer) {
+                table->Write(answer.line, answer.cells);
+                return true;
+            });
     };
     while (reader.Next(record)) {
         if (record.kind == RecordKind::HeaderError) {
@@ -543,13 +594,36 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
             if (record.kind == RecordKind::Malformed) {
                 malformed = true;
                 std::fprintf(messages, "%s\n", ValidUtf8(record.error).c_str());
-                table->Row(record, nullptr);
+                if (beams && !beams->Idle()) {
+                    Answer answer;
+                    answer.line = record.line;
+                    table->Begin(record, answer.cells);
+                    table->Complete(answer.cells, &record, nullptr);
+                    beams->Pass(std::move(answer));
+                } else {
+                    table->Row(record, nullptr);
+                }
             } else {
                 EvaluationOptions evaluation =
                     EvaluationFor(options, options.detail, reader.Conversions(), &record);
                 evaluation.resultWarnings = true; // the status says when a result is no answer
-                const SectionResult result = EvaluateRecord(record, evaluation);
-                table->Row(record, &result);
+                SectionResult result = EvaluateRecord(record, evaluation);
+                tableBeams();
+                if (beams && BeamStream::IsBeamRow(record)) {
+                    Answer answer;
+                    answer.line = record.line;
+                    table->Begin(record, answer.cells);
+                    if (!beams->Add(record, evaluation, std::move(result), std::move(answer)))
+                        return kOutputNotWritten;
+                } else if (beams && !beams->Idle()) {
+                    Answer answer;
+                    answer.line = record.line;
+                    table->Begin(record, answer.cells);
+                    table->Complete(answer.cells, &record, &result);
+                    beams->Pass(std::move(answer));
+                } else {
+                    table->Row(record, &result);
+                }
             }
             if (target.workbook.empty() && WriteFailed(target.out, target, messages, program))
                 return kOutputNotWritten;
@@ -573,7 +647,7 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
             }
             AppendAnswer(text, EvaluateRecord(record, evaluation), source, options);
         }
-        if (!(beams ? beams->Pass(std::move(text)) : emit(text)))
+        if (!(beams ? beams->Pass(Answer{std::move(text), 0, {}}) : emit(text)))
             return kOutputNotWritten;
     }
     if (beams) {

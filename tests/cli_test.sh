@@ -187,6 +187,61 @@ out=$(printf '%s\n' "$beam" | sed 's/;2000;1000;2500;/;1500;700;1500;/; s/;2200;
     "$calc" --format json | tail -1)
 case $out in *'"ok":true'*) ;; *) check "the same beam with sections that hold" '..."ok":true...' "$out" ;; esac
 
+# A table shown with the detail answers a beam's rows together: the
+# supports' stirrups and the Ve column from the beam's capacity shear, as
+# JSON gives them, without capacity_shear_not_given; a row of no beam that
+# stands between them keeps its place. Without ln the supports keep their
+# own design and say so.
+between=$(printf '%s
+' "$beam" | sed '3a K9;açıklık;250;3650;4;30;60;900;400;0;0;0;0;')
+for case in with_ln without_ln; do
+    rows=$between
+    [ $case = without_ln ] && rows=$(printf '%s
+' "$between" | sed 's/;6;540$/;6;/')
+    table=$(printf '%s
+' "$rows" | "$calc" --detail)
+    json=$(printf '%s
+' "$rows" | "$calc" --format json)
+    said=$(python3 - "$case" "$table" "$json" <<'PY'
+import json, sys
+case, table, answers = sys.argv[1], sys.argv[2].splitlines(), sys.argv[3].splitlines()
+head = table[0].split(";")
+rows = [line.split(";") for line in table[1:]]
+records = [json.loads(a) for a in answers]
+beam = next(r for r in records if "beam" in r)
+sections = [r for r in records if "beam" not in r]
+problems = []
+if [r[0] for r in rows] != ["K1", "K1", "K9", "K1"]:
+    problems.append("rows out of order: %s" % [r[0] for r in rows])
+for row, record in zip(rows, sections):
+    cell = dict(zip(head, row))
+    shear = record.get("shear")
+    codes = [w["code"] for w in record["warnings"]]
+    if shear and "Ø%d/%d" % (shear["stirrup"], shear["s_confinement"]) not in cell["stirrups"]:
+        problems.append("line %d stirrups %s, JSON Ø%d/%d" % (
+            record["line"], cell["stirrups"], shear["stirrup"], shear["s_confinement"]))
+    if cell["warnings"].split() != codes:
+        problems.append("line %d warnings %s, JSON %s" % (record["line"], cell["warnings"], codes))
+    if cell["top bars"].split()[0] != "%dØ%d" % (record["faces"]["top"]["bars"]["count"],
+                                                 record["faces"]["top"]["bars"]["diameter"]):
+        problems.append("line %d top bars %s differ from JSON" % (record["line"], cell["top bars"]))
+ends = {e["line"]: e for e in beam["ends"]}
+for row, record in zip(rows, sections):
+    cell = dict(zip(head, row))
+    end = ends.get(record["line"])
+    want = "" if end is None or end["Ve"] is None else ("%.2f" % end["Ve"]).replace(".", ",")
+    if cell["Ve (t)"] != want:
+        problems.append("line %d Ve %r, beam's %r" % (record["line"], cell["Ve (t)"], want))
+    if end is not None:
+        waits = "capacity_shear_not_given" in cell["warnings"].split()
+        if waits != (case == "without_ln"):
+            problems.append("line %d capacity_shear_not_given %s" % (record["line"], waits))
+print("; ".join(problems) or "ok")
+PY
+)
+    check "a table answers its beams ($case)" "ok" "$said"
+done
+
 if [ $failures -ne 0 ]; then
     echo "$failures check(s) failed"
     exit 1

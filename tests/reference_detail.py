@@ -65,7 +65,7 @@ class Layout:
     inside Ø8."""
 
     def __init__(self, clear_cover=25, stirrup=None, aggregate=22, dts="1", diameters=None,
-                 legs=None, stirrup_steel=None):
+                 legs=None, stirrup_steel=None, least=None):
         self.clear_cover = clear_cover
         self.stirrup = stirrup
         self.aggregate = aggregate
@@ -74,7 +74,7 @@ class Layout:
         self.legs = legs
         self.stirrup_steel = stirrup_steel  # kg/cm2; None: the section's Fyd
         # The least area per face a beam's continuous bars ask, cm2.
-        self.least = {"bottom": 0.0, "top": 0.0}
+        self.least = dict(least) if least else {"bottom": 0.0, "top": 0.0}
 
     def inside(self, stirrup):
         """This layout with the bars laid out inside the given stirrup."""
