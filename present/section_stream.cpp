@@ -495,16 +495,16 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
         const Language language = LanguageOfLocale(options.language);
         beams = std::make_unique<BeamStream>(
             options,
-            [&options](std::string &out, const SectionResult &result, const SectionSource &source) {
-                AppendAnswer(out, result, source, options);
+            [&options](std::string &out, const BeamRow &row) {
+                AppendAnswer(out, row.result, SectionSource{row.line, row.id, true}, options);
             },
-            [format, language](std::string &out, const BeamResult &beam) {
+            [format, language](std::string &out, const BeamResult &beam, const BeamRows &) {
                 if (format == OutputFormat::Json)
                     WriteBeamJson(out, beam);
                 else
                     WriteBeamDetailText(out, beam, language);
             },
-            emit);
+            [&emit](const std::string &block) { return emit(block); });
     };
     while (reader.Next(record)) {
         if (record.kind == RecordKind::HeaderError) {

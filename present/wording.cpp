@@ -463,10 +463,16 @@ std::string StirrupsText(const ShearDesign &shear, Language language) {
     std::string text = StirrupSpacingText(shear.stirrup, shear.sConfinement) +
                        " 2h=" + ValueText(shear.confinementLength) + ", " +
                        StirrupSpacingText(shear.stirrup, shear.sMiddle);
-    if (shear.legs != 2)
-        text += ", " + std::to_string(shear.legs) +
-                (language == Language::Turkish ? " kollu" : " legs");
+    const std::string legs = LegsText(shear.legs, language);
+    if (!legs.empty())
+        text += ", " + legs;
     return text;
+}
+
+std::string LegsText(int legs, Language language) {
+    if (legs == 2)
+        return {};
+    return std::to_string(legs) + (language == Language::Turkish ? " kollu" : " legs");
 }
 
 std::string_view SpacingLimitText(SpacingLimit limit, Language language) {
@@ -481,6 +487,13 @@ std::string LayersText(const BarArrangement &bars) {
     if (bars.Layers() == 1)
         return {};
     return "(" + std::to_string(bars.firstLayer) + "+" + std::to_string(bars.secondLayer) + ")";
+}
+
+std::string BarsLabel(const BarArrangement &bars) {
+    std::string text = BarsName(bars);
+    if (bars.Layers() > 1)
+        text += " " + LayersText(bars);
+    return text;
 }
 
 std::string BarsWithArea(const BarArrangement &bars, char decimalMark) {

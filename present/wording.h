@@ -92,6 +92,8 @@ std::string BarsName(const BarArrangement &bars);
 std::string BarsWithArea(const BarArrangement &bars, char decimalMark = '.');
 // "(4+2)" for two layers, empty for one.
 std::string LayersText(const BarArrangement &bars);
+// "6Ø22", or "6Ø22 (4+2)" in two layers: bars as a drawing labels them.
+std::string BarsLabel(const BarArrangement &bars);
 
 // The stirrups as drawings give them: the confinement zones' spacing over
 // their length from the column face, then the spacing between them:
@@ -100,6 +102,8 @@ std::string LayersText(const BarArrangement &bars);
 std::string StirrupsText(const ShearDesign &shear, Language language);
 // "Ø8/11": one zone's stirrups.
 std::string StirrupSpacingText(int stirrup, int spacing);
+// "4 kollu", "4 legs": stirrups of other than two legs; empty for two.
+std::string LegsText(int legs, Language language);
 // What governs a spacing: "required", "d/2", "8 Ø", "15 cm".
 std::string_view SpacingLimitText(SpacingLimit limit, Language language);
 
