@@ -57,9 +57,9 @@ struct StirrupZone {
     ZoneKind kind = ZoneKind::Middle;
     double from = 0, to = 0; // x, cm
     bool hasStirrups = false;
-    int spacing = 0;          // cm
-    std::vector<double> at;   // x of each stirrup drawn
-    std::string label;        // "Ø8/10", "Ø8/10, 4 kollu"
+    int spacing = 0;        // cm
+    std::vector<double> at; // x of each stirrup drawn
+    std::string label;      // "Ø8/10", "Ø8/10, 4 kollu"
 };
 
 // A dimension along the beam, above it or beneath it; row 0 nearest the

@@ -66,7 +66,7 @@ class BeamGroups {
         std::array<std::unique_ptr<BeamRow>, 3> rows; // left, span, right
         std::array<std::uint64_t, 3> entry{};         // their numbers
         std::uint64_t lastEntry = 0;                  // the latest of them
-        bool designed = false; // the rows form a beam: `beam` is worked out
+        bool designed = false;                        // the rows form a beam: `beam` is worked out
         BeamResult beam;
     };
     // Takes a closed beam; false when its answers could not be written.
@@ -76,9 +76,8 @@ class BeamGroups {
     // Whether a record is a beam's row: a named row whose location is given.
     static bool IsBeamRow(const InputRecord &record);
     // A beam's row as it was read and evaluated.
-    static std::unique_ptr<BeamRow> RowOf(const InputRecord &record,
-                                          const EvaluationOptions &evaluation,
-                                          SectionResult result);
+    static std::unique_ptr<BeamRow>
+    RowOf(const InputRecord &record, const EvaluationOptions &evaluation, SectionResult result);
     // Places a row, closing the beams it completes or pushes out.
     bool Add(std::unique_ptr<BeamRow> row, std::uint64_t entry);
     // Closes every open beam, in the order they were opened.
@@ -110,13 +109,13 @@ class BeamGroups {
 template <typename Item> class BasicBeamStream {
   public:
     // `row` fills a beam's row's item (as Add was given it) from the row as
-    // the beam left it, `beam` a beam's item; `emit` writes an item and
+    // the beam left it, `beam` a beam's item; `give` writes an item and
     // says whether the write succeeded.
     using RowWriter = std::function<void(Item &, const BeamRow &)>;
     using BeamWriter = std::function<void(Item &, const BeamResult &, const BeamRows &)>;
     using Emitter = std::function<bool(Item &)>;
-    BasicBeamStream(const RunOptions &options, RowWriter row, BeamWriter beam, Emitter emit)
-        : row_(std::move(row)), beam_(std::move(beam)), emit_(std::move(emit)),
+    BasicBeamStream(const RunOptions &options, RowWriter row, BeamWriter beam, Emitter give)
+        : row_(std::move(row)), beam_(std::move(beam)), emit_(std::move(give)),
           groups_(options, [this](BeamGroups::Closed &closed) { return Closed(closed); }) {}
     // The groups call back into this stream.
     BasicBeamStream(const BasicBeamStream &) = delete;

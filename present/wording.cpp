@@ -221,6 +221,12 @@ constexpr std::array<std::array<std::string_view, kPhrases>, kLanguages> kPhrase
         "not designed",
         "The section cannot be drawn with these dimensions.",
         "Stirrups",
+        "Beam elevation",
+        "continuous",
+        "support",
+        "bottom",
+        "The beam cannot be drawn: it needs both supports' rows and the clear span ln.",
+        "Capacity shear",
     }},
     {{
         "donatı sığmıyor",
@@ -238,6 +244,12 @@ constexpr std::array<std::array<std::string_view, kPhrases>, kLanguages> kPhrase
         "hesaplanmadı",
         "Bu boyutlarla kesit çizilemiyor.",
         "Etriye",
+        "Kiriş açılımı",
+        "sürekli",
+        "mesnet",
+        "alt",
+        "Kiriş çizilemiyor: iki mesnedin satırı ve net açıklık ln gerekli.",
+        "Kapasite kesmesi",
     }},
 }};
 

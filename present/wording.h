@@ -177,6 +177,12 @@ enum class Phrase {
     NoStirrups,          // a shear design that gives no stirrups (Vd > Vmax)
     CannotDraw,          // a drawing's place when the dimensions give no section
     StirrupsCaption,     // before the stirrups written under a drawing
+    BeamElevation,       // the heading of a beam's elevation
+    ContinuousBars,      // beside the bars that run a beam's whole length
+    SupportBars,         // beside a support's top bars
+    BottomBars,          // beside a beam's bottom bars
+    CannotDrawBeam,      // an elevation's place when the beam cannot be drawn
+    CapacityShear,       // the heading of a beam's capacity shear
     Count                // not a phrase: the size of each table
 };
 std::string_view Words(Phrase phrase, Language language);
