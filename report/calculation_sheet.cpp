@@ -62,7 +62,7 @@ constexpr double kLine = 10;
 // The gap between two columns of paragraphs.
 constexpr double kGutter = 16;
 // A beam's elevation: the page's width, this tall.
-constexpr double kElevationHeight = 200;
+constexpr double kElevationHeight = 230;
 
 const QColor kInk(0, 0, 0);
 const QColor kMuted(90, 90, 90);
@@ -1484,7 +1484,7 @@ void Sheet::Elevation(const SheetBeam &b, const QRectF &box) {
     painter_.drawRect(box);
     // Above: the bars' labels and the support bars' reach; beneath: the
     // bottom bars, the zones' stirrups and two rows of dimensions.
-    const QRectF area = box.adjusted(12, 40, -12, -66);
+    const QRectF area = box.adjusted(12, 56, -12, -76);
     const BeamSections rows{b.has[0] ? &b.rows[0] : nullptr, b.has[1] ? &b.rows[1] : nullptr,
                             b.has[2] ? &b.rows[2] : nullptr};
     const BeamElevation g =
@@ -1538,9 +1538,25 @@ void Sheet::Elevation(const SheetBeam &b, const QRectF &box) {
     // The bars, hooked down (top) or up (bottom) into the columns.
     const QFont labelFont = SheetFont(7.5, true);
     const QFontMetricsF metrics(labelFont, &writer_);
-    painter_.setFont(labelFont);
     const QColor supportInk(0, 70, 160);
     const double hook = std::min(g.depth * 0.3, 20.0);
+    // Labels never over one another: one that would meet a label already
+    // placed moves a line further from the beam.
+    std::vector<QRectF> above, below;
+    const auto place = [&](std::vector<QRectF> &placed, QRectF r, double step) {
+        r.moveLeft(std::clamp(r.left(), box.left() + 4, box.right() - 4 - r.width()));
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRectF &other : placed)
+                if (r.intersects(other.adjusted(-3, 0, 3, 0))) {
+                    r.translate(0, step);
+                    moved = true;
+                }
+        }
+        placed.push_back(r);
+        return r;
+    };
+    const double beamTop = map(0, 0).y(), beamBottom = map(0, g.depth).y();
     for (const ElevationBar &bar : g.bars) {
         const bool top = bar.role != BarRole::Bottom;
         const bool support =
@@ -1566,23 +1582,34 @@ void Sheet::Elevation(const SheetBeam &b, const QRectF &box) {
         const double x = bar.role == BarRole::TopSupportLeft    ? std::max(0.0, bar.to / 2)
                          : bar.role == BarRole::TopSupportRight ? (bar.from + g.ln) / 2
                                                                 : g.ln / 2;
-        const double width = metrics.horizontalAdvance(text);
-        const QPointF at = map(x, top ? 0 : g.depth);
+        const double width = metrics.horizontalAdvance(text) + 2;
+        const double centre = map(x, 0).x();
+        const QRectF r =
+            top ? place(above, QRectF(centre - width / 2, beamTop - 13, width, 10), -11)
+                : place(below, QRectF(centre - width / 2, beamBottom + 2, width, 10), 10);
+        painter_.setFont(labelFont);
         painter_.setPen(ink);
-        painter_.drawText(QPointF(at.x() - width / 2, top ? at.y() - 4 : at.y() + 10), text);
+        painter_.drawText(r, Qt::AlignCenter, text);
     }
     // The zones' stirrups beneath, then the dimensions.
     const QFont small = SheetFont(7.5);
+    const QFontMetricsF smallMetrics(small, &writer_);
     painter_.setFont(small);
     painter_.setPen(kInk);
     for (const StirrupZone &z : g.zones) {
-        const QPointF at = map((z.from + z.to) / 2, g.depth);
-        painter_.drawText(QRectF(at.x() - 60, at.y() + 13, 120, 10), Qt::AlignCenter,
-                          QString::fromStdString(z.label));
+        const QString text = QString::fromStdString(z.label);
+        const double width = smallMetrics.horizontalAdvance(text) + 2;
+        const double centre = map((z.from + z.to) / 2, 0).x();
+        painter_.drawText(place(below, QRectF(centre - width / 2, beamBottom + 13, width, 10), 10),
+                          Qt::AlignCenter, text);
     }
+    double highest = beamTop - 4, lowest = beamBottom + 4;
+    for (const QRectF &r : above)
+        highest = std::min(highest, r.top());
+    for (const QRectF &r : below)
+        lowest = std::max(lowest, r.bottom());
     for (const ElevationDimension &d : g.dimensions) {
-        const double level =
-            d.above ? map(0, 0).y() - 18 - 14 * d.row : map(0, g.depth).y() + 30 + 14 * d.row;
+        const double level = d.above ? highest - 6 - 14 * d.row : lowest + 6 + 14 * d.row;
         const QPointF a(map(d.from, 0).x(), level), b2(map(d.to, 0).x(), level);
         painter_.setPen(QPen(kMuted, 0.5));
         painter_.drawLine(a, b2);
