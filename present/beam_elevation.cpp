@@ -33,10 +33,7 @@ StirrupZone Zone(ZoneKind kind, double from, double to, const Stirrups &s, Langu
     }
     zone.hasStirrups = true;
     zone.spacing = s.spacing;
-    zone.label = StirrupSpacingText(s.design->stirrup, s.spacing);
-    const std::string legs = LegsText(s.design->legs, language);
-    if (!legs.empty())
-        zone.label += ", " + legs;
+    zone.label = ZoneStirrupsText(s.design->stirrup, s.spacing, s.design->legs, language);
     // From the column face (the first stirrup close to it) towards the
     // middle; the middle's from the end of the left zone.
     const double spacing = s.spacing;

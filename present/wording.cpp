@@ -227,6 +227,13 @@ constexpr std::array<std::array<std::string_view, kPhrases>, kLanguages> kPhrase
         "bottom",
         "The beam cannot be drawn: it needs both supports' rows and the clear span ln.",
         "Capacity shear",
+        "from the Vdy column",
+        "|Vg + Vq|, from the row's shear forces",
+        "the zones do not count the concrete, Vc = 0",
+        "the zones count the concrete",
+        "stirrups of the confinement zone",
+        "Continuous bars (the whole length, at least two bars and Ø12)",
+        "designed and checked again",
     }},
     {{
         "donatı sığmıyor",
@@ -250,6 +257,13 @@ constexpr std::array<std::array<std::string_view, kPhrases>, kLanguages> kPhrase
         "alt",
         "Kiriş çizilemiyor: iki mesnedin satırı ve net açıklık ln gerekli.",
         "Kapasite kesmesi",
+        "Vdy sütunundan",
+        "|Vg + Vq|, satırın kesme kuvvetlerinden",
+        "sarılma bölgelerinde Vc = 0",
+        "sarılma bölgelerinde beton katkısı alınır",
+        "sarılma bölgesi etriyesi",
+        "Sürekli donatı (kiriş boyunca, en az iki çubuk ve Ø12)",
+        "yeniden tasarlandı ve denetlendi",
     }},
 }};
 
@@ -478,6 +492,14 @@ std::string StirrupsText(const ShearDesign &shear, Language language) {
     const std::string legs = LegsText(shear.legs, language);
     if (!legs.empty())
         text += ", " + legs;
+    return text;
+}
+
+std::string ZoneStirrupsText(int stirrup, int spacing, int legs, Language language) {
+    std::string text = StirrupSpacingText(stirrup, spacing);
+    const std::string legsText = LegsText(legs, language);
+    if (!legsText.empty())
+        text += ", " + legsText;
     return text;
 }
 

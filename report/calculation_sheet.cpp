@@ -117,11 +117,16 @@ Name Label(const SheetSection &s) {
     return name;
 }
 
+// "Kiriş": the detail's word for a beam, as a title begins.
+QString BeamWord() {
+    QString word = Q(DetailWordsIn(kSheetLanguage).beam);
+    word[0] = word[0].toUpper();
+    return word;
+}
+
 // "Kiriş K101": a beam's page as its title and the cover name it.
 QString BeamTitle(const SheetBeam &b) {
-    return Q(DetailWordsIn(kSheetLanguage).beam).left(1).toUpper() +
-           Q(DetailWordsIn(kSheetLanguage).beam).mid(1) + QLatin1Char(' ') +
-           QString::fromStdString(b.result.name);
+    return BeamWord() + QLatin1Char(' ') + QString::fromStdString(b.result.name);
 }
 
 QString BarsText(const BarArrangement &bars) { return Q(BarsLabel(bars)); }
@@ -1348,7 +1353,7 @@ void Sheet::BeamPage(const SheetBeam &b) {
         subtitle += QStringLiteral(" · ln = %1 cm").arg(Val(beam.ln));
     if (beam.ends[0].present && beam.ends[1].present)
         subtitle += QStringLiteral(" ·%1%2 cm").arg(Q(w.zones).mid(1), Val(beam.zoneLength));
-    const bool cut = Title(BeamTitle(SheetBeam()).trimmed() + QLatin1Char(' '), name, {}, subtitle);
+    const bool cut = Title(BeamWord() + QLatin1Char(' '), name, {}, subtitle);
     if (!beam.error.empty()) {
         Paragraph(kMargin, kContentWidth, QString::fromStdString(beam.error), SheetFont(9, true),
                   kFailInk);
@@ -1393,16 +1398,15 @@ void Sheet::CapacityShearSteps(const SheetBeam &b) {
     for (std::size_t e = 0; e < kBeamEnds; ++e) {
         const BeamEndResult &end = beam.ends[e];
         const EndMoments &m = end.moments;
-        Paragraph(
-            kMargin, kContentWidth,
-            Formula(QStringLiteral("%1 (%2 %3): Mr üst = %4 t·cm, Mr alt = %5 t·cm; Mp = "
-                                   "1.4 Mr: Mp üst = %6 t·cm, Mp alt = %7 t·cm; Vdy = %8 t "
-                                   "(%9)."))
-                .arg(Capitalised(Q(w.ends[e])), Q(w.line), QString::number(end.line), Num(m.MrTop),
-                     Num(m.MrBottom), Num(m.MpTop), Num(m.MpBottom), Num(end.Vdy),
-                     end.VdyGiven ? QStringLiteral("Vdy sütunundan")
-                                  : QStringLiteral("|Vg + Vq|, satırın kesme kuvvetlerinden")),
-            font);
+        Paragraph(kMargin, kContentWidth,
+                  Formula(QStringLiteral("%1 (%2 %3): Mr üst = %4 t·cm, Mr alt = %5 t·cm; Mp = "
+                                         "1.4 Mr: Mp üst = %6 t·cm, Mp alt = %7 t·cm; Vdy = %8 t "
+                                         "(%9)."))
+                      .arg(Capitalised(Q(w.ends[e])), Q(w.line), QString::number(end.line),
+                           Num(m.MrTop), Num(m.MrBottom), Num(m.MpTop), Num(m.MpBottom),
+                           Num(end.Vdy),
+                           Words(end.VdyGiven ? Phrase::VdyFromColumn : Phrase::VdyFromLoads)),
+                  font);
         y_ += 2;
     }
     const EndMoments &left = beam.ends[0].moments, &right = beam.ends[1].moments;
@@ -1427,31 +1431,29 @@ void Sheet::CapacityShearSteps(const SheetBeam &b) {
         const BeamEndResult &end = beam.ends[e];
         QString text = Capitalised(Q(w.ends[e])) + QStringLiteral(": ");
         if (end.VeGiven)
-            text +=
-                Q(w.veGiven) + Num(end.Ve) + QStringLiteral(" t; ") +
-                (end.concreteIgnored ? QStringLiteral("sarılma bölgelerinde Vc = 0")
-                                     : QStringLiteral("sarılma bölgelerinde beton katkısı alınır"));
+            text += Q(w.veGiven) + Num(end.Ve) + QStringLiteral(" t; ") +
+                    Words(end.concreteIgnored ? Phrase::ZonesWithoutConcrete
+                                              : Phrase::ZonesWithConcrete);
         else
             text += QStringLiteral("Ve = %1 + %2 = %3 t; (Mp,i + Mp,j) / ln = %2 t %4 Ve / 2 = "
                                    "%5 t: %6")
                         .arg(Num(end.Vdy), Num(c.momentShear), Num(end.Ve),
                              end.concreteIgnored ? QStringLiteral(">") : QStringLiteral("≤"),
                              Num(end.Ve / 2),
-                             end.concreteIgnored
-                                 ? QStringLiteral("sarılma bölgelerinde Vc = 0")
-                                 : QStringLiteral("sarılma bölgelerinde beton katkısı alınır"));
+                             Words(end.concreteIgnored ? Phrase::ZonesWithoutConcrete
+                                                       : Phrase::ZonesWithConcrete));
         if (end.hasStirrups) {
             const ShearDesign &s = end.stirrups;
             text +=
-                QStringLiteral("; Vmax = %1 t, Ve %2 Vmax; sarılma bölgesi etriyesi %3.")
+                QStringLiteral("; Vmax = %1 t, Ve %2 Vmax; %3 %4.")
                     .arg(Num(s.Vmax), end.Ve <= s.Vmax ? QStringLiteral("≤") : QStringLiteral(">"),
-                         s.designed ? Q(StirrupSpacingText(s.stirrup, s.sConfinement)) +
-                                          (s.legs != 2 ? QStringLiteral(", ") +
-                                                             Q(LegsText(s.legs, kSheetLanguage))
-                                                       : QString())
+                         Words(Phrase::ZoneStirrups),
+                         s.designed ? Q(ZoneStirrupsText(s.stirrup, s.sConfinement, s.legs,
+                                                         kSheetLanguage))
                                     : Words(Phrase::NoStirrups));
         } else {
-            text += QStringLiteral("; etriye hesaplanmadı.");
+            text += QStringLiteral("; ") + Words(Phrase::ZoneStirrups) + QLatin1Char(' ') +
+                    Words(Phrase::NoStirrups) + QLatin1Char('.');
         }
         const bool holds = end.hasStirrups && end.stirrups.ok && end.Ve <= end.stirrups.Vmax;
         Paragraph(kMargin, kContentWidth, text, font, holds ? kInk : kFailInk);
@@ -1459,15 +1461,16 @@ void Sheet::CapacityShearSteps(const SheetBeam &b) {
     }
     if (beam.hasContinuity) {
         const Continuity &k = beam.continuity;
-        QString text = QStringLiteral("Sürekli donatı (kiriş boyunca, en az iki çubuk ve Ø12): üst "
-                                      "%1, alt %2.")
-                           .arg(BarsText(k.top), BarsText(k.bottom));
+        QString text = QStringLiteral("%1: %2 %3, %4 %5.")
+                           .arg(Words(Phrase::ContinuousBarsNote),
+                                Q(FaceText(FaceSide::Top, kSheetLanguage)), BarsText(k.top),
+                                Q(FaceText(FaceSide::Bottom, kSheetLanguage)), BarsText(k.bottom));
         for (int i = 0; i < k.raisedCount; ++i) {
             const Continuity::Raised &r = k.raised[static_cast<std::size_t>(i)];
-            text += QStringLiteral(" %1 %2, %3 yüz: %4 → %5 (yeniden tasarlandı).")
+            text += QStringLiteral(" %1 %2, %3: %4 → %5 (%6).")
                         .arg(Capitalised(Q(w.line)), QString::number(r.line),
                              Q(FaceText(r.face, kSheetLanguage)), BarsText(r.before),
-                             BarsText(r.after));
+                             BarsText(r.after), Words(Phrase::RaisedFace));
         }
         Paragraph(kMargin, kContentWidth, text, font);
         y_ += 2;
