@@ -152,8 +152,9 @@ template <typename Item> class BasicBeamStream {
     struct Entry {
         bool ready = false;
         Item item;
-        bool hasAfter = false;
-        Item after; // a beam's answer, after its last row's
+        // A beam's answer, after its last row's: apart, so that the rows
+        // waiting in the queue do not each carry an empty one.
+        std::unique_ptr<Item> after;
     };
     Entry &At(std::uint64_t number) {
         return queue_[static_cast<std::size_t>(number - queueStart_)];
@@ -169,15 +170,15 @@ template <typename Item> class BasicBeamStream {
         }
         if (closed.designed) {
             Entry &last = At(closed.lastEntry);
-            beam_(last.after, closed.beam, rows);
-            last.hasAfter = true;
+            last.after = std::make_unique<Item>();
+            beam_(*last.after, closed.beam, rows);
         }
         return Flush();
     }
     bool Flush() {
         while (!queue_.empty() && queue_.front().ready) {
             Entry &entry = queue_.front();
-            if (!emit_(entry.item) || (entry.hasAfter && !emit_(entry.after)))
+            if (!emit_(entry.item) || (entry.after && !emit_(*entry.after)))
                 return false;
             queue_.pop_front();
             ++queueStart_;
