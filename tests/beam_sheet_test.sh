@@ -49,10 +49,11 @@ header='Kiriş;Konum;Fcd;Fyd;Pas payı;Bw;D;Mg;Mq;Me;Vg;Vq;ln (m)'
 printf '%s\n' "$header" 'K101;sol mesnet;170;3650;5;30;60;1000;500;1500;10;5;5,4' \
     'K101;açıklık;170;3650;5;30;60;1200;600;0;;;5,4' \
     'K101;sağ mesnet;170;3650;5;30;60;1400;700;1500;12;6;5,4' >"$work/passes.csv"
-# A short beam under large moments: Ve far beyond the web's limit.
-printf '%s\n' "$header" 'K102;sol mesnet;170;3650;5;30;60;1500;800;3000;10;5;1,2' \
-    'K102;açıklık;170;3650;5;30;60;800;400;0;;;1,2' \
-    'K102;sağ mesnet;170;3650;5;30;60;1500;800;3000;12;6;1,2' >"$work/fails.csv"
+# A short beam under large moments: Ve far beyond the web's limit; the
+# vertical loads' shear at the faces from a Vdy column.
+printf '%s\n' "$header;Vdy" 'K102;sol mesnet;170;3650;5;30;60;1500;800;3000;10;5;1,2;20' \
+    'K102;açıklık;170;3650;5;30;60;800;400;0;;;1,2;' \
+    'K102;sağ mesnet;170;3650;5;30;60;1500;800;3000;12;6;1,2;22' >"$work/fails.csv"
 
 for name in passes fails; do
     "$report" -o "$work/$name.pdf" "$work/$name.csv" || fail "$name: exited with $?"
@@ -93,12 +94,14 @@ for name in passes fails; do
         [ "$(number ok "$numbers")" = True ] || fail "passes: kesit-calc says the beam fails"
         [ "$verdict" = UYGUN ] || fail "passes: the beam's verdict is '$verdict'"
         contains "passes" "$text" "Uyarı yok."
+        contains "passes" "$joined" "(|Vg + Vq|, satırın kesme kuvvetlerinden)"
         ;;
     fails)
         [ "$(number ok "$numbers")" = False ] || fail "fails: kesit-calc says the beam holds"
         grep -q capacity_shear_exceeds_limit <<<"$numbers" || fail "fails: not over the limit"
         [ "$verdict" = YETERSİZ ] || fail "fails: the beam's verdict is '$verdict'"
-        contains "fails" "$joined" "Ve > Vmax" "olası momentleri bu kadar büyüten"
+        contains "fails" "$joined" "Ve > Vmax" "olası momentleri bu kadar büyüten" \
+            "Vdy = 20,00 t (Vdy sütunundan)" "Vdy = 22,00 t (Vdy sütunundan)"
         ;;
     esac
 done
