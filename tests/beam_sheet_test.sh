@@ -5,10 +5,11 @@
 # are those kesit-calc's JSON gives for the same table, written as the
 # sheet writes numbers. A passing beam is UYGUN, one whose capacity shear
 # exceeds the section's limit YETERSİZ with the warning's sentence.
-# usage: beam_sheet_test.sh KESIT_REPORT KESIT_CALC
+# usage: beam_sheet_test.sh KESIT_REPORT KESIT_CALC DATA_DIR
 set -u
 report=$1
 calc=$2
+data=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -46,9 +47,8 @@ for line in sys.stdin:
 number() { awk -v k="$1" '$1 == k {print $2}' <<<"$2"; }
 
 header='Kiriş;Konum;Fcd;Fyd;Pas payı;Bw;D;Mg;Mq;Me;Vg;Vq;ln (m)'
-printf '%s\n' "$header" 'K101;sol mesnet;170;3650;5;30;60;1000;500;1500;10;5;5,4' \
-    'K101;açıklık;170;3650;5;30;60;1200;600;0;;;5,4' \
-    'K101;sağ mesnet;170;3650;5;30;60;1400;700;1500;12;6;5,4' >"$work/passes.csv"
+# K101 of the docs' picture: both supports and the span, ln 5,4 m.
+cp "$data/beam.csv" "$work/passes.csv"
 # A short beam under large moments: Ve far beyond the web's limit; the
 # vertical loads' shear at the faces from a Vdy column.
 printf '%s\n' "$header;Vdy" 'K102;sol mesnet;170;3650;5;30;60;1500;800;3000;10;5;1,2;20' \
