@@ -38,9 +38,14 @@ CapacityShear CapacityShearOf(const std::array<EndMoments, kBeamEnds> &ends,
     v.sumOfMoments[0] = left.MpTop + right.MpBottom; // left hogs, right sags
     v.sumOfMoments[1] = left.MpBottom + right.MpTop; // right hogs, left sags
     v.governs = v.sumOfMoments[1] > v.sumOfMoments[0] ? Sway::HoggingRight : Sway::HoggingLeft;
-    v.momentShear = v.sumOfMoments[static_cast<std::size_t>(v.governs)] / ln;
+    for (std::size_t d = 0; d < 2; ++d) {
+        v.directionShear[d] = v.sumOfMoments[d] / ln;
+        for (std::size_t end = 0; end < kBeamEnds; ++end)
+            v.directionVe[d][end] = Vdy[end] + v.directionShear[d];
+    }
+    v.momentShear = v.directionShear[static_cast<std::size_t>(v.governs)];
     for (std::size_t end = 0; end < kBeamEnds; ++end) {
-        v.Ve[end] = Vdy[end] + v.momentShear;
+        v.Ve[end] = v.directionVe[static_cast<std::size_t>(v.governs)][end];
         v.concreteIgnored[end] = v.momentShear > 0.5 * v.Ve[end];
     }
     return v;

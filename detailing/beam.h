@@ -54,6 +54,10 @@ struct CapacityShear {
     std::array<double, 2> sumOfMoments{}; // Mp,i + Mp,j per direction, t*cm
     Sway governs = Sway::HoggingLeft;
     double momentShear = 0; // the governing sum over ln, t
+    // Each direction's sum over ln, and the Ve it gives at each end, t: a
+    // sheet shows both directions worked out.
+    std::array<double, 2> directionShear{};
+    std::array<std::array<double, kBeamEnds>, 2> directionVe{};
     std::array<double, kBeamEnds> Ve{};
     // The concrete is not counted in an end's zones when the moments' shear
     // exceeds half its Ve.

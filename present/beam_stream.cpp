@@ -322,16 +322,17 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
     return beam;
 }
 
-BeamStream::BeamStream(const RunOptions &options, RowWriter row, BeamWriter beam, Emitter emit)
-    : options_(options), row_(std::move(row)), beam_(std::move(beam)), emit_(std::move(emit)) {}
+BeamGroups::BeamGroups(const RunOptions &options, Closer closer)
+    : options_(options), closer_(std::move(closer)) {}
 
-bool BeamStream::IsBeamRow(const InputRecord &record) {
+bool BeamGroups::IsBeamRow(const InputRecord &record) {
     return record.kind == RecordKind::Section && record.hasId && record.hasLocation &&
            record.id.find_first_not_of(" \t") != std::string_view::npos;
 }
 
-bool BeamStream::Add(const InputRecord &record, const EvaluationOptions &evaluation,
-                     SectionResult result, Answer answer) {
+std::unique_ptr<BeamRow> BeamGroups::RowOf(const InputRecord &record,
+                                           const EvaluationOptions &evaluation,
+                                           SectionResult result) {
     auto row = std::make_unique<BeamRow>();
     row->line = record.line;
     row->id.assign(record.id);
@@ -346,7 +347,10 @@ bool BeamStream::Add(const InputRecord &record, const EvaluationOptions &evaluat
         row->shear = *evaluation.shear;
     row->stirrup = evaluation.stirrup;
     row->result = std::move(result);
-    row->answer = std::move(answer);
+    return row;
+}
+
+bool BeamGroups::Add(std::unique_ptr<BeamRow> row, std::uint64_t entry) {
     // Its place in the beam: a support without a side is the left one when
     // that is free.
     const std::string name = row->id;
@@ -370,61 +374,40 @@ bool BeamStream::Add(const InputRecord &record, const EvaluationOptions &evaluat
         it->second.serial = serial_++;
     }
     Open &beam = it->second;
-    const std::uint64_t number = queueStart_ + queue_.size();
-    queue_.push_back(Entry());
     beam.rows[slot] = std::move(row);
-    beam.entry[slot] = number;
-    beam.lastEntry = number;
+    beam.entry[slot] = entry;
+    beam.lastEntry = entry;
     ++held_;
     if (beam.rows[0] && beam.rows[1] && beam.rows[2] && !Close(name))
         return false;
-    if (held_ > kMostHeldRows && !CloseOldest())
-        return false;
-    return Flush();
+    return held_ <= kMostHeldRows || CloseOldest();
 }
 
-bool BeamStream::Pass(Answer answer) {
-    if (queue_.empty())
-        return emit_(answer);
-    Entry entry;
-    entry.ready = true;
-    entry.answer = std::move(answer);
-    queue_.push_back(std::move(entry));
-    return true;
-}
-
-bool BeamStream::Close(const std::string &name) {
+bool BeamGroups::Close(const std::string &name) {
     auto it = open_.find(name);
     if (it == open_.end())
         return true;
-    Open beam = std::move(it->second);
+    Closed closed;
+    closed.name = name;
+    closed.rows = std::move(it->second.rows);
+    closed.entry = it->second.entry;
+    closed.lastEntry = it->second.lastEntry;
     open_.erase(it);
-    BeamRow *left = beam.rows[0].get(), *span = beam.rows[1].get(), *right = beam.rows[2].get();
-    std::string beamText;
+    BeamRow *left = closed.rows[0].get(), *span = closed.rows[1].get(),
+            *right = closed.rows[2].get();
     // A row alone is a section on its own, and a span without supports no
     // beam: their rows are answered as they are.
     const int count = (left != nullptr) + (span != nullptr) + (right != nullptr);
+    held_ -= static_cast<std::size_t>(count);
     if (count >= 2 && (left || right)) {
-        const BeamResult result = DesignBeam(name, left, span, right, options_);
-        refused_ = refused_ || !result.error.empty();
-        beam_(beamText, result);
+        closed.designed = true;
+        closed.beam = DesignBeam(name, left, span, right, options_);
+        refused_ = refused_ || !closed.beam.error.empty();
     }
-    for (std::size_t slot = 0; slot < 3; ++slot) {
-        const BeamRow *row = beam.rows[slot].get();
-        if (!row)
-            continue;
-        Entry &entry = queue_[static_cast<std::size_t>(beam.entry[slot] - queueStart_)];
-        const SectionSource source{row->line, row->id, true};
-        entry.answer = std::move(beam.rows[slot]->answer);
-        row_(entry.answer, row->result, source);
-        entry.ready = true;
-        --held_;
-    }
-    queue_[static_cast<std::size_t>(beam.lastEntry - queueStart_)].after.text = std::move(beamText);
-    return Flush();
+    return closer_(closed);
 }
 
-bool BeamStream::CloseOldest() {
+bool BeamGroups::CloseOldest() {
     const std::string *oldest = nullptr;
     std::uint64_t serial = 0;
     for (const auto &[name, beam] : open_)
@@ -435,18 +418,7 @@ bool BeamStream::CloseOldest() {
     return !oldest || Close(std::string(*oldest));
 }
 
-bool BeamStream::Flush() {
-    while (!queue_.empty() && queue_.front().ready) {
-        const Entry &entry = queue_.front();
-        if (!emit_(entry.answer) || (!entry.after.text.empty() && !emit_(entry.after)))
-            return false;
-        queue_.pop_front();
-        ++queueStart_;
-    }
-    return true;
-}
-
-bool BeamStream::Finish() {
+bool BeamGroups::Finish() {
     std::vector<std::pair<std::uint64_t, std::string>> names;
     for (const auto &[name, beam] : open_)
         names.emplace_back(beam.serial, name);
@@ -454,7 +426,7 @@ bool BeamStream::Finish() {
     for (const auto &[serial, name] : names)
         if (!Close(name))
             return false;
-    return Flush();
+    return true;
 }
 
 } // namespace kesit

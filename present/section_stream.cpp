@@ -521,6 +521,7 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
     // A table with names and locations answers the rows of a beam together,
     // where its detail is shown (JSON, or --detail for a person).
     std::unique_ptr<BeamStream> beams;
+    std::unique_ptr<BasicBeamStream<TableRow>> rowBeams; // a table's rows
     const auto beamsFor = [&](OutputFormat format) {
         if (beams || !reader.HasHeader() || reader.Layout().nameColumn < 0 ||
             reader.Layout().locationColumn < 0 || !target.workbook.empty() ||
@@ -529,31 +530,31 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
         const Language language = LanguageOfLocale(options.language);
         beams = std::make_unique<BeamStream>(
             options,
-            [&options](Answer &out, const SectionResult &result, const SectionSource &source) {
-                AppendAnswer(out.text, result, source, options);
+            [&options](std::string &out, const BeamRow &row) {
+                AppendAnswer(out, row.result, SectionSource{row.line, row.id, true}, options);
             },
-            [format, language](std::string &out, const BeamResult &beam) {
+            [format, language](std::string &out, const BeamResult &beam, const BeamRows &) {
                 if (format == OutputFormat::Json)
                     WriteBeamJson(out, beam);
                 else
                     WriteBeamDetailText(out, beam, language);
             },
-            [&emit](const Answer &answer) { return emit(answer.text); });
+            [&emit](const std::string &block) { return emit(block); });
     };
     // A table shown with the detail answers a beam's rows together too: a
     // row's cells wait with its beam, its result columns from the beam's
     // design.
     const auto tableBeams = [&] {
-        if (beams || !table->GroupsBeams())
+        if (rowBeams || !table->GroupsBeams())
             return;
-        beams = std::make_unique<BeamStream>(
+        rowBeams = std::make_unique<BasicBeamStream<TableRow>>(
             options,
-            [&table](Answer &out, const SectionResult &result, const SectionSource &) {
-                table->Complete(out.cells, nullptr, &result);
+            [&table](TableRow &out, const BeamRow &row) {
+                table->Complete(out.cells, nullptr, &row.result);
             },
-            [](std::string &, const BeamResult &) {},
-            [&table](const Answer &answer) {
-                table->Write(answer.line, answer.cells);
+            [](TableRow &, const BeamResult &, const BeamRows &) {},
+            [&table](TableRow &row) {
+                table->Write(row.line, row.cells);
                 return true;
             });
     };
@@ -594,12 +595,11 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
             if (record.kind == RecordKind::Malformed) {
                 malformed = true;
                 std::fprintf(messages, "%s\n", ValidUtf8(record.error).c_str());
-                if (beams && !beams->Idle()) {
-                    Answer answer;
-                    answer.line = record.line;
-                    table->Begin(record, answer.cells);
-                    table->Complete(answer.cells, &record, nullptr);
-                    beams->Pass(std::move(answer));
+                if (rowBeams && !rowBeams->Idle()) {
+                    TableRow row{record.line, {}};
+                    table->Begin(record, row.cells);
+                    table->Complete(row.cells, &record, nullptr);
+                    rowBeams->Pass(std::move(row));
                 } else {
                     table->Row(record, nullptr);
                 }
@@ -609,18 +609,16 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
                 evaluation.resultWarnings = true; // the status says when a result is no answer
                 SectionResult result = EvaluateRecord(record, evaluation);
                 tableBeams();
-                if (beams && BeamStream::IsBeamRow(record)) {
-                    Answer answer;
-                    answer.line = record.line;
-                    table->Begin(record, answer.cells);
-                    if (!beams->Add(record, evaluation, std::move(result), std::move(answer)))
+                if (rowBeams && BeamStream::IsBeamRow(record)) {
+                    TableRow row{record.line, {}};
+                    table->Begin(record, row.cells);
+                    if (!rowBeams->Add(record, evaluation, std::move(result), std::move(row)))
                         return kOutputNotWritten;
-                } else if (beams && !beams->Idle()) {
-                    Answer answer;
-                    answer.line = record.line;
-                    table->Begin(record, answer.cells);
-                    table->Complete(answer.cells, &record, &result);
-                    beams->Pass(std::move(answer));
+                } else if (rowBeams && !rowBeams->Idle()) {
+                    TableRow row{record.line, {}};
+                    table->Begin(record, row.cells);
+                    table->Complete(row.cells, &record, &result);
+                    rowBeams->Pass(std::move(row));
                 } else {
                     table->Row(record, &result);
                 }
@@ -647,13 +645,18 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
             }
             AppendAnswer(text, EvaluateRecord(record, evaluation), source, options);
         }
-        if (!(beams ? beams->Pass(Answer{std::move(text), 0, {}}) : emit(text)))
+        if (!(beams ? beams->Pass(std::move(text)) : emit(text)))
             return kOutputNotWritten;
     }
     if (beams) {
         if (!beams->Finish())
             return kOutputNotWritten;
         malformed = malformed || beams->Refused();
+    }
+    if (rowBeams) {
+        if (!rowBeams->Finish())
+            return kOutputNotWritten;
+        malformed = malformed || rowBeams->Refused();
     }
     // The last block is written here, or not.
     if (target.workbook.empty() && target.out && std::fflush(target.out) != 0 &&

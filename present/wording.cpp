@@ -221,6 +221,19 @@ constexpr std::array<std::array<std::string_view, kPhrases>, kLanguages> kPhrase
         "not designed",
         "The section cannot be drawn with these dimensions.",
         "Stirrups",
+        "Beam elevation",
+        "continuous",
+        "support",
+        "bottom",
+        "The beam cannot be drawn: it needs both supports' rows and the clear span ln.",
+        "Capacity shear",
+        "from the Vdy column",
+        "|Vg + Vq|, from the row's shear forces",
+        "the zones do not count the concrete, Vc = 0",
+        "the zones count the concrete",
+        "stirrups of the confinement zone",
+        "Continuous bars (the whole length, at least two bars and Ø12)",
+        "designed and checked again",
     }},
     {{
         "donatı sığmıyor",
@@ -238,6 +251,19 @@ constexpr std::array<std::array<std::string_view, kPhrases>, kLanguages> kPhrase
         "hesaplanmadı",
         "Bu boyutlarla kesit çizilemiyor.",
         "Etriye",
+        "Kiriş açılımı",
+        "sürekli",
+        "mesnet",
+        "alt",
+        "Kiriş çizilemiyor: iki mesnedin satırı ve net açıklık ln gerekli.",
+        "Kapasite kesmesi",
+        "Vdy sütunundan",
+        "|Vg + Vq|, satırın kesme kuvvetlerinden",
+        "sarılma bölgelerinde Vc = 0",
+        "sarılma bölgelerinde beton katkısı alınır",
+        "sarılma bölgesi etriyesi",
+        "Sürekli donatı (kiriş boyunca, en az iki çubuk ve Ø12)",
+        "yeniden tasarlandı ve denetlendi",
     }},
 }};
 
@@ -463,10 +489,24 @@ std::string StirrupsText(const ShearDesign &shear, Language language) {
     std::string text = StirrupSpacingText(shear.stirrup, shear.sConfinement) +
                        " 2h=" + ValueText(shear.confinementLength) + ", " +
                        StirrupSpacingText(shear.stirrup, shear.sMiddle);
-    if (shear.legs != 2)
-        text += ", " + std::to_string(shear.legs) +
-                (language == Language::Turkish ? " kollu" : " legs");
+    const std::string legs = LegsText(shear.legs, language);
+    if (!legs.empty())
+        text += ", " + legs;
     return text;
+}
+
+std::string ZoneStirrupsText(int stirrup, int spacing, int legs, Language language) {
+    std::string text = StirrupSpacingText(stirrup, spacing);
+    const std::string legsText = LegsText(legs, language);
+    if (!legsText.empty())
+        text += ", " + legsText;
+    return text;
+}
+
+std::string LegsText(int legs, Language language) {
+    if (legs == 2)
+        return {};
+    return std::to_string(legs) + (language == Language::Turkish ? " kollu" : " legs");
 }
 
 std::string_view SpacingLimitText(SpacingLimit limit, Language language) {
@@ -481,6 +521,13 @@ std::string LayersText(const BarArrangement &bars) {
     if (bars.Layers() == 1)
         return {};
     return "(" + std::to_string(bars.firstLayer) + "+" + std::to_string(bars.secondLayer) + ")";
+}
+
+std::string BarsLabel(const BarArrangement &bars) {
+    std::string text = BarsName(bars);
+    if (bars.Layers() > 1)
+        text += " " + LayersText(bars);
+    return text;
 }
 
 std::string BarsWithArea(const BarArrangement &bars, char decimalMark) {

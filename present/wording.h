@@ -92,6 +92,8 @@ std::string BarsName(const BarArrangement &bars);
 std::string BarsWithArea(const BarArrangement &bars, char decimalMark = '.');
 // "(4+2)" for two layers, empty for one.
 std::string LayersText(const BarArrangement &bars);
+// "6Ø22", or "6Ø22 (4+2)" in two layers: bars as a drawing labels them.
+std::string BarsLabel(const BarArrangement &bars);
 
 // The stirrups as drawings give them: the confinement zones' spacing over
 // their length from the column face, then the spacing between them:
@@ -100,6 +102,11 @@ std::string LayersText(const BarArrangement &bars);
 std::string StirrupsText(const ShearDesign &shear, Language language);
 // "Ø8/11": one zone's stirrups.
 std::string StirrupSpacingText(int stirrup, int spacing);
+// "4 kollu", "4 legs": stirrups of other than two legs; empty for two.
+std::string LegsText(int legs, Language language);
+// "Ø8/10", or "Ø8/10, 4 kollu": a zone's stirrups with their legs where
+// more than two.
+std::string ZoneStirrupsText(int stirrup, int spacing, int legs, Language language);
 // What governs a spacing: "required", "d/2", "8 Ø", "15 cm".
 std::string_view SpacingLimitText(SpacingLimit limit, Language language);
 
@@ -161,22 +168,35 @@ Language LanguageOfLocale(std::string_view locale);
 
 // Phrases the front ends share.
 enum class Phrase {
-    NoBars,              // a face whose bars fit no layer, in a sentence or a label
-    NoBarsCell,          // the same, in a table's cell
-    NoWarnings,          // a section without warnings
-    Unreadable,          // a row that could not be read
-    DataErrorShort,      // status of a data error in a summary
-    FaultShort,          // status of a fault in a summary
-    Fits,                // status of a result without warnings
-    Holds,               // the verdict of a check that holds
-    Fails,               // the verdict of a check that does not
-    NotChecked,          // a result whose bars could not be checked (no faces)
-    TensionMark,         // beside a drawn face: the positive moment stretches it
-    ReversalTensionMark, // beside a drawn face: the reversal stretches it
-    NoStirrups,          // a shear design that gives no stirrups (Vd > Vmax)
-    CannotDraw,          // a drawing's place when the dimensions give no section
-    StirrupsCaption,     // before the stirrups written under a drawing
-    Count                // not a phrase: the size of each table
+    NoBars,               // a face whose bars fit no layer, in a sentence or a label
+    NoBarsCell,           // the same, in a table's cell
+    NoWarnings,           // a section without warnings
+    Unreadable,           // a row that could not be read
+    DataErrorShort,       // status of a data error in a summary
+    FaultShort,           // status of a fault in a summary
+    Fits,                 // status of a result without warnings
+    Holds,                // the verdict of a check that holds
+    Fails,                // the verdict of a check that does not
+    NotChecked,           // a result whose bars could not be checked (no faces)
+    TensionMark,          // beside a drawn face: the positive moment stretches it
+    ReversalTensionMark,  // beside a drawn face: the reversal stretches it
+    NoStirrups,           // a shear design that gives no stirrups (Vd > Vmax)
+    CannotDraw,           // a drawing's place when the dimensions give no section
+    StirrupsCaption,      // before the stirrups written under a drawing
+    BeamElevation,        // the heading of a beam's elevation
+    ContinuousBars,       // beside the bars that run a beam's whole length
+    SupportBars,          // beside a support's top bars
+    BottomBars,           // beside a beam's bottom bars
+    CannotDrawBeam,       // an elevation's place when the beam cannot be drawn
+    CapacityShear,        // the heading of a beam's capacity shear
+    VdyFromColumn,        // where an end's Vdy came from: the Vdy column
+    VdyFromLoads,         // or |Vg + Vq| of its row
+    ZonesWithoutConcrete, // an end's zones do not count the concrete (Vc = 0)
+    ZonesWithConcrete,    // they do
+    ZoneStirrups,         // before a confinement zone's stirrups
+    ContinuousBarsNote,   // what the continuous bars are, before them
+    RaisedFace,           // after a face raised to the continuous bars
+    Count                 // not a phrase: the size of each table
 };
 std::string_view Words(Phrase phrase, Language language);
 

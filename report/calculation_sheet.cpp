@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "kesit_version.h"
+#include "present/beam_elevation.h"
 #include "present/numbers.h"
 #include "present/output_file.h"
 #include "present/section_geometry.h"
@@ -60,6 +61,8 @@ constexpr double kCombinationsHeight = 118;
 constexpr double kLine = 10;
 // The gap between two columns of paragraphs.
 constexpr double kGutter = 16;
+// A beam's elevation: the page's width, this tall.
+constexpr double kElevationHeight = 230;
 
 const QColor kInk(0, 0, 0);
 const QColor kMuted(90, 90, 90);
@@ -89,8 +92,6 @@ QString Q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The standard scales of drawings, 1:N.
-constexpr double kScales[] = {1, 2, 2.5, 5, 10, 20, 25, 50, 100, 200, 250, 500, 1000};
 // A centimetre of the section on the page at 1:1, in points.
 constexpr double kPointsPerCm = 72 / 2.54;
 
@@ -116,12 +117,19 @@ Name Label(const SheetSection &s) {
     return name;
 }
 
-QString BarsText(const BarArrangement &bars) {
-    QString text = Q(BarsName(bars));
-    if (bars.Layers() > 1)
-        text += QLatin1Char(' ') + Q(LayersText(bars));
-    return text;
+// "Kiriş": the detail's word for a beam, as a title begins.
+QString BeamWord() {
+    QString word = Q(DetailWordsIn(kSheetLanguage).beam);
+    word[0] = word[0].toUpper();
+    return word;
 }
+
+// "Kiriş K101": a beam's page as its title and the cover name it.
+QString BeamTitle(const SheetBeam &b) {
+    return BeamWord() + QLatin1Char(' ') + QString::fromStdString(b.result.name);
+}
+
+QString BarsText(const BarArrangement &bars) { return Q(BarsLabel(bars)); }
 
 QString CaseText(const PassRecord &pass) {
     return Q(SectionCaseText(pass.section, kSheetLanguage)) + QStringLiteral(", ") +
@@ -326,6 +334,9 @@ class Sheet {
     // What the cover will say, learnt as the sections are gone over.
     void Learn(SheetContents *contents) { learn_ = contents; }
     void SectionPage(const SheetSection &s);
+    // A beam's page, after its rows' pages: its elevation, the capacity
+    // shear worked out, its verdict and warnings.
+    void BeamPage(const SheetBeam &b);
     // False when the PDF could not be finished.
     bool End() {
         Footer();
@@ -388,6 +399,8 @@ class Sheet {
                  const QRectF &box);
     void Shear(const InputValues &in, const EnteredRow &entered, const ShearDesign &s);
     void Warnings(const kesit::Warnings &warnings);
+    void Elevation(const SheetBeam &b, const QRectF &box);
+    void CapacityShearSteps(const SheetBeam &b);
 
     QPdfWriter &writer_;
     QPainter painter_;
@@ -959,9 +972,12 @@ void Sheet::Shear(const InputValues &in, const EnteredRow &entered, const ShearD
     QString forces = QStringLiteral("Kesme kuvvetleri: ");
     for (std::size_t i = 0; i < kCapacityShearField; ++i)
         forces += force(i) + (i + 1 < kCapacityShearField ? QStringLiteral(", ") : QString());
-    forces += s.input.hasCapacity
-                  ? QStringLiteral("; kapasite kesmesi ") + force(kCapacityShearField)
-                  : QStringLiteral("; kapasite kesmesi Vcap verilmedi");
+    forces +=
+        s.input.fromBeam ? QStringLiteral("; kapasite kesmesi Vcap = Ve = %1 t, kirişin iki ucunun "
+                                          "olası momentlerinden (kiriş sayfasında)")
+                               .arg(Num(s.input.Vcap))
+        : s.input.hasCapacity ? QStringLiteral("; kapasite kesmesi ") + force(kCapacityShearField)
+                              : QStringLiteral("; kapasite kesmesi Vcap verilmedi");
     Paragraph(kMargin, width, forces + QLatin1Char('.'), font);
     // The combinations in three columns: two rows instead of six.
     int rowInColumn = 0;
@@ -1046,17 +1062,23 @@ void Sheet::Shear(const InputValues &in, const EnteredRow &entered, const ShearD
                            : QStringLiteral("Vd ≤ Vcr: en az donatı")) +
              Formula(QStringLiteral("; en az Asw/s = 0.3 fctd bw / fywd = %1 cm²/cm."))
                  .arg(Num(s.AswSMin, 4)));
-        step((s.input.hasCapacity
+        step((s.input.fromBeam
+                  ? QStringLiteral("Depremin kesmedeki payı E = (Mp,i + Mp,j) / ln = %1 t, "
+                                   "Vcap / 2 = %2 t ile karşılaştırılır. ")
+                        .arg(Num(s.earthquakeShear), Num(std::fabs(s.input.Vcap) / 2))
+              : s.input.hasCapacity
                   ? QStringLiteral("Depremin kesmedeki payı E = en büyük (|Vcap| − |Vg + "
                                    "Vq|, |Ve|) = %1 t, Vd / 2 = %2 t ile karşılaştırılır. ")
                         .arg(Num(s.earthquakeShear), Num(s.Vd / 2))
                   : QString()) +
              (s.concreteIgnoredInZones
                   ? (s.input.hasCapacity
-                         ? QStringLiteral("E > Vd / 2: sarılma bölgelerinde beton "
+                         ? QStringLiteral("%2: sarılma bölgelerinde beton "
                                           "katkısı alınmaz, Vc = 0 (TBDY 2018 7.4.5); "
                                           "Asw/s = Vd / (fywd d) = %1 cm²/cm.")
-                               .arg(Num(s.AswSRequiredConfinement, 4))
+                               .arg(Num(s.AswSRequiredConfinement, 4),
+                                    s.input.fromBeam ? QStringLiteral("E > Vcap / 2")
+                                                     : QStringLiteral("E > Vd / 2"))
                          : QStringLiteral("Sarılma bölgelerinde deprem kesmesi deprem "
                                           "birleşiminin yarısından çok (|Ve| > %2 |Vg + "
                                           "Vq + Ve|): beton katkısı alınmaz, Vc = 0 "
@@ -1162,12 +1184,7 @@ void Sheet::Drawing(const InputValues &in, const Detail *d, const ShearDesign *s
     // The largest standard scale at which the section fits, stated: a
     // sheet printed at full size can be measured.
     const double fit = std::min(area.width() / g.width, area.height() / g.height) / kPointsPerCm;
-    double ratio = kScales[std::size(kScales) - 1];
-    for (double candidate : kScales)
-        if (1 / candidate <= fit) {
-            ratio = candidate;
-            break;
-        }
+    const double ratio = DrawingScale(fit);
     const double scale = std::min(kPointsPerCm / ratio, fit * kPointsPerCm);
     const QPointF origin(area.center().x() - g.width * scale / 2,
                          area.center().y() - g.height * scale / 2);
@@ -1307,6 +1324,310 @@ void Sheet::Drawing(const InputValues &in, const Detail *d, const ShearDesign *s
         painter_.setPen(kTension);
         painter_.drawText(QPointF(left + metrics.horizontalAdvance(text), y + 4), mark);
     }
+}
+
+// "Sol mesnet": a word of the detail's table as a sentence begins.
+QString Capitalised(QString q) {
+    if (!q.isEmpty())
+        q[0] = q[0].toUpper();
+    return q;
+}
+
+void Sheet::BeamPage(const SheetBeam &b) {
+    NewPage();
+    const BeamResult &beam = b.result;
+    const DetailWords &w = DetailWordsIn(kSheetLanguage);
+    const Name name{QString::fromStdString(beam.name), {}};
+    continuation_ = Name{{}, BeamTitle(b)};
+    // Which rows it is made of, and its lengths.
+    QString rows;
+    const QString places[3] = {
+        Q(w.ends[0]), Q(LocationText(Location::Span, kSheetLanguage)).toLower(), Q(w.ends[1])};
+    for (std::size_t slot = 0; slot < 3; ++slot)
+        if (b.has[slot])
+            rows += (rows.isEmpty() ? QString() : QStringLiteral(", ")) + places[slot] +
+                    QLatin1Char(' ') + Q(w.line) + QLatin1Char(' ') +
+                    QString::number(b.lines[slot]);
+    QString subtitle = Capitalised(rows);
+    if (beam.hasClearSpan)
+        subtitle += QStringLiteral(" · ln = %1 cm").arg(Val(beam.ln));
+    if (beam.ends[0].present && beam.ends[1].present)
+        subtitle += QStringLiteral(" ·%1%2 cm").arg(Q(w.zones).mid(1), Val(beam.zoneLength));
+    const bool cut = Title(BeamWord() + QLatin1Char(' '), name, {}, subtitle);
+    if (!beam.error.empty()) {
+        Paragraph(kMargin, kContentWidth, QString::fromStdString(beam.error), SheetFont(9, true),
+                  kFailInk);
+        y_ += 4;
+    } else {
+        Heading(Words(Phrase::BeamElevation), kElevationHeight);
+        Elevation(b, QRectF(kMargin, y_ - 8, kContentWidth, kElevationHeight));
+        y_ += kElevationHeight;
+        Heading(Words(Phrase::CapacityShear));
+        y_ += 2;
+        CapacityShearSteps(b);
+    }
+    Room(16);
+    y_ += 4;
+    const double used =
+        Text(kMargin, Capitalised(Q(w.beamCheck)) + QLatin1Char(':'), SheetFont(10, true));
+    Text(kMargin + used + 8, beam.ok ? Words(Phrase::Holds) : Words(Phrase::Fails),
+         SheetFont(10, true), beam.ok ? kPass : kFailInk);
+    y_ += 12;
+    Warnings(beam.warnings);
+    if (cut) {
+        Heading(QStringLiteral("Kirişin tam adı"));
+        Paragraph(kMargin, kContentWidth, name.given, SheetFont(8));
+    }
+}
+
+// The capacity shear worked out with its numbers: each end's moments and
+// Vdy, both sway directions, each end's Ve and what follows from it.
+void Sheet::CapacityShearSteps(const SheetBeam &b) {
+    const BeamResult &beam = b.result;
+    const DetailWords &w = DetailWordsIn(kSheetLanguage);
+    const QFont font = SheetFont(8.5);
+    const QFont bold = SheetFont(8.5, true);
+    if (!beam.hasCapacity) {
+        Paragraph(kMargin, kContentWidth,
+                  Capitalised(Q(w.noCapacity)) + QStringLiteral(" (uyarılara bakın)."), bold,
+                  kFailInk);
+        return;
+    }
+    const CapacityShear &c = beam.capacity;
+    const QString tcm = QStringLiteral(" t·cm");
+    for (std::size_t e = 0; e < kBeamEnds; ++e) {
+        const BeamEndResult &end = beam.ends[e];
+        const EndMoments &m = end.moments;
+        Paragraph(kMargin, kContentWidth,
+                  Formula(QStringLiteral("%1 (%2 %3): Mr üst = %4 t·cm, Mr alt = %5 t·cm; Mp = "
+                                         "1.4 Mr: Mp üst = %6 t·cm, Mp alt = %7 t·cm; Vdy = %8 t "
+                                         "(%9)."))
+                      .arg(Capitalised(Q(w.ends[e])), Q(w.line), QString::number(end.line),
+                           Num(m.MrTop), Num(m.MrBottom), Num(m.MpTop), Num(m.MpBottom),
+                           Num(end.Vdy),
+                           Words(end.VdyGiven ? Phrase::VdyFromColumn : Phrase::VdyFromLoads)),
+                  font);
+        y_ += 2;
+    }
+    const EndMoments &left = beam.ends[0].moments, &right = beam.ends[1].moments;
+    const double sums[2][2] = {{left.MpTop, right.MpBottom}, {left.MpBottom, right.MpTop}};
+    const QString terms[2] = {QStringLiteral("Mp,sol üst + Mp,sağ alt"),
+                              QStringLiteral("Mp,sol alt + Mp,sağ üst")};
+    for (std::size_t d = 0; d < 2; ++d) {
+        const bool governs = static_cast<std::size_t>(c.governs) == d;
+        Paragraph(kMargin, kContentWidth,
+                  QStringLiteral("%1: Mp,i + Mp,j = %2 = %3 + %4 = %5 t·cm; (Mp,i + Mp,j) / ln = "
+                                 "%5 / %6 = %7 t; Ve = Vdy + (Mp,i + Mp,j) / ln: sol %8 t, sağ "
+                                 "%9 t%10.")
+                      .arg(Capitalised(Q(w.directions[d])), terms[d], Num(sums[d][0]),
+                           Num(sums[d][1]), Num(c.sumOfMoments[d]), Val(beam.ln),
+                           Num(c.directionShear[d]), Num(c.directionVe[d][0]),
+                           Num(c.directionVe[d][1]))
+                      .arg(governs ? QStringLiteral(" —") + Q(w.governs) : QString()),
+                  governs ? bold : font);
+        y_ += 2;
+    }
+    for (std::size_t e = 0; e < kBeamEnds; ++e) {
+        const BeamEndResult &end = beam.ends[e];
+        QString text = Capitalised(Q(w.ends[e])) + QStringLiteral(": ");
+        if (end.VeGiven)
+            text += Q(w.veGiven) + Num(end.Ve) + QStringLiteral(" t; ") +
+                    Words(end.concreteIgnored ? Phrase::ZonesWithoutConcrete
+                                              : Phrase::ZonesWithConcrete);
+        else
+            text += QStringLiteral("Ve = %1 + %2 = %3 t; (Mp,i + Mp,j) / ln = %2 t %4 Ve / 2 = "
+                                   "%5 t: %6")
+                        .arg(Num(end.Vdy), Num(c.momentShear), Num(end.Ve),
+                             end.concreteIgnored ? QStringLiteral(">") : QStringLiteral("≤"),
+                             Num(end.Ve / 2),
+                             Words(end.concreteIgnored ? Phrase::ZonesWithoutConcrete
+                                                       : Phrase::ZonesWithConcrete));
+        if (end.hasStirrups) {
+            const ShearDesign &s = end.stirrups;
+            text +=
+                QStringLiteral("; Vmax = %1 t, Ve %2 Vmax; %3 %4.")
+                    .arg(Num(s.Vmax), end.Ve <= s.Vmax ? QStringLiteral("≤") : QStringLiteral(">"),
+                         Words(Phrase::ZoneStirrups),
+                         s.designed ? Q(ZoneStirrupsText(s.stirrup, s.sConfinement, s.legs,
+                                                         kSheetLanguage))
+                                    : Words(Phrase::NoStirrups));
+        } else {
+            text += QStringLiteral("; ") + Words(Phrase::ZoneStirrups) + QLatin1Char(' ') +
+                    Words(Phrase::NoStirrups) + QLatin1Char('.');
+        }
+        const bool holds = end.hasStirrups && end.stirrups.ok && end.Ve <= end.stirrups.Vmax;
+        Paragraph(kMargin, kContentWidth, text, font, holds ? kInk : kFailInk);
+        y_ += 2;
+    }
+    if (beam.hasContinuity) {
+        const Continuity &k = beam.continuity;
+        QString text = QStringLiteral("%1: %2 %3, %4 %5.")
+                           .arg(Words(Phrase::ContinuousBarsNote),
+                                Q(FaceText(FaceSide::Top, kSheetLanguage)), BarsText(k.top),
+                                Q(FaceText(FaceSide::Bottom, kSheetLanguage)), BarsText(k.bottom));
+        for (int i = 0; i < k.raisedCount; ++i) {
+            const Continuity::Raised &r = k.raised[static_cast<std::size_t>(i)];
+            text += QStringLiteral(" %1 %2, %3: %4 → %5 (%6).")
+                        .arg(Capitalised(Q(w.line)), QString::number(r.line),
+                             Q(FaceText(r.face, kSheetLanguage)), BarsText(r.before),
+                             BarsText(r.after), Words(Phrase::RaisedFace));
+        }
+        Paragraph(kMargin, kContentWidth, text, font);
+        y_ += 2;
+    }
+}
+
+// The elevation to a stated scale: the geometry comes whole from
+// present/beam_elevation.h, mapped here to the page.
+void Sheet::Elevation(const SheetBeam &b, const QRectF &box) {
+    if (measuring_)
+        return;
+    painter_.setPen(QPen(kRule, 0.5));
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawRect(box);
+    // Above: the bars' labels and the support bars' reach; beneath: the
+    // bottom bars, the zones' stirrups and two rows of dimensions.
+    const QRectF area = box.adjusted(12, 56, -12, -76);
+    const BeamSections rows{b.has[0] ? &b.rows[0] : nullptr, b.has[1] ? &b.rows[1] : nullptr,
+                            b.has[2] ? &b.rows[2] : nullptr};
+    const BeamElevation g =
+        MakeBeamElevation(b.result, rows, area.width() / kPointsPerCm, area.height() / kPointsPerCm,
+                          kSheetLanguage, options_.numbers);
+    if (!g.drawable) {
+        painter_.setFont(SheetFont(8.5));
+        painter_.setPen(kMuted);
+        painter_.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, Words(Phrase::CannotDrawBeam));
+        return;
+    }
+    const double scale = kPointsPerCm / g.ratio;
+    const QPointF origin(area.center().x() - (g.left + g.right) / 2 * scale,
+                         area.center().y() - (g.top + g.bottom) / 2 * scale);
+    const auto map = [&](double x, double y) {
+        return QPointF(origin.x() + x * scale, origin.y() + y * scale);
+    };
+    // The columns, hatched, and the beam between their faces; the
+    // confinement zones tinted.
+    painter_.setPen(QPen(kInk, 0.8));
+    for (const auto &stub : {g.stubLeft, g.stubRight}) {
+        const QRectF r(map(stub[0], g.top), map(stub[1], g.bottom));
+        painter_.setBrush(kConcrete);
+        painter_.drawRect(r);
+        painter_.setBrush(QBrush(kRule, Qt::BDiagPattern));
+        painter_.drawRect(r);
+    }
+    painter_.setBrush(kConcrete);
+    painter_.drawRect(QRectF(map(0, 0), map(g.ln, g.depth)));
+    const QColor zoneTint(255, 236, 200);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(zoneTint);
+    for (const StirrupZone &z : g.zones)
+        if (z.kind != ZoneKind::Middle)
+            painter_.drawRect(QRectF(map(z.from, 0), map(z.to, g.depth)));
+    painter_.setBrush(Qt::NoBrush);
+    painter_.setPen(QPen(kInk, 0.8));
+    painter_.drawRect(QRectF(map(0, 0), map(g.ln, g.depth)));
+    // The stirrups, between the top and bottom bars' lines.
+    double barTop = g.depth * 0.1, barBottom = g.depth * 0.9;
+    for (const ElevationBar &bar : g.bars) {
+        if (bar.role == BarRole::TopContinuous)
+            barTop = bar.y;
+        else if (bar.role == BarRole::Bottom)
+            barBottom = bar.y;
+    }
+    painter_.setPen(QPen(kMuted, 0.4));
+    for (const StirrupZone &z : g.zones)
+        for (double x : z.at)
+            painter_.drawLine(map(x, barTop - 1), map(x, barBottom + 1));
+    // The bars, hooked down (top) or up (bottom) into the columns.
+    const QFont labelFont = SheetFont(7.5, true);
+    const QFontMetricsF metrics(labelFont, &writer_);
+    const QColor supportInk(0, 70, 160);
+    const double hook = std::min(g.depth * 0.3, 20.0);
+    // Labels never over one another: one that would meet a label already
+    // placed moves a line further from the beam.
+    std::vector<QRectF> above, below;
+    const auto place = [&](std::vector<QRectF> &placed, QRectF r, double step) {
+        r.moveLeft(std::clamp(r.left(), box.left() + 4, box.right() - 4 - r.width()));
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRectF &other : placed)
+                if (r.intersects(other.adjusted(-3, 0, 3, 0))) {
+                    r.translate(0, step);
+                    moved = true;
+                }
+        }
+        placed.push_back(r);
+        return r;
+    };
+    const double beamTop = map(0, 0).y(), beamBottom = map(0, g.depth).y();
+    for (const ElevationBar &bar : g.bars) {
+        const bool top = bar.role != BarRole::Bottom;
+        const bool support =
+            bar.role == BarRole::TopSupportLeft || bar.role == BarRole::TopSupportRight;
+        const QColor ink = support ? supportInk : kInk;
+        painter_.setPen(QPen(ink, 1.3));
+        const double bend = top ? hook : -hook;
+        QPolygonF line;
+        if (bar.role != BarRole::TopSupportRight)
+            line << map(bar.from, bar.y + bend);
+        line << map(bar.from, bar.y) << map(bar.to, bar.y);
+        if (bar.role != BarRole::TopSupportLeft)
+            line << map(bar.to, bar.y + bend);
+        painter_.drawPolyline(line);
+        // The label: above the beam for the top bars (the continuous ones
+        // in the middle, each support's over its region), beneath for the
+        // bottom.
+        const QString words = Words(bar.role == BarRole::TopContinuous ? Phrase::ContinuousBars
+                                    : bar.role == BarRole::Bottom      ? Phrase::BottomBars
+                                                                       : Phrase::SupportBars);
+        const QString text =
+            QString::fromStdString(bar.label) + QStringLiteral(" (") + words + QLatin1Char(')');
+        const double x = bar.role == BarRole::TopSupportLeft    ? std::max(0.0, bar.to / 2)
+                         : bar.role == BarRole::TopSupportRight ? (bar.from + g.ln) / 2
+                                                                : g.ln / 2;
+        const double width = metrics.horizontalAdvance(text) + 2;
+        const double centre = map(x, 0).x();
+        const QRectF r =
+            top ? place(above, QRectF(centre - width / 2, beamTop - 13, width, 10), -11)
+                : place(below, QRectF(centre - width / 2, beamBottom + 2, width, 10), 10);
+        painter_.setFont(labelFont);
+        painter_.setPen(ink);
+        painter_.drawText(r, Qt::AlignCenter, text);
+    }
+    // The zones' stirrups beneath, then the dimensions.
+    const QFont small = SheetFont(7.5);
+    const QFontMetricsF smallMetrics(small, &writer_);
+    painter_.setFont(small);
+    painter_.setPen(kInk);
+    for (const StirrupZone &z : g.zones) {
+        const QString text = QString::fromStdString(z.label);
+        const double width = smallMetrics.horizontalAdvance(text) + 2;
+        const double centre = map((z.from + z.to) / 2, 0).x();
+        painter_.drawText(place(below, QRectF(centre - width / 2, beamBottom + 13, width, 10), 10),
+                          Qt::AlignCenter, text);
+    }
+    double highest = beamTop - 4, lowest = beamBottom + 4;
+    for (const QRectF &r : above)
+        highest = std::min(highest, r.top());
+    for (const QRectF &r : below)
+        lowest = std::max(lowest, r.bottom());
+    for (const ElevationDimension &d : g.dimensions) {
+        const double level = d.above ? highest - 6 - 14 * d.row : lowest + 6 + 14 * d.row;
+        const QPointF a(map(d.from, 0).x(), level), b2(map(d.to, 0).x(), level);
+        painter_.setPen(QPen(kMuted, 0.5));
+        painter_.drawLine(a, b2);
+        painter_.drawLine(a - QPointF(0, 3), a + QPointF(0, 3));
+        painter_.drawLine(b2 - QPointF(0, 3), b2 + QPointF(0, 3));
+        painter_.setPen(kMuted);
+        const QPointF middle = (a + b2) / 2;
+        painter_.drawText(QRectF(middle.x() - 60, d.above ? level - 11 : level + 1, 120, 10),
+                          Qt::AlignCenter, QString::fromStdString(d.text));
+    }
+    painter_.setFont(SheetFont(7.5));
+    painter_.setPen(kMuted);
+    painter_.drawText(QRectF(box.left() + 6, box.bottom() - 12, box.width() - 12, 10),
+                      Qt::AlignRight | Qt::AlignVCenter,
+                      QStringLiteral("Ölçek 1:") + Val(g.ratio) + QStringLiteral(" · ölçüler cm"));
 }
 
 void Sheet::Warnings(const kesit::Warnings &warnings) {
@@ -1549,6 +1870,8 @@ bool Sheet::Summary(SheetSections &sections, std::string &error) {
     const QFont font(SheetFont(7.5), &writer_);
     return sections.ForEach(
         [&](const SheetSection &s) {
+            if (s.beam)
+                return; // its rows are in the table; its page follows them
             if (learn_ && options_.summaryOnly)
                 LearnMaterials(*learn_, s);
             if (Stopped())
@@ -1767,6 +2090,18 @@ bool LayOut(QPdfWriter &writer, SheetSections &sections, const SheetOptions &opt
         std::size_t done = 0;
         const bool read = sections.ForEach(
             [&](const SheetSection &s) {
+                if (s.beam) {
+                    if (contents) {
+                        if (contents->entries.size() < kCoverEntries)
+                            contents->entries.push_back(
+                                {BeamTitle(*s.beam).toStdString(), sheet.Pages() + 1});
+                        else
+                            ++contents->unlisted;
+                    }
+                    if (!sheet.Stopped())
+                        sheet.BeamPage(*s.beam);
+                    return;
+                }
                 if (contents)
                     LearnMaterials(*contents, s);
                 if (contents && !s.malformed) {

@@ -13,9 +13,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "detailing/beam.h"
 #include "input/options.h"
 #include "input/section_reader.h"
 #include "input/section_result.h"
@@ -23,7 +25,18 @@
 
 namespace kesit {
 
-// One section of the sheet, as it was read and answered.
+// A beam of the sheet: worked out from its rows, which are kept as the
+// beam left them (the supports designed for the capacity shear) for its
+// drawing.
+struct SheetBeam {
+    BeamResult result;
+    std::array<bool, 3> has{}; // left support, span, right support
+    std::array<SectionResult, 3> rows;
+    std::array<std::uint64_t, 3> lines{};
+};
+
+// One section of the sheet, as it was read and answered; or a beam's page,
+// after its rows' pages.
 struct SheetSection {
     std::uint64_t line = 0; // input line; 0 for a section typed in the window
     bool hasId = false;
@@ -35,6 +48,8 @@ struct SheetSection {
     // lines and the window (fromTable false) the values in the program's
     // units.
     EnteredRow entered;
+    // Set for a beam's page: the beam, not a section.
+    std::shared_ptr<const SheetBeam> beam;
 };
 
 // What the cover page says of the sections, learnt as the pages are

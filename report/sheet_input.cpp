@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "input/input_file.h"
+#include "present/beam_stream.h"
 
 namespace kesit {
 
@@ -185,9 +187,39 @@ bool InputSections::ForEach(const std::function<void(const SheetSection &)> &vis
                             std::string &error) {
     const std::string changed = name_ + " changed while the sheet was made; no sheet written";
     std::size_t seen = 0;
+    // A table with names and locations: its beams grouped as kesit-calc
+    // groups them, each row's page as the beam left it, the beam's page
+    // after its rows'. Only the open beams' rows are held.
+    const auto give = [&](SheetSection &section) {
+        visit(section);
+        return true;
+    };
+    std::unique_ptr<BasicBeamStream<SheetSection>> beams;
+    const auto beamsFor = [&](const SectionReader &reader) {
+        if (beams || !reader.HasHeader() || reader.Layout().nameColumn < 0 ||
+            reader.Layout().locationColumn < 0)
+            return;
+        beams = std::make_unique<BasicBeamStream<SheetSection>>(
+            run_, [](SheetSection &section, const BeamRow &row) { section.result = row.result; },
+            [](SheetSection &page, const BeamResult &beam, const BeamRows &rows) {
+                auto sheetBeam = std::make_shared<SheetBeam>();
+                sheetBeam->result = beam;
+                for (std::size_t slot = 0; slot < rows.size(); ++slot)
+                    if (rows[slot]) {
+                        sheetBeam->has[slot] = true;
+                        sheetBeam->rows[slot] = rows[slot]->result;
+                        sheetBeam->lines[slot] = rows[slot]->line;
+                    }
+                page.hasId = true;
+                page.id = beam.name;
+                page.beam = std::move(sheetBeam);
+            },
+            give);
+    };
     const bool read = Read(
         [&](const InputRecord &record, const SectionReader &reader) {
             ++seen;
+            beamsFor(reader);
             SheetSection section;
             section.entered = RowAsEntered(record, reader);
             section.line = record.line;
@@ -197,12 +229,23 @@ bool InputSections::ForEach(const std::function<void(const SheetSection &)> &vis
                 section.malformed = true;
                 section.error = record.error;
             } else {
-                section.result = EvaluateRecord(
-                    record, EvaluationFor(run_, true, reader.Conversions(), &record));
+                const EvaluationOptions evaluation =
+                    EvaluationFor(run_, true, reader.Conversions(), &record);
+                SectionResult result = EvaluateRecord(record, evaluation);
+                if (beams && BasicBeamStream<SheetSection>::IsBeamRow(record)) {
+                    beams->Add(record, evaluation, std::move(result), std::move(section));
+                    return;
+                }
+                section.result = std::move(result);
             }
-            visit(section);
+            if (beams)
+                beams->Pass(std::move(section));
+            else
+                visit(section);
         },
         error);
+    if (read && beams)
+        beams->Finish();
     if (!read || seen != count_ || !Unchanged()) {
         if (read || !Unchanged())
             error = changed;

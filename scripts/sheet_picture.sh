@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders a page of the calculation sheet for the README: the example
 # project (tests/data/spreadsheets/project.csv, in MPa, kN·m and kN with
-# shear) through kesit-report, its second page as docs/report-page.png.
+# shear) through kesit-report, its second page as docs/report-page.png;
+# and a beam's page.
 # Usage: scripts/sheet_picture.sh [build directory]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,3 +14,11 @@ SOURCE_DATE_EPOCH=1797292800 "$build/report/kesit-report" -o "$work/sheet.pdf" \
     "$root/tests/data/spreadsheets/project.csv" || true
 pdftoppm -f 2 -l 2 -r 100 -png -singlefile "$work/sheet.pdf" "$root/docs/report-page"
 echo "docs/report-page.png from page 2 of $(pdfinfo "$work/sheet.pdf" | awk '/^Pages:/ {print $2}')"
+# A beam's page: tests/data/spreadsheets/beam.csv (both supports and the
+# span of K101, ln given), its last page as docs/report-beam-page.png.
+SOURCE_DATE_EPOCH=1797292800 "$build/report/kesit-report" -o "$work/beam.pdf" \
+    --building "A Blok" --engineer "Ayşe Yılmaz" --company "Yılmaz Mühendislik" --revision 1 \
+    "$root/tests/data/spreadsheets/beam.csv"
+last=$(pdfinfo "$work/beam.pdf" | awk '/^Pages:/ {print $2}')
+pdftoppm -f "$last" -l "$last" -r 100 -png -singlefile "$work/beam.pdf" "$root/docs/report-beam-page"
+echo "docs/report-beam-page.png from page $last of $last"

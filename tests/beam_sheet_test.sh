@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# A beam's page on the sheet, read back with pdftotext: a table of three
+# rows (both supports and the span, ln given) gives the rows' pages, then
+# the beam's page with its elevation and its capacity shear; the numbers
+# are those kesit-calc's JSON gives for the same table, written as the
+# sheet writes numbers. A passing beam is UYGUN, one whose capacity shear
+# exceeds the section's limit YETERSİZ with the warning's sentence.
+# usage: beam_sheet_test.sh KESIT_REPORT KESIT_CALC DATA_DIR
+set -u
+report=$1
+calc=$2
+data=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+contains() { # what, text, expected...
+    local what=$1 text=$2
+    shift 2
+    for expected in "$@"; do
+        grep -qF -- "$expected" <<<"$text" || fail "$what: no '$expected'"
+    done
+}
+pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ {print $2}'; }
+
+# The JSON line of a beam, its numbers as the sheet writes them (two
+# decimals, a decimal comma, dots between thousands): one "key value" a line.
+beam_numbers() { # table
+    "$calc" --format json "$1" | python3 -c '
+import json, sys
+def sheet(x):
+    return f"{x:,.2f}".replace(",", " ").replace(".", ",").replace(" ", ".")
+for line in sys.stdin:
+    d = json.loads(line)
+    if "beam" not in d:
+        continue
+    print("ok", d["ok"])
+    for e in d["ends"]:
+        side = e["side"]
+        for key in ("Mr_top", "Mr_bottom", "Mp_top", "Mp_bottom", "Vdy", "Ve"):
+            print(side + "_" + key, sheet(e[key]))
+    for i, s in enumerate(d["sum_of_moments"]):
+        print("sum" + str(i), sheet(s))
+    print("warnings", " ".join(w["code"] for w in d["warnings"]))
+'
+}
+number() { awk -v k="$1" '$1 == k {print $2}' <<<"$2"; }
+
+header='Kiriş;Konum;Fcd;Fyd;Pas payı;Bw;D;Mg;Mq;Me;Vg;Vq;ln (m)'
+# K101 of the docs' picture: both supports and the span, ln 5,4 m.
+cp "$data/beam.csv" "$work/passes.csv"
+# A short beam under large moments: Ve far beyond the web's limit; the
+# vertical loads' shear at the faces from a Vdy column.
+printf '%s\n' "$header;Vdy" 'K102;sol mesnet;170;3650;5;30;60;1500;800;3000;10;5;1,2;20' \
+    'K102;açıklık;170;3650;5;30;60;800;400;0;;;1,2;' \
+    'K102;sağ mesnet;170;3650;5;30;60;1500;800;3000;12;6;1,2;22' >"$work/fails.csv"
+
+for name in passes fails; do
+    "$report" -o "$work/$name.pdf" "$work/$name.csv" || fail "$name: exited with $?"
+    # The cover, the summary, the three rows' pages, the beam's.
+    [ "$(pages "$work/$name.pdf")" = 6 ] || fail "$name: $(pages "$work/$name.pdf") pages, not 6"
+    numbers=$(beam_numbers "$work/$name.csv")
+    [ -n "$numbers" ] || { fail "$name: kesit-calc gave no beam"; continue; }
+    # The cover lists the beam's page, and that page is the beam's.
+    cover=$(pdftotext -layout -f 1 -l 1 "$work/$name.pdf" - 2>/dev/null)
+    beam=$(awk -F';' 'NR == 2 {print $1}' "$work/$name.csv")
+    page=$(grep -oP "Kiriş $beam +\K[0-9]+$" <<<"$cover")
+    [ "$page" = 6 ] || { fail "$name: the cover lists Kiriş $beam on page '$page', not 6"; continue; }
+    text=$(pdftotext -layout -f "$page" -l "$page" "$work/$name.pdf" - 2>/dev/null)
+    joined=$(pdftotext -f "$page" -l "$page" "$work/$name.pdf" - 2>/dev/null | tr '\n' ' ')
+    contains "$name beam page" "$text" "Kiriş $beam" "Kiriş açılımı" "Ölçek 1:" "ln = " \
+        "Kapasite kesmesi" "sürekli" "mesnet" "Sol uç negatif momentte" "Sağ uç negatif momentte"
+    # Each end's moments and Ve as kesit-calc worked them out.
+    for side in left right; do
+        for key in Mr_top Mr_bottom Mp_top Mp_bottom Vdy Ve; do
+            value=$(number "${side}_$key" "$numbers")
+            contains "$name beam page, $side $key" "$joined" "$value"
+        done
+        contains "$name beam page, $side Ve" "$joined" \
+            "= $(number "${side}_Ve" "$numbers") t;"
+    done
+    contains "$name beam page, sums" "$joined" "$(number sum0 "$numbers") t·cm" \
+        "$(number sum1 "$numbers") t·cm"
+    # The supports' pages show them designed for that Ve.
+    for row in 3 5; do
+        support=$(pdftotext -f $row -l $row "$work/$name.pdf" - 2>/dev/null | tr '\n' ' ')
+        side=$([ $row = 3 ] && echo left || echo right)
+        contains "$name support page $row" "$support" \
+            "Vcap = Ve = $(number "${side}_Ve" "$numbers") t"
+    done
+    verdict=$(sed -n 's/.*Kiriş kontrolü: *\([^ ]*\).*/\1/p' <<<"$text")
+    case $name in
+    passes)
+        [ "$(number ok "$numbers")" = True ] || fail "passes: kesit-calc says the beam fails"
+        [ "$verdict" = UYGUN ] || fail "passes: the beam's verdict is '$verdict'"
+        contains "passes" "$text" "Uyarı yok."
+        contains "passes" "$joined" "(|Vg + Vq|, satırın kesme kuvvetlerinden)"
+        ;;
+    fails)
+        [ "$(number ok "$numbers")" = False ] || fail "fails: kesit-calc says the beam holds"
+        grep -q capacity_shear_exceeds_limit <<<"$numbers" || fail "fails: not over the limit"
+        [ "$verdict" = YETERSİZ ] || fail "fails: the beam's verdict is '$verdict'"
+        contains "fails" "$joined" "Ve > Vmax" "olası momentleri bu kadar büyüten" \
+            "Vdy = 20,00 t (Vdy sütunundan)" "Vdy = 22,00 t (Vdy sütunundan)"
+        ;;
+    esac
+done
+
+# A beam without ln: its page says why nothing was worked out or drawn.
+sed 's/;5,4$/;/' "$work/passes.csv" >"$work/no-ln.csv"
+"$report" -o "$work/no-ln.pdf" "$work/no-ln.csv" || fail "no ln: exited with $?"
+last=$(pages "$work/no-ln.pdf")
+text=$(pdftotext -f "$last" -l "$last" "$work/no-ln.pdf" - 2>/dev/null | tr '\n' ' ')
+contains "no ln" "$text" "Kiriş K101" "Kiriş çizilemiyor" "Kapasite kesmesi hesaplanmadı" \
+    "YETERSİZ" "net açıklık ln"
+
+[ "$failures" = 0 ] && echo "beam sheet: all checks passed"
+exit $((failures > 0))
