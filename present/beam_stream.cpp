@@ -371,7 +371,8 @@ bool BeamGroups::Add(std::unique_ptr<BeamRow> row, std::uint64_t entry) {
     }
     if (it == open_.end()) {
         it = open_.emplace(name, Open()).first;
-        it->second.serial = serial_++;
+        it->second.serial = serial_;
+        opened_.emplace(serial_++, name);
     }
     Open &beam = it->second;
     beam.rows[slot] = std::move(row);
@@ -392,6 +393,7 @@ bool BeamGroups::Close(const std::string &name) {
     closed.rows = std::move(it->second.rows);
     closed.entry = it->second.entry;
     closed.lastEntry = it->second.lastEntry;
+    opened_.erase(it->second.serial);
     open_.erase(it);
     BeamRow *left = closed.rows[0].get(), *span = closed.rows[1].get(),
             *right = closed.rows[2].get();
@@ -408,23 +410,12 @@ bool BeamGroups::Close(const std::string &name) {
 }
 
 bool BeamGroups::CloseOldest() {
-    const std::string *oldest = nullptr;
-    std::uint64_t serial = 0;
-    for (const auto &[name, beam] : open_)
-        if (!oldest || beam.serial < serial) {
-            oldest = &name;
-            serial = beam.serial;
-        }
-    return !oldest || Close(std::string(*oldest));
+    return opened_.empty() || Close(std::string(opened_.begin()->second));
 }
 
 bool BeamGroups::Finish() {
-    std::vector<std::pair<std::uint64_t, std::string>> names;
-    for (const auto &[name, beam] : open_)
-        names.emplace_back(beam.serial, name);
-    std::sort(names.begin(), names.end());
-    for (const auto &[serial, name] : names)
-        if (!Close(name))
+    while (!opened_.empty())
+        if (!Close(std::string(opened_.begin()->second)))
             return false;
     return true;
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -58,8 +59,10 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
                       const RunOptions &options);
 
 // At most this many rows are held for open beams; beyond it the oldest
-// open beam is closed with the rows it has.
-constexpr std::size_t kMostHeldRows = 100000;
+// open beam is closed with the rows it has (its warnings say what it
+// lacks). A sheet's row held costs about 4 kB: the bound keeps the worst
+// table well within the memory any input may take.
+constexpr std::size_t kMostHeldRows = 5000;
 
 // A closed beam's rows: left support, span, right support (each may be
 // null), with their results as the beam left them.
@@ -107,6 +110,9 @@ class BeamGroups {
     const RunOptions &options_;
     Closer closer_;
     std::unordered_map<std::string, Open> open_;
+    // The open beams' names by the order they were opened: the oldest is
+    // found at once however many are open.
+    std::map<std::uint64_t, std::string> opened_;
     std::uint64_t serial_ = 0;
     std::size_t held_ = 0;
     bool refused_ = false;

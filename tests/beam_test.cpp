@@ -307,4 +307,27 @@ TEST(BeamStream, ln_missing_and_rows_that_form_no_beam) {
     EXPECT_NE(got[1].find("capacity_shear_not_given"), std::string::npos);
 }
 
+TEST(BeamStream, a_beam_whose_rows_lie_too_far_apart_is_closed_with_what_it_has) {
+    // K1's left support, then more open beams than may be held, then K1's
+    // span and right support: K1 is closed alone (a row on its own), so the
+    // later rows make a second K1 that lacks its left support and says so;
+    // every answer still comes, in input order.
+    std::string table =
+        std::string(kHeader) + "K1;sol mesnet;170;3650;5;30;60;1000;500;1500;10;5;5,4\n";
+    for (std::size_t i = 0; i < kesit::kMostHeldRows; ++i)
+        table += "X" + std::to_string(i) + ";sol mesnet;170;3650;5;30;60;1000;500;0;;;\n";
+    table += "K1;açıklık;170;3650;5;30;60;1200;600;0;;;\n"
+             "K1;sağ mesnet;170;3650;5;30;60;1400;700;1500;12;6;\n";
+    int status = -1;
+    const std::vector<std::string> got = Answers(table, status);
+    const std::vector<std::string> kinds = Kinds(got);
+    const std::size_t rows = kesit::kMostHeldRows + 3;
+    ASSERT_EQ(kinds.size(), rows + 1);
+    for (std::size_t i = 0; i < rows; ++i)
+        ASSERT_EQ(kinds[i], "line " + std::to_string(i + 2));
+    EXPECT_EQ(kinds.back(), "beam K1 beam_incomplete");
+    // The first K1 row stayed a section on its own.
+    EXPECT_NE(got[0].find("capacity_shear_not_given"), std::string::npos);
+}
+
 } // namespace
