@@ -1,6 +1,8 @@
 #include "present/section_output.h"
 
 #include <array>
+#include <cstring>
+#include <type_traits>
 
 #include "calc/code_page.h"
 #include "present/json_writer.h"
@@ -125,6 +127,7 @@ void Designed(JsonWriter &w, std::string_view key, const ShearDesign &s, double 
 }
 
 void ShearDesignObject(JsonWriter &w, const ShearDesign &s);
+void ShearDesignFields(JsonWriter &w, const ShearDesign &s);
 
 void ShearObject(JsonWriter &w, const SectionResult &result) {
     Key(w, "shear");
@@ -135,7 +138,35 @@ void ShearObject(JsonWriter &w, const SectionResult &result) {
     ShearDesignObject(w, result.shear);
 }
 
+// A beam's record repeats its supports' stirrups, which their rows' records
+// write again: the last few are written once and kept, by the bits of the
+// design (any difference, even of padding, writes it anew). The program
+// writes on one thread.
 void ShearDesignObject(JsonWriter &w, const ShearDesign &s) {
+    static_assert(std::is_trivially_copyable_v<ShearDesign>, "compared by its bytes");
+    struct Kept {
+        ShearDesign design;
+        std::string json;
+    };
+    static Kept kept[4];
+    static std::size_t next = 0;
+    for (const Kept &k : kept)
+        if (!k.json.empty() && std::memcmp(&k.design, &s, sizeof s) == 0) {
+            w.Raw(k.json);
+            return;
+        }
+    Kept &slot = kept[next];
+    next = (next + 1) % std::size(kept);
+    std::memcpy(&slot.design, &s, sizeof s);
+    slot.json.clear();
+    {
+        JsonWriter own(slot.json);
+        ShearDesignFields(own, s);
+    }
+    w.Raw(slot.json);
+}
+
+void ShearDesignFields(JsonWriter &w, const ShearDesign &s) {
     w.StartObject();
     Key(w, "input");
     w.StartObject();
