@@ -101,12 +101,12 @@ class JsonWriter {
 
     std::string &out_;
     // Where the text is written, then appended to out_: a buffer shared by
-    // every writer in turn, which keeps its size (a string made longer is
+    // the writers in turn, which keeps its size (a string made longer is
     // filled with zeros first, which cost as much as the record), or, for a
-    // writer made while another writes, a buffer of its own.
+    // writer made while all of them are taken, a buffer of its own.
     std::string own_;
     std::string *buffer_;
-    bool shared_ = false;
+    int shared_ = -1;      // which shared buffer, or -1 for own_
     std::size_t used_ = 0; // bytes of the buffer that hold text
     int depth_ = 0;
     bool first_[kMaxDepth + 1] = {true};
