@@ -31,6 +31,17 @@ class JsonWriter {
     void EndArray() { Close(']'); }
 
     // Inside an object: the next value's key, which needs no escape.
+    // A literal's length is known where it is written: its copy is a few
+    // moves rather than a call.
+    template <std::size_t N> void Key(const char (&key)[N]) {
+        Separate();
+        char *at = Room(N + 2);
+        at[0] = '"';
+        std::memcpy(at + 1, key, N - 1);
+        at[N] = '"';
+        at[N + 1] = ':';
+        afterKey_ = true;
+    }
     void Key(std::string_view key) {
         Separate();
         char *at = Room(key.size() + 3);

@@ -16,6 +16,7 @@ namespace {
 void Number(JsonWriter &w, double value) { w.Number(value); }
 
 void Key(JsonWriter &w, std::string_view key) { w.Key(key); }
+template <std::size_t N> void Key(JsonWriter &w, const char (&key)[N]) { w.Key(key); }
 
 // The program's own texts are UTF-8 already; a beam's name from a file may
 // not be. Its names ("results", "t_flange") need no escape at all.
@@ -77,7 +78,8 @@ void ArrangementObject(JsonWriter &w, const BarArrangement &bars) {
 }
 
 // A number that a check has only with bars to check.
-void Checked(JsonWriter &w, std::string_view key, bool known, double value) {
+template <std::size_t N>
+void Checked(JsonWriter &w, const char (&key)[N], bool known, double value) {
     Key(w, key);
     if (known)
         Number(w, value);
@@ -122,7 +124,8 @@ void CheckObject(JsonWriter &w, const PassCheck &c) {
 }
 
 // A value the shear design gives only when it designs stirrups.
-void Designed(JsonWriter &w, std::string_view key, const ShearDesign &s, double value) {
+template <std::size_t N>
+void Designed(JsonWriter &w, const char (&key)[N], const ShearDesign &s, double value) {
     Checked(w, key, s.designed, value);
 }
 
