@@ -171,7 +171,10 @@ class RecentNumbers {
     }
 
   private:
-    static constexpr int kBits = 11;
+    // 8,192 texts (400 kB): a table of beams meets its materials' ratios and
+    // strengths again further apart than 2,048 held, which missed two fifths
+    // more often.
+    static constexpr int kBits = 13;
     struct Entry {
         std::uint64_t bits = 0;
         char text[32] = {};      // the longest shortest double has 24 characters
