@@ -43,7 +43,64 @@ int DecimalDigits(std::uint64_t n) {
 
 } // namespace
 
+char *ShortestFixed(char *at, double value) {
+    if (!std::isfinite(value) || value == 0)
+        return nullptr;
+    const auto decimal = fmt::detail::dragonbox::to_decimal(std::fabs(value));
+    const int e = decimal.exponent;
+    // A whole number with zeros after its digits is written exactly as the
+    // double holds it: not here.
+    if (e > 0)
+        return nullptr;
+    // The digits right-aligned in `digits`, two at a time.
+    static const char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930"
+                                 "31323334353637383940414243444546474849505152535455565758596061"
+                                 "62636465666768697071727374757677787980818283848586878889909192"
+                                 "93949596979899";
+    char digits[24];
+    char *start = digits + sizeof digits;
+    std::uint64_t rest = decimal.significand;
+    while (rest >= 100) {
+        start -= 2;
+        std::memcpy(start, kPairs + 2 * (rest % 100), 2);
+        rest /= 100;
+    }
+    if (rest >= 10) {
+        start -= 2;
+        std::memcpy(start, kPairs + 2 * rest, 2);
+    } else {
+        *--start = static_cast<char>('0' + rest);
+    }
+    const int n = static_cast<int>(digits + sizeof digits - start);
+    // The scientific form where it is shorter, as the standard's.
+    const int scientificExponent = std::abs(e + n - 1);
+    const int scientificLength = n + (n > 1 ? 1 : 0) + 2 + (scientificExponent >= 100 ? 3 : 2);
+    const int fixedLength = e == 0 ? n : n + e > 0 ? n + 1 : 2 - e;
+    if (fixedLength > scientificLength)
+        return nullptr;
+    if (std::signbit(value))
+        *at++ = '-';
+    if (n + e > 0) {
+        std::memcpy(at, start, static_cast<std::size_t>(n + e));
+        at += n + e;
+        if (e < 0) {
+            *at++ = '.';
+            std::memcpy(at, start + n + e, static_cast<std::size_t>(-e));
+            at += -e;
+        }
+        return at;
+    }
+    *at++ = '0';
+    *at++ = '.';
+    at = std::fill_n(at, -(n + e), '0');
+    std::memcpy(at, start, static_cast<std::size_t>(n));
+    return at + n;
+}
+
 std::to_chars_result ToChars(char *first, char *last, double value) {
+    if (last - first >= kShortestFixedRoom)
+        if (char *end = ShortestFixed(first, value))
+            return {end, std::errc()};
     if (!std::isfinite(value) || value == 0) {
         std::string text;
         if (!NonFinite(value, text))
@@ -141,7 +198,16 @@ std::from_chars_result FromChars(const char *first, const char *last, double &va
 
 } // namespace portable
 
-#if !defined(__cpp_lib_to_chars)
+#if defined(__cpp_lib_to_chars)
+
+std::to_chars_result ToChars(char *first, char *last, double value) {
+    if (last - first >= portable::kShortestFixedRoom)
+        if (char *end = portable::ShortestFixed(first, value))
+            return {end, std::errc()};
+    return std::to_chars(first, last, value);
+}
+
+#else
 
 std::to_chars_result ToChars(char *first, char *last, double value) {
     return portable::ToChars(first, last, value);

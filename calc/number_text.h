@@ -16,10 +16,10 @@ namespace kesit {
 
 // The shortest text that reads back as `value`: fixed or scientific,
 // whichever is shorter (fixed on a tie): "1e+05", "5e-04", "0.001",
-// "12345678901234567168".
-inline std::to_chars_result ToChars(char *first, char *last, double value) {
-    return std::to_chars(first, last, value);
-}
+// "12345678901234567168". The standard library's, but for the texts most
+// numbers have (fixed, without zeros after the digits), which are written
+// from {fmt}'s shortest digits in half the time.
+std::to_chars_result ToChars(char *first, char *last, double value);
 // `precision` digits after the point, correctly rounded, in fixed
 // ("3380.00") or scientific ("3.38e+03") form.
 inline std::to_chars_result ToChars(char *first, char *last, double value, std::chars_format format,
@@ -45,6 +45,12 @@ std::from_chars_result FromChars(const char *first, const char *last, double &va
 // against the standard library's.
 namespace portable {
 std::to_chars_result ToChars(char *first, char *last, double value);
+// The shortest text of `value` into the kShortestFixedRoom bytes at `at`
+// where it is fixed and ends in its last significant digit ("0.25",
+// "-3380.5", "12"); its end, or nullptr for any other value (zero, not
+// finite, scientific, or a whole number with zeros after its digits).
+constexpr long kShortestFixedRoom = 24;
+char *ShortestFixed(char *at, double value);
 std::to_chars_result ToChars(char *first, char *last, double value, std::chars_format format,
                              int precision);
 std::from_chars_result FromChars(const char *first, const char *last, double &value);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "calc/calc_fault.h"
 #include "calc/design_state.h"
@@ -372,6 +373,18 @@ void ChooseBars(Face &face, const Candidates &candidates, const PassLoad *load, 
 }
 
 } // namespace
+
+namespace {
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+} // namespace
+
+bool SameDetailOptions(const DetailOptions &a, const DetailOptions &b) {
+    return a.diameters == b.diameters && a.layout.clearCover == b.layout.clearCover &&
+           a.layout.stirrup == b.layout.stirrup && a.layout.aggregate == b.layout.aggregate &&
+           a.dts == b.dts && a.legs == b.legs && SameBits(a.stirrupSteel, b.stirrupSteel) &&
+           a.stirrupGiven == b.stirrupGiven && a.legsGiven == b.legsGiven &&
+           SameBits(a.leastArea[0], b.leastArea[0]) && SameBits(a.leastArea[1], b.leastArea[1]);
+}
 
 bool IsFlanged(const InputValues &in) { return in.Bt - in.Bw > 0 && in.Dt > 0; }
 

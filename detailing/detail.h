@@ -118,7 +118,12 @@ struct DetailOptions {
     // The least area each face keeps, cm2, bottom then top: a beam's
     // continuous bars at the sections they run through.
     std::array<double, 2> leastArea{};
+    // A field added here is compared in SameDetailOptions too: the shear
+    // design reuses bars laid out for options that compare the same.
 };
+
+// Whether two sets of options lay bars out the same, bit for bit.
+bool SameDetailOptions(const DetailOptions &a, const DetailOptions &b);
 
 // TS500: at least 25 mm of clear cover in beams.
 constexpr int kLeastClearCover = 25; // mm

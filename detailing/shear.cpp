@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kesit {
 
@@ -149,61 +150,121 @@ int LeastLegs(double Bw, int clearCover, int stirrup) {
     return std::min(legs, kMostLegs + 1);
 }
 
-SectionWithShear DescribeRunWithShear(const InputValues &in, Location location,
-                                      const ShearInput &shear, const DetailOptions &options) {
-    const Detail results = DescribeResults(in, location);
-    SectionWithShear out;
-    if (options.stirrupGiven && options.legsGiven) {
-        out.detail = LayOutBars(results, in, options);
-        out.shear = DesignShear(in, shear, out.detail, options);
-        return out;
-    }
-    // The diameters to try, each with the bars laid out inside it, and the
-    // legs each may have.
-    constexpr int kDiameters[] = {8, 10, 12};
-    struct Tried {
-        DetailOptions options;
-        Detail detail;
-        int fewestLegs = 0, mostLegs = 0;
-    };
+namespace {
+
+// The bars of a section laid out inside one stirrup tried, and the legs
+// that stirrup may have. Laid out only when the trials reach it: most
+// sections take the first stirrup tried.
+struct Tried {
+    DetailOptions options;
+    int fewestLegs = 0, mostLegs = 0;
+    bool laid = false;
+    Detail detail;
+};
+
+// The trials of one section: its results before the bars, and each stirrup
+// tried with what was laid out for it so far, with the values and options
+// they were worked out for.
+struct Trials {
+    bool used = false;
+    InputValues in;
+    Location location = Location::Span;
+    DetailOptions options;
+    Detail results;
     std::array<Tried, 3> tried;
     std::size_t count = 0;
-    const FaceSide positiveFace = TensionFace(PassMoment::Positive, location);
+};
+
+void Prepare(Trials &trials, const InputValues &in, Location location,
+             const DetailOptions &options) {
+    constexpr int kDiameters[] = {8, 10, 12};
+    trials.used = true;
+    trials.in = in;
+    trials.location = location;
+    trials.options = options;
+    trials.results = DescribeResults(in, location);
+    trials.count = 0;
     for (int diameter : kDiameters) {
-        Tried &t = tried[count++];
+        Tried &t = trials.tried[trials.count++];
         t.options = options;
+        t.laid = false;
         if (!options.stirrupGiven)
             t.options.layout.stirrup = diameter;
-        t.detail = LayOutBars(results, in, t.options);
         if (options.legsGiven) {
             t.fewestLegs = t.mostLegs = options.legs;
         } else {
             t.fewestLegs = LeastLegs(in.Bw, options.layout.clearCover, t.options.layout.stirrup);
-            if (t.fewestLegs > kMostLegs) {
-                // Twelve legs alone, too far apart: the warning says why.
+            // Twelve legs alone, too far apart: the warning says why.
+            // Otherwise the most are known once the bars are laid out.
+            t.mostLegs = -1;
+            if (t.fewestLegs > kMostLegs)
                 t.fewestLegs = t.mostLegs = kMostLegs;
-            } else {
-                // As many legs as the first layer has bars for them to hold.
-                const Face &face = t.detail.FaceOn(positiveFace);
-                t.mostLegs = t.fewestLegs;
-                if (t.detail.hasFaces && face.hasBars)
-                    t.mostLegs = std::min(kMostLegs, std::max(t.fewestLegs, face.bars.firstLayer));
-            }
         }
         if (options.stirrupGiven)
             break;
     }
-    // Legs ascending, the diameter ascending for each number of legs.
-    int fewest = tried[0].fewestLegs, most = tried[0].mostLegs;
-    for (std::size_t i = 1; i < count; ++i) {
-        fewest = std::min(fewest, tried[i].fewestLegs);
-        most = std::max(most, tried[i].mostLegs);
+}
+
+void Lay(Tried &t, const Detail &results, const InputValues &in, Location location) {
+    if (t.laid)
+        return;
+    t.laid = true;
+    t.detail = LayOutBars(results, in, t.options);
+    if (t.mostLegs >= 0)
+        return;
+    // As many legs as the first layer has bars for them to hold.
+    const Face &face = t.detail.FaceOn(TensionFace(PassMoment::Positive, location));
+    t.mostLegs = t.fewestLegs;
+    if (t.detail.hasFaces && face.hasBars)
+        t.mostLegs = std::min(kMostLegs, std::max(t.fewestLegs, face.bars.firstLayer));
+}
+
+// The trials of the section `in` as the run just designed it, found among
+// the last few sections' or begun. A beam's supports are designed again for
+// the capacity shear with the same values and options: only the stirrups
+// change, and the bars laid out inside each stirrup are those of the first
+// design. The program works on one thread.
+Trials &TrialsOf(const InputValues &in, Location location, const DetailOptions &options) {
+    static std::array<Trials, 4> kept;
+    static std::size_t next = 0;
+    for (Trials &trials : kept)
+        if (trials.used && trials.location == location &&
+            std::memcmp(&trials.in, &in, sizeof in) == 0 &&
+            SameDetailOptions(trials.options, options))
+            return trials;
+    Trials &trials = kept[next];
+    next = (next + 1) % kept.size();
+    Prepare(trials, in, location, options);
+    return trials;
+}
+
+} // namespace
+
+SectionWithShear DescribeRunWithShear(const InputValues &in, Location location,
+                                      const ShearInput &shear, const DetailOptions &options) {
+    Trials &trials = TrialsOf(in, location, options);
+    SectionWithShear out;
+    if (options.stirrupGiven && options.legsGiven) {
+        Tried &t = trials.tried[0];
+        Lay(t, trials.results, in, location);
+        out.detail = t.detail;
+        out.shear = DesignShear(in, shear, out.detail, options);
+        return out;
     }
+    const std::size_t count = trials.count;
+    // Legs ascending, the diameter ascending for each number of legs, up to
+    // the most legs of any stirrup tried.
+    int fewest = trials.tried[0].fewestLegs;
+    for (std::size_t i = 1; i < count; ++i)
+        fewest = std::min(fewest, trials.tried[i].fewestLegs);
     bool first = true;
-    for (int legs = fewest; legs <= most; ++legs)
+    for (int legs = fewest;; ++legs) {
         for (std::size_t i = 0; i < count; ++i) {
-            Tried &t = tried[i];
-            if (legs < t.fewestLegs || legs > t.mostLegs)
+            Tried &t = trials.tried[i];
+            if (legs < t.fewestLegs)
+                continue;
+            Lay(t, trials.results, in, location);
+            if (legs > t.mostLegs)
                 continue;
             t.options.legs = legs;
             out.shear = DesignShear(in, shear, t.detail, t.options);
@@ -219,7 +280,14 @@ SectionWithShear DescribeRunWithShear(const InputValues &in, Location location,
                 !w.Has(WarningCode::StirrupLegsTooFar))
                 return out;
         }
-    return out;
+        int most = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            Lay(trials.tried[i], trials.results, in, location);
+            most = std::max(most, trials.tried[i].mostLegs);
+        }
+        if (legs >= most)
+            return out;
+    }
 }
 
 } // namespace kesit

@@ -215,18 +215,32 @@ bool SectionReader::ReadLine(std::string &line) {
             return true;
         Keep(line, ch);
     }
+    // The file's bytes are gathered a few hundred at a time: a byte at a
+    // time into the string cost more than reading it.
     int ch = EOF;
-    if (std::FILE *in = source_->file)
-        while ((ch = GetByte(in)) != EOF && ch != '\n')
-            Keep(line, static_cast<char>(ch));
+    if (std::FILE *in = source_->file) {
+        char chunk[256];
+        std::size_t count = 0;
+        while ((ch = GetByte(in)) != EOF && ch != '\n') {
+            chunk[count++] = static_cast<char>(ch);
+            if (count == sizeof chunk) {
+                Keep(line, chunk, count);
+                count = 0;
+            }
+        }
+        Keep(line, chunk, count);
+    }
     return ch != EOF || !line.empty();
 }
 
-void SectionReader::Keep(std::string &line, char ch) {
+void SectionReader::Keep(std::string &line, char ch) { Keep(line, &ch, 1); }
+
+void SectionReader::Keep(std::string &line, const char *bytes, std::size_t count) {
     if (line.size() <= kMaxLineBytes)
-        line.push_back(ch);
+        line.append(bytes, std::min(count, kMaxLineBytes + 1 - line.size()));
     if (hasHeader_)
-        scanner_.Feed(ch);
+        for (std::size_t i = 0; i < count; ++i)
+            scanner_.Feed(bytes[i]);
 }
 
 int SectionReader::RawByte() {
@@ -729,10 +743,12 @@ bool SectionReader::ReadRow(InputRecord &record) {
         static_cast<std::size_t>(layout_.locationColumn) < texts.size()) {
         const std::string &cell = texts[static_cast<std::size_t>(layout_.locationColumn)];
         if (cell.find_first_not_of(" \t") != std::string::npos) {
-            if (ParseLocation(cell, record.location)) {
+            const KnownLocation &known = LocationOf(cell);
+            if (known.read) {
+                record.location = known.location;
                 record.hasLocation = true;
                 if (record.location == Location::Support)
-                    record.side = SupportSideOf(cell);
+                    record.side = known.side;
             } else
                 problems += (problems.empty() ? "" : "; ") + std::string("location: \"") + cell +
                             "\" is neither a span (\"a\u00E7\u0131kl\u0131k\", \"span\") nor a "
@@ -746,6 +762,19 @@ bool SectionReader::ReadRow(InputRecord &record) {
     record.hasNumbers = true;
     record.kind = RecordKind::Section;
     return true;
+}
+
+const SectionReader::KnownLocation &SectionReader::LocationOf(const std::string &cell) {
+    for (const KnownLocation &known : locations_)
+        if (!known.text.empty() && known.text == cell)
+            return known;
+    KnownLocation &known = locations_[nextLocation_];
+    nextLocation_ = (nextLocation_ + 1) % locations_.size();
+    known.text = cell;
+    known.read = ParseLocation(cell, known.location);
+    known.side = known.read && known.location == Location::Support ? SupportSideOf(cell)
+                                                                   : SupportSide::Unstated;
+    return known;
 }
 
 // Until the file's decimal mark is known, the first of a row's numbers that

@@ -185,6 +185,7 @@ class SectionReader {
     // One byte of a line read: kept up to one beyond the limit, and
     // followed by a table's quoting whether kept or not.
     void Keep(std::string &line, char ch);
+    void Keep(std::string &line, const char *bytes, std::size_t count);
     bool ReadUtf16Line(std::string &line);
     int RawByte();
     bool NextLine(std::string &line, std::uint64_t &number);
@@ -231,6 +232,16 @@ class SectionReader {
     // Text in UTF-16 with its byte-order mark: 0 none, else little or big end first.
     enum class Utf16 : unsigned char { None, LittleEndian, BigEndian } utf16_ = Utf16::None;
     int pendingUnit_ = -1; // a UTF-16 unit read ahead (-1: none)
+    // The location cells read lately, as read: a table repeats a few.
+    struct KnownLocation {
+        std::string text;
+        bool read = false;
+        Location location = Location::Span;
+        SupportSide side = SupportSide::Unstated;
+    };
+    const KnownLocation &LocationOf(const std::string &cell);
+    std::array<KnownLocation, 4> locations_;
+    std::size_t nextLocation_ = 0;
 };
 
 // A value as the user gave it: the number as read and the unit its

@@ -10,22 +10,27 @@ namespace kesit {
 
 namespace {
 
-// The buffer writers share, one at a time (the program writes on one
-// thread), and whether one holds it.
-std::string &SharedBuffer() {
-    static std::string buffer;
-    return buffer;
+// The buffers writers share (the program writes on one thread): one for a
+// record's writer and more for the writers made while it writes (the text
+// of an object kept for later records), each taken by one writer at a time
+// and keeping its size, so that no writer fills a new buffer with zeros.
+constexpr int kSharedBuffers = 4;
+std::string &SharedBuffer(int which) {
+    static std::string buffers[kSharedBuffers];
+    return buffers[which];
 }
-bool sharedBufferTaken = false;
+unsigned sharedBuffersTaken = 0; // a bit per buffer
 
 } // namespace
 
 JsonWriter::JsonWriter(std::string &out) : out_(out), buffer_(&own_) {
-    if (!sharedBufferTaken) {
-        sharedBufferTaken = true;
-        shared_ = true;
-        buffer_ = &SharedBuffer();
-    }
+    for (int which = 0; which < kSharedBuffers; ++which)
+        if (!(sharedBuffersTaken & (1u << which))) {
+            sharedBuffersTaken |= 1u << which;
+            shared_ = which;
+            buffer_ = &SharedBuffer(which);
+            break;
+        }
     // Room for a whole record with its checks, so that it seldom grows.
     if (buffer_->size() < 4096)
         buffer_->resize(4096);
@@ -33,8 +38,8 @@ JsonWriter::JsonWriter(std::string &out) : out_(out), buffer_(&own_) {
 
 JsonWriter::~JsonWriter() {
     out_.append(buffer_->data(), used_);
-    if (shared_)
-        sharedBufferTaken = false;
+    if (shared_ >= 0)
+        sharedBuffersTaken &= ~(1u << shared_);
 }
 
 void JsonWriter::Grow(std::size_t bytes) { buffer_->resize(2 * (used_ + bytes)); }
@@ -166,7 +171,10 @@ class RecentNumbers {
     }
 
   private:
-    static constexpr int kBits = 11;
+    // 8,192 texts (400 kB): a table of beams meets its materials' ratios and
+    // strengths again further apart than 2,048 held, which missed two fifths
+    // more often.
+    static constexpr int kBits = 13;
     struct Entry {
         std::uint64_t bits = 0;
         char text[32] = {};      // the longest shortest double has 24 characters

@@ -31,6 +31,17 @@ class JsonWriter {
     void EndArray() { Close(']'); }
 
     // Inside an object: the next value's key, which needs no escape.
+    // A literal's length is known where it is written: its copy is a few
+    // moves rather than a call.
+    template <std::size_t N> void Key(const char (&key)[N]) {
+        Separate();
+        char *at = Room(N + 2);
+        at[0] = '"';
+        std::memcpy(at + 1, key, N - 1);
+        at[N] = '"';
+        at[N + 1] = ':';
+        afterKey_ = true;
+    }
     void Key(std::string_view key) {
         Separate();
         char *at = Room(key.size() + 3);
@@ -101,12 +112,12 @@ class JsonWriter {
 
     std::string &out_;
     // Where the text is written, then appended to out_: a buffer shared by
-    // every writer in turn, which keeps its size (a string made longer is
+    // the writers in turn, which keeps its size (a string made longer is
     // filled with zeros first, which cost as much as the record), or, for a
-    // writer made while another writes, a buffer of its own.
+    // writer made while all of them are taken, a buffer of its own.
     std::string own_;
     std::string *buffer_;
-    bool shared_ = false;
+    int shared_ = -1;      // which shared buffer, or -1 for own_
     std::size_t used_ = 0; // bytes of the buffer that hold text
     int depth_ = 0;
     bool first_[kMaxDepth + 1] = {true};

@@ -14,6 +14,7 @@ namespace {
 void Number(JsonWriter &w, double value) { w.Number(value); }
 
 void Key(JsonWriter &w, std::string_view key) { w.Key(key); }
+template <std::size_t N> void Key(JsonWriter &w, const char (&key)[N]) { w.Key(key); }
 
 // The program's own texts are UTF-8 already; a beam's name from a file may
 // not be. Its names ("results", "t_flange") need no escape at all.
@@ -75,7 +76,8 @@ void ArrangementObject(JsonWriter &w, const BarArrangement &bars) {
 }
 
 // A number that a check has only with bars to check.
-void Checked(JsonWriter &w, std::string_view key, bool known, double value) {
+template <std::size_t N>
+void Checked(JsonWriter &w, const char (&key)[N], bool known, double value) {
     Key(w, key);
     if (known)
         Number(w, value);
@@ -120,11 +122,13 @@ void CheckObject(JsonWriter &w, const PassCheck &c) {
 }
 
 // A value the shear design gives only when it designs stirrups.
-void Designed(JsonWriter &w, std::string_view key, const ShearDesign &s, double value) {
+template <std::size_t N>
+void Designed(JsonWriter &w, const char (&key)[N], const ShearDesign &s, double value) {
     Checked(w, key, s.designed, value);
 }
 
 void ShearDesignObject(JsonWriter &w, const ShearDesign &s);
+void ShearDesignFields(JsonWriter &w, const ShearDesign &s);
 
 void ShearObject(JsonWriter &w, const SectionResult &result) {
     Key(w, "shear");
@@ -135,7 +139,9 @@ void ShearObject(JsonWriter &w, const SectionResult &result) {
     ShearDesignObject(w, result.shear);
 }
 
-void ShearDesignObject(JsonWriter &w, const ShearDesign &s) {
+void ShearDesignObject(JsonWriter &w, const ShearDesign &s) { ShearDesignFields(w, s); }
+
+void ShearDesignFields(JsonWriter &w, const ShearDesign &s) {
     w.StartObject();
     Key(w, "input");
     w.StartObject();

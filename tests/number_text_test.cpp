@@ -1,9 +1,9 @@
-// The portable number seam against the standard library's, on this build
-// where both exist: the text of millions of doubles (random bit patterns,
-// ties, powers of two, integers around 2^53 and up to 1e23, subnormals) in
-// the shortest, fixed and scientific forms, and the reading of texts back
-// (long ones, out of range, malformed). Any difference is a byte the
-// WebAssembly or another build would write differently.
+// The portable number seam, and the program's own shortest text, against the
+// standard library's, on this build where both exist: the text of millions
+// of doubles (random bit patterns, ties, powers of two, integers around 2^53
+// and up to 1e23, subnormals) in the shortest, fixed and scientific forms, and the reading of texts
+// back (long ones, out of range, malformed). Any difference is a byte the WebAssembly or another
+// build would write differently.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -28,6 +28,13 @@ std::string Standard(double value, int form, int precision) {
         r = std::to_chars(buffer, buffer + sizeof buffer, value,
                           form == 1 ? std::chars_format::fixed : std::chars_format::scientific,
                           precision);
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : "<error>";
+}
+
+// The program's own shortest text, which takes a short way for most values.
+std::string Program(double value) {
+    char buffer[512];
+    const std::to_chars_result r = kesit::ToChars(buffer, buffer + sizeof buffer, value);
     return r.ec == std::errc() ? std::string(buffer, r.ptr) : "<error>";
 }
 
@@ -105,6 +112,9 @@ TEST(NumberText, WritesAsTheStandardLibrary) {
                 ADD_FAILURE() << "form " << form.form << "." << form.precision << " of "
                               << Standard(value, 2, 17) << ": standard " << standard
                               << ", portable " << portable;
+            if (form.form == 0 && standard != Program(value) && ++mismatches <= 10)
+                ADD_FAILURE() << Standard(value, 2, 17) << ": standard " << standard
+                              << ", program's " << Program(value);
         }
     }
     EXPECT_EQ(mismatches, 0) << "of " << values.size() << " values";
