@@ -121,6 +121,7 @@ struct BeamResult {
     // where the span has no shear forces (or no row), designed for the
     // larger end's Vdy.
     bool hasMiddleStirrups = false;
+    std::uint64_t middleLine = 0; // the row whose design it is
     ShearDesign middle;
     bool hasContinuity = false; // both supports' bars known
     Continuity continuity;

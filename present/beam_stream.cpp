@@ -307,8 +307,10 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
         const ShearDesign &s = row->result.shear;
         const auto density = [](const ShearDesign &d) { return d.Asw / d.sMiddle; };
         if (!beam.hasMiddleStirrups ||
-            (beam.middle.designed && (!s.designed || density(s) > density(beam.middle))))
+            (beam.middle.designed && (!s.designed || density(s) > density(beam.middle)))) {
             beam.middle = s;
+            beam.middleLine = row->line;
+        }
         beam.hasMiddleStirrups = true;
     }
     // The beam holds only where every section of it does: the bending and

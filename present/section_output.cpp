@@ -863,10 +863,25 @@ void WriteBeamJson(std::string &out, const BeamResult &beam) {
         w.Null();
     }
     Key(w, "middle_stirrups");
-    if (beam.hasCapacity && beam.hasMiddleStirrups)
-        ShearDesignObject(w, beam.middle);
-    else
+    if (beam.hasCapacity && beam.hasMiddleStirrups) {
+        // The design itself is in that row's record.
+        const ShearDesign &s = beam.middle;
+        w.StartObject();
+        Key(w, "line");
+        w.Integer(static_cast<std::int64_t>(beam.middleLine));
+        Key(w, "stirrup");
+        w.Integer(s.stirrup);
+        Key(w, "legs");
+        w.Integer(s.legs);
+        Key(w, "s_middle");
+        if (s.designed)
+            w.Integer(s.sMiddle);
+        else
+            w.Null();
+        w.EndObject();
+    } else {
         w.Null();
+    }
     Key(w, "ok");
     w.Bool(beam.ok);
     WarningList(w, beam.warnings);

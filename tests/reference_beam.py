@@ -320,17 +320,19 @@ def beam(name, rows, records, layout):
     # Between the zones: the densest of the supports' stirrups (designed
     # for Ve) and the span's own.
     middle = None
-    for rec in records:
+    for row, rec in zip(rows, records):
         s = rec.get("shear") if rec is not None and rec.get("status") == "results" else None
         if s is None:
             continue
 
         def density(d):
             return float("inf") if d["s_middle"] == 0 else d["Asw"] / d["s_middle"]
-        if middle is None or (middle["s_middle"] is not None and
-                              (s["s_middle"] is None or density(s) > density(middle))):
-            middle = s
-    out["middle_stirrups"] = middle
+        if middle is None or (middle[1]["s_middle"] is not None and
+                              (s["s_middle"] is None or density(s) > density(middle[1]))):
+            middle = (row["line"], s)
+    out["middle_stirrups"] = middle and {"line": middle[0], "stirrup": middle[1]["stirrup"],
+                                         "legs": middle[1]["legs"],
+                                         "s_middle": middle[1]["s_middle"]}
     # The beam holds only where every row of it holds: each check of its
     # bars, the clear cover where bars were checked, its stirrups; a row
     # with nothing checked does not.
