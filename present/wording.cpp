@@ -232,7 +232,8 @@ constexpr std::array<std::array<std::string_view, kPhrases>, kLanguages> kPhrase
         "the zones do not count the concrete, Vc = 0",
         "the zones count the concrete",
         "stirrups of the confinement zone",
-        "Continuous bars (the whole length, at least two bars and Ø12)",
+        "Continuous bars (the whole length: at least 2Ø12, on top at least a quarter of the "
+        "larger support's top bars)",
         "designed and checked again",
     }},
     {{
@@ -262,7 +263,8 @@ constexpr std::array<std::array<std::string_view, kPhrases>, kLanguages> kPhrase
         "sarılma bölgelerinde Vc = 0",
         "sarılma bölgelerinde beton katkısı alınır",
         "sarılma bölgesi etriyesi",
-        "Sürekli donatı (kiriş boyunca, en az iki çubuk ve Ø12)",
+        "Sürekli donatı (kiriş boyunca: en az 2Ø12, üstte büyük mesnet üst donatısının en az "
+        "dörtte biri)",
         "yeniden tasarlandı ve denetlendi",
     }},
 }};
