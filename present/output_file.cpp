@@ -62,28 +62,6 @@ void Unregister(const std::string &path) {
             slot.used = 0;
 }
 
-// Holds back the signals that remove temporary files while one is being
-// made and registered: between the two, a signal would leave it behind.
-class SignalsHeld {
-  public:
-#if defined(_WIN32)
-    SignalsHeld() {}
-#else
-    SignalsHeld() {
-        sigset_t set;
-        sigemptyset(&set);
-        sigaddset(&set, SIGINT);
-        sigaddset(&set, SIGTERM);
-        sigaddset(&set, SIGHUP);
-        sigprocmask(SIG_BLOCK, &set, &saved_);
-    }
-    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-
-  private:
-    sigset_t saved_;
-#endif
-};
-
 void RemovePendingAndDie(int signal) {
     for (Pending &slot : pending)
         if (slot.used) {
@@ -444,5 +422,17 @@ void RemoveOutputsOnSignals() {
         if (std::signal(signal, RemovePendingAndDie) == SIG_IGN)
             std::signal(signal, SIG_IGN);
 }
+
+#if !defined(_WIN32)
+SignalsHeld::SignalsHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
+    sigprocmask(SIG_BLOCK, &set, &saved_);
+}
+SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+#endif
 
 } // namespace kesit

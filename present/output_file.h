@@ -8,6 +8,7 @@
 // A reader of the target therefore sees the old file or the new one, never
 // a fragment.
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -77,5 +78,23 @@ bool IsSameFile(const std::string &input, std::FILE *output);
 // dies of the signal as it would have. A signal the caller ignores stays
 // ignored. For a program's main().
 void RemoveOutputsOnSignals();
+
+// Holds back the signals that remove temporary files while a file is
+// being made and registered, or while a library makes a scratch file it
+// removes at once: between the two, a signal would leave it behind.
+class SignalsHeld {
+  public:
+#if defined(_WIN32)
+    SignalsHeld() {}
+#else
+    SignalsHeld();
+    ~SignalsHeld();
+    SignalsHeld(const SignalsHeld &) = delete;
+    SignalsHeld &operator=(const SignalsHeld &) = delete;
+
+  private:
+    sigset_t saved_;
+#endif
+};
 
 } // namespace kesit

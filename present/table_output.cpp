@@ -84,6 +84,9 @@ class Workbook final : public TableOutput {
         // The sheet's rows wait in a scratch file beside the output, on the
         // disk the user chose, not in a /tmp that may be memory.
         options.tmpdir = folder_.data();
+        // The sheet's scratch file is made and removed at once: a signal in
+        // between would leave it in the user's folder.
+        const SignalsHeld held;
         workbook_ = workbook_new_opt(path.c_str(), &options);
         if (workbook_) {
             sheet_ = workbook_add_worksheet(workbook_, nullptr);
@@ -163,7 +166,12 @@ class Workbook final : public TableOutput {
             error = "cannot write the workbook " + shown_;
             return false;
         }
-        const lxw_error result = workbook_close(workbook_);
+        // Assembling the package makes and removes a scratch file per part.
+        lxw_error result;
+        {
+            const SignalsHeld held;
+            result = workbook_close(workbook_);
+        }
         workbook_ = nullptr;
         if (result != LXW_NO_ERROR) {
             error = "cannot write the workbook " + shown_ + ": " + lxw_strerror(result);
