@@ -554,7 +554,9 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
             },
             [](TableRow &, const BeamResult &, const BeamRows &) {},
             [&table](TableRow &row) {
-                table->Write(row.line, row.cells);
+                // A beam has no row of its own in a table.
+                if (!row.cells.empty())
+                    table->Write(row.line, row.cells);
                 return true;
             });
     };

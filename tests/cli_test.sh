@@ -191,17 +191,15 @@ case $out in *'"ok":true'*) ;; *) check "the same beam with sections that hold" 
 # supports' stirrups and the Ve column from the beam's capacity shear, as
 # JSON gives them, without capacity_shear_not_given; a row of no beam that
 # stands between them keeps its place. Without ln the supports keep their
-# own design and say so.
-between=$(printf '%s
-' "$beam" | sed '3a K9;açıklık;250;3650;4;30;60;900;400;0;0;0;0;')
+# own design and say so. A beam has no row of its own in a table: the row
+# after it follows at once.
+between=$(printf '%s\n' "$beam" | sed '3a K9;açıklık;250;3650;4;30;60;900;400;0;0;0;0;' |
+    sed '$a K10;açıklık;250;3650;4;30;60;900;400;0;0;0;0;')
 for case in with_ln without_ln; do
     rows=$between
-    [ $case = without_ln ] && rows=$(printf '%s
-' "$between" | sed 's/;6;540$/;6;/')
-    table=$(printf '%s
-' "$rows" | "$calc" --detail)
-    json=$(printf '%s
-' "$rows" | "$calc" --format json)
+    [ $case = without_ln ] && rows=$(printf '%s\n' "$between" | sed 's/;6;540$/;6;/')
+    table=$(printf '%s\n' "$rows" | "$calc" --detail)
+    json=$(printf '%s\n' "$rows" | "$calc" --format json)
     said=$(python3 - "$case" "$table" "$json" <<'PY'
 import json, sys
 case, table, answers = sys.argv[1], sys.argv[2].splitlines(), sys.argv[3].splitlines()
@@ -211,7 +209,7 @@ records = [json.loads(a) for a in answers]
 beam = next(r for r in records if "beam" in r)
 sections = [r for r in records if "beam" not in r]
 problems = []
-if [r[0] for r in rows] != ["K1", "K1", "K9", "K1"]:
+if [r[0] for r in rows] != ["K1", "K1", "K9", "K1", "K10"]:
     problems.append("rows out of order: %s" % [r[0] for r in rows])
 for row, record in zip(rows, sections):
     cell = dict(zip(head, row))
