@@ -243,7 +243,15 @@ def generated_inputs(work, count, sheets):
     with open(table, encoding="utf-8") as f, open(small, "w", encoding="utf-8") as out:
         for _ in range(sheets + 1):
             out.write(f.readline())
-    return plain, table, small
+    # Beams: rows of a name and its locations, worked out together.
+    beams = os.path.join(work, "generated_beams.csv")
+    subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "gen_beams.py"),
+                    str(count // 5), "3"], stdout=open(beams, "w"), check=True)
+    small_beams = os.path.join(work, "generated_beam_sheet.csv")
+    with open(beams, encoding="utf-8") as f, open(small_beams, "w", encoding="utf-8") as out:
+        for _ in range(sheets // 4 + 1):
+            out.write(f.readline())
+    return plain, table, small, beams, small_beams
 
 
 def main():
@@ -265,11 +273,12 @@ def main():
                        os.path.join(ROOT, "fuzz", "corpus", "workbook")]:
             fixtures += sorted(os.path.join(folder, name) for name in os.listdir(folder)
                                if not name.endswith(".expected"))
-        plain, table, small = generated_inputs(work, args.count, args.sheets)
+        plain, table, small, beams, small_beams = generated_inputs(work, args.count,
+                                                                   args.sheets)
 
         compare_arguments(cmp, tools)
         compare_calc(cmp, tools, fixtures, TEXT_OPTIONS, "fixture")
-        compare_calc(cmp, tools, [plain, table], TEXT_OPTIONS[:5], "generated")
+        compare_calc(cmp, tools, [plain, table, beams], TEXT_OPTIONS[:5], "generated")
         book_options = [[], ["--detail"], ["--detail", "--location", "support"]]
         compare_workbooks(cmp, tools, [f for f in fixtures if not f.endswith(".txt")] + [small],
                           book_options)
@@ -280,7 +289,8 @@ def main():
                                     os.path.join(data, "spreadsheets/metric_units.csv"),
                                     os.path.join(ROOT,
                                                  "fuzz/corpus/workbook/notes_and_number_head.xlsx"),
-                                    small])
+                                    os.path.join(data, "spreadsheets/beam.csv"),
+                                    small, small_beams])
 
         total = 0
         for kind, count in cmp.counts.items():
