@@ -11,52 +11,14 @@ namespace kesit {
 
 namespace {
 
-// A layer of more bars than this is no arrangement an engineer would draw;
-// it also keeps the counts ints for moments no beam carries.
-constexpr double kMostBarsInALayer = 1e6;
-// Es * eps_cu in t/cm2, as the method takes it (Es = 2000 t/cm2, eps_cu =
-// 0.003): the steel stress is 6 times the strain ratio.
-constexpr double kSteelStressFactor = 6;
-constexpr double kConcreteStrain = 0.003;
 // The command line admits diameters of 6 to 50 mm, each once.
 constexpr std::size_t kMostDiameters = 45;
-
-// Three times the clear spacing between bars, mm: the spacing is at least
-// one diameter, 25 mm and 4/3 of the largest aggregate (TS500). Tripled so
-// that whole millimetres compare exactly.
-int TripleSpacing(int diameter, int aggregate) {
-    return std::max({3 * diameter, 75, 4 * aggregate});
-}
-
-// Width for the bars inside the stirrups, mm.
-double InsideWidth(double Bw, const BarLayout &layout) {
-    return 10 * Bw - 2 * (layout.clearCover + layout.stirrup);
-}
-
-// n bars and the n - 1 clear spacings between them within the inside
-// width, all tripled: 3 n d + (n - 1) * 3 s <= 3 b_in.
-bool FitsInALayer(double n, int diameter, double inside, int tripleSpacing) {
-    return 3 * n * diameter + (n - 1) * tripleSpacing <= 3 * inside;
-}
-
-// The order arrangements are offered in: fewer layers, then less steel,
-// then fewer bars. n * d^2 is exact in integers, so equal areas compare
-// equal whatever the rounding of pi.
-bool Before(const BarArrangement &a, const BarArrangement &b) {
-    if (a.Layers() != b.Layers())
-        return a.Layers() < b.Layers();
-    const long long ka = static_cast<long long>(a.count) * a.diameter * a.diameter;
-    const long long kb = static_cast<long long>(b.count) * b.diameter * b.diameter;
-    return ka != kb ? ka < kb : a.count < b.count;
-}
 
 // The arrangements of a face in the order they are offered.
 struct Candidates {
     std::array<BarArrangement, kMostDiameters> list;
     int count = 0;
 };
-
-bool Arrange(double area, int diameter, int most, const BarLayout &layout, BarArrangement &out);
 
 // The most bars of each diameter of the options in one layer of this web,
 // worked out once for both faces.
@@ -114,206 +76,29 @@ void Arrangements(double provide, const LayerCapacity &capacity, const DetailOpt
                 options.diameters[static_cast<std::size_t>(smallest)])
                 smallest = i;
         BarArrangement two;
-        if (Arrange(0, options.diameters[static_cast<std::size_t>(smallest)],
-                    capacity.most[static_cast<std::size_t>(smallest)], options.layout, two) &&
+        if (ArrangeBarsWithin(0, options.diameters[static_cast<std::size_t>(smallest)],
+                              capacity.most[static_cast<std::size_t>(smallest)], options.layout,
+                              two) &&
             two.Layers() == 1)
             out.list[static_cast<std::size_t>(out.count++)] = two;
         return;
     }
     for (int i = 0; i < capacity.count; ++i) {
         BarArrangement arrangement;
-        if (!Arrange(provide, options.diameters[static_cast<std::size_t>(i)],
-                     capacity.most[static_cast<std::size_t>(i)], options.layout, arrangement))
+        if (!ArrangeBarsWithin(provide, options.diameters[static_cast<std::size_t>(i)],
+                               capacity.most[static_cast<std::size_t>(i)], options.layout,
+                               arrangement))
             continue;
         // Kept in order as they come: after every one it does not precede.
         int at = out.count++;
-        for (; at > 0 && Before(arrangement, out.list[static_cast<std::size_t>(at - 1)]); --at)
+        for (; at > 0 && ArrangedBefore(arrangement, out.list[static_cast<std::size_t>(at - 1)]);
+             --at)
             out.list[static_cast<std::size_t>(at)] = out.list[static_cast<std::size_t>(at - 1)];
         out.list[static_cast<std::size_t>(at)] = arrangement;
     }
 }
 
-// The force balance of a section at a neutral-axis depth c: concrete and
-// compression steel against the tension steel. No concrete is taken out
-// where the compression bars are, as in the design.
-struct Balance {
-    const CheckedSection &s;
-    double As, d, AsPrime, dPrime;
-
-    double Stress(double strainRatio) const {
-        const double stress = kSteelStressFactor * strainRatio;
-        return std::min(std::max(stress, -s.fyd), s.fyd);
-    }
-    // The stress block's force and the depth of its centroid.
-    void Concrete(double c, double &force, double &centroid) const {
-        const double a = s.K1 * c;
-        if (!s.tee || a <= s.Dt) {
-            force = 0.85 * s.fcd * (s.tee ? s.Bt : s.Bw) * a;
-            centroid = a / 2;
-            return;
-        }
-        const double flange = s.Bt * s.Dt;
-        const double web = s.Bw * (a - s.Dt);
-        force = 0.85 * s.fcd * (flange + web);
-        centroid = (flange * (s.Dt / 2) + web * (s.Dt + (a - s.Dt) / 2)) / (flange + web);
-    }
-    double CompressionSteel(double c) const { return AsPrime * Stress((c - dPrime) / c); }
-    double TensionSteel(double c) const { return As * Stress((d - c) / c); }
-    // Compression minus tension: rises with c.
-    double Residual(double c) const {
-        double force, centroid;
-        Concrete(c, force, centroid);
-        return force + CompressionSteel(c) - TensionSteel(c);
-    }
-
-    // The neutral axis where the forces balance. Within the depths between
-    // the points where a steel yields or the stress block leaves the
-    // flange, the balance times c is a quadratic in c; the right interval
-    // is found by the sign of the balance at those points, and the root of
-    // its quadratic taken in the form that loses no digits.
-    // Which stresses are capped at a depth c, and whether the stress block
-    // has left the flange: within one such regime, the balance times c is a
-    // quadratic in c.
-    struct Regime {
-        bool web;        // a T's stress block below the flange
-        int compression; // the compression steel: -1 at -fyd, 0 elastic, 1 at fyd
-        int tension;     // the tension steel likewise
-        bool operator==(const Regime &o) const {
-            return web == o.web && compression == o.compression && tension == o.tension;
-        }
-    };
-    static int Capped(double stress, double fyd) {
-        return stress >= fyd ? 1 : stress <= -fyd ? -1 : 0;
-    }
-    Regime RegimeAt(double c) const {
-        return {s.tee && s.K1 * c > s.Dt, Capped(kSteelStressFactor * (c - dPrime) / c, s.fyd),
-                Capped(kSteelStressFactor * (d - c) / c, s.fyd)};
-    }
-    // The positive root of the regime's B c^2 + A c + E = 0, in the form that
-    // loses no digits.
-    double Root(const Regime &r) const {
-        double B = 0, A = 0, E = 0;
-        if (!r.web) {
-            B += 0.85 * s.fcd * (s.tee ? s.Bt : s.Bw) * s.K1;
-        } else {
-            A += 0.85 * s.fcd * (s.Bt - s.Bw) * s.Dt;
-            B += 0.85 * s.fcd * s.Bw * s.K1;
-        }
-        if (r.compression != 0) {
-            A += r.compression * AsPrime * s.fyd;
-        } else {
-            A += kSteelStressFactor * AsPrime;
-            E -= kSteelStressFactor * AsPrime * dPrime;
-        }
-        if (r.tension != 0) {
-            A -= r.tension * As * s.fyd;
-        } else {
-            A += kSteelStressFactor * As;
-            E -= kSteelStressFactor * As * d;
-        }
-        const double root = std::sqrt(A * A - 4 * B * E);
-        const double q = -0.5 * (A + std::copysign(root, A));
-        return A >= 0 ? (q != 0 ? E / q : 0) : q / B;
-    }
-
-    // The neutral axis where the forces balance. The balance rises with c,
-    // so a root of one regime's quadratic that lies in that regime is the
-    // root: the regime of a first estimate (the tension steel yielding
-    // against the stress block alone) is tried, then the regime of its
-    // root; otherwise the right interval is found by the sign of the
-    // balance at the depths where a steel yields or the stress block leaves
-    // the flange.
-    double NeutralAxis() const {
-        Regime regime = RegimeAt(As * s.fyd / (0.85 * s.fcd * (s.tee ? s.Bt : s.Bw) * s.K1));
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            const double c = Root(regime);
-            if (!(c > 0 && std::isfinite(c)))
-                break;
-            const Regime found = RegimeAt(c);
-            if (found == regime)
-                return c;
-            regime = found;
-        }
-        // At most five depths, kept in increasing order as they come.
-        double points[5];
-        int count = 0;
-        const auto add = [&](double point) {
-            if (!(point > 0 && std::isfinite(point)))
-                return;
-            int at = count++;
-            for (; at > 0 && points[at - 1] > point; --at)
-                points[at] = points[at - 1];
-            points[at] = point;
-        };
-        add(kSteelStressFactor * d / (kSteelStressFactor + s.fyd));
-        add(kSteelStressFactor * dPrime / (kSteelStressFactor + s.fyd));
-        if (s.fyd < kSteelStressFactor) {
-            add(kSteelStressFactor * d / (kSteelStressFactor - s.fyd));
-            add(kSteelStressFactor * dPrime / (kSteelStressFactor - s.fyd));
-        }
-        if (s.tee)
-            add(s.Dt / s.K1);
-        double low = 0, high = 0;
-        int i = 0;
-        for (; i < count; ++i) {
-            if (Residual(points[i]) >= 0)
-                break;
-            low = points[i];
-        }
-        high = i < count ? points[i] : 0;
-        // A depth inside the interval tells which stresses are capped there.
-        const double inside = i < count ? (low + high) / 2 : (low > 0 ? 2 * low : d);
-        double c = Root(RegimeAt(inside));
-        // Rounding must not carry the root out of its interval.
-        if (c < low)
-            c = low;
-        if (i < count && c > high)
-            c = high;
-        return c;
-    }
-};
-
 } // namespace
-
-PassCheck CheckBars(PassMoment moment, FaceSide tensionFace, double M,
-                    const BarArrangement *tension, const BarArrangement *compression,
-                    const CheckedSection &s) {
-    PassCheck check;
-    check.moment = moment;
-    check.tensionFace = tensionFace;
-    check.M = M;
-    if (compression) {
-        check.hasDPrime = true;
-        check.AsPrime = compression->area;
-        check.dPrime = compression->centroid;
-    }
-    if (!tension)
-        return check;
-    check.As = tension->area;
-    check.d = s.D - tension->centroid;
-    // Nothing to work out without a depth, or with materials that are not
-    // materials.
-    if (!(check.d > 0 && s.fcd > 0 && s.fyd > 0 && s.K1 > 0 && s.Bw > 0 && check.As > 0))
-        return check;
-    check.hasBars = true;
-    const Balance balance{s, check.As, check.d, check.AsPrime, check.dPrime};
-    check.c = balance.NeutralAxis();
-    double concrete, centroid;
-    balance.Concrete(check.c, concrete, centroid);
-    check.Mr = concrete * (check.d - centroid) +
-               balance.CompressionSteel(check.c) * (check.d - check.dPrime);
-    check.utilisation = M / check.Mr;
-    check.epsS = kConcreteStrain * (check.d - check.c) / check.c;
-    check.cLimit = 0.85 * kSteelStressFactor * check.d / (kSteelStressFactor + s.fyd);
-    check.rho = check.As / (s.Bw * check.d);
-    check.rhoPrime = check.AsPrime / (s.Bw * check.d);
-    check.capacityOk = check.Mr >= M;
-    check.rhoMinOk = s.hasRhoMin && check.rho >= s.rhoMin;
-    check.rhoMaxOk = check.rho <= kMaxTensionRatio;
-    check.ductilityOk = check.c <= check.cLimit;
-    check.ok = check.capacityOk && check.rhoMinOk && check.rhoMaxOk && check.ductilityOk;
-    return check;
-}
 
 namespace {
 
@@ -386,8 +171,6 @@ bool SameDetailOptions(const DetailOptions &a, const DetailOptions &b) {
            SameBits(a.leastArea[0], b.leastArea[0]) && SameBits(a.leastArea[1], b.leastArea[1]);
 }
 
-bool IsFlanged(const InputValues &in) { return in.Bt - in.Bw > 0 && in.Dt > 0; }
-
 bool ChecksHold(const Detail &detail) {
     for (int i = 0; i < detail.checkCount; ++i)
         if (!detail.checks[static_cast<std::size_t>(i)].ok)
@@ -409,31 +192,6 @@ bool LargestUtilisation(const Detail &detail, double &utilisation) {
 
 bool DesignedAsTee(const InputValues &in, Location location) {
     return location == Location::Span && IsFlanged(in);
-}
-
-FaceSide TensionFace(PassMoment moment, Location location) {
-    const bool bottom = (moment == PassMoment::Positive) == (location == Location::Span);
-    return bottom ? FaceSide::Bottom : FaceSide::Top;
-}
-
-double SupportBottomShare(SeismicClass dts) {
-    switch (dts) {
-    case SeismicClass::Dts3:
-    case SeismicClass::Dts3a:
-    case SeismicClass::Dts4:
-    case SeismicClass::Dts4a:
-        return 0.3;
-    default:
-        return 0.5;
-    }
-}
-
-std::vector<WarningCode> Warnings::List() const {
-    std::vector<WarningCode> codes;
-    for (int i = 0; i < kWarningCount; ++i)
-        if (bits_ & (1u << i))
-            codes.push_back(static_cast<WarningCode>(i));
-    return codes;
 }
 
 Warnings InputWarnings(const InputValues &in, Location location, const DetailOptions &options) {
@@ -474,96 +232,7 @@ Warnings InputWarnings(const InputValues &in, Location location, const DetailOpt
     return w;
 }
 
-double BarArea(int diameter) {
-    const double d = diameter / 10.0;
-    return kPi * d * d / 4;
-}
-
-double DesignTensileStrength(double FcdKgCm2) {
-    const double fcd = FcdKgCm2 * kMegapascalPerKgCm2;
-    const double fck = 1.5 * fcd; // gamma_mc = 1.5
-    return 0.35 * std::sqrt(fck) / 1.5;
-}
-
-bool MinimumSteelRatio(double FcdKgCm2, double FydKgCm2, double &rhoMin) {
-    if (!(FcdKgCm2 > 0 && FydKgCm2 > 0))
-        return false;
-    const double fctd = DesignTensileStrength(FcdKgCm2);
-    const double fyd = FydKgCm2 * kMegapascalPerKgCm2;
-    rhoMin = 0.8 * fctd / fyd;
-    return std::isfinite(rhoMin);
-}
-
-int MostBarsInALayer(int diameter, double Bw, const BarLayout &layout) {
-    if (diameter <= 0)
-        return 0;
-    const double inside = InsideWidth(Bw, layout);
-    const int spacing = TripleSpacing(diameter, layout.aggregate);
-    if (!FitsInALayer(1, diameter, inside, spacing))
-        return 0;
-    // n (3 d + 3 s) - 3 s <= 3 b_in; the quotient rounded, then settled
-    // on the exact test.
-    double most = std::floor((3 * inside + spacing) / (3.0 * diameter + spacing));
-    most = std::min(std::max(most, 1.0), kMostBarsInALayer);
-    while (most > 1 && !FitsInALayer(most, diameter, inside, spacing))
-        most -= 1;
-    while (most < kMostBarsInALayer && FitsInALayer(most + 1, diameter, inside, spacing))
-        most += 1;
-    return static_cast<int>(most);
-}
-
-bool ArrangeBars(double area, int diameter, double Bw, const BarLayout &layout,
-                 BarArrangement &out) {
-    return Arrange(area, diameter, MostBarsInALayer(diameter, Bw, layout), layout, out);
-}
-
 namespace {
-
-// As ArrangeBars, with the most bars of the diameter in one layer given.
-bool Arrange(double area, int diameter, int most, const BarLayout &layout, BarArrangement &out) {
-    if (diameter <= 0 || !(area >= 0))
-        return false;
-    const double bar = BarArea(diameter);
-    double n = std::ceil(area / bar);
-    if (n > 2 * kMostBarsInALayer)
-        return false;
-    if (n < 2)
-        n = 2;
-    // The quotient was rounded: settle on the least n whose area reaches
-    // the requirement.
-    while (!Reaches(n * bar, area))
-        n += 1;
-    while (n > 2 && Reaches((n - 1) * bar, area))
-        n -= 1;
-    if (most < 2)
-        return false;
-    const int count = static_cast<int>(n);
-    int first = count, second = 0;
-    if (count > most) {
-        // Two layers: at least two bars in the second, the rest in the first,
-        // which keeps at least as many.
-        second = std::max(2, count - most);
-        first = count - second;
-        if (!(first >= second && second >= 2))
-            return false;
-    }
-    out.count = count;
-    out.diameter = diameter;
-    out.area = n * bar;
-    out.firstLayer = first;
-    out.secondLayer = second;
-    // Centroid from the face: the first layer's bars sit inside the clear
-    // cover and the stirrup; the second one diameter plus a clear distance
-    // of at least one diameter and 25 mm above them.
-    const double y1 = layout.clearCover + layout.stirrup + diameter / 2.0;
-    if (second == 0) {
-        out.centroid = y1 / 10;
-    } else {
-        const double y2 = y1 + diameter + std::max(diameter, 25);
-        out.centroid = ((first * y1 + second * y2) / count) / 10;
-    }
-    return true;
-}
 
 // The face the positive pass stretches (span: bottom, support: top), and
 // the other.
