@@ -124,8 +124,7 @@ OutputKind KindOf(std::string_view path) {
 // A lone operand that reads as a number is one of the eleven, not a file.
 bool LooksLikeANumber(std::string_view operand) {
     const NumberReading reading = ReadSpreadsheetNumber(operand, DecimalMark::Either);
-    return reading.kind == NumberReading::Number ||
-           (reading.kind == NumberReading::NotANumber && reading.problem.rfind("could be", 0) == 0);
+    return reading.kind == NumberReading::Number || reading.reason == NumberReading::Ambiguous;
 }
 
 } // namespace

@@ -107,6 +107,7 @@ NumberReading ReadSpreadsheetNumber(std::string_view text, DecimalMark mark) {
         return reading;
     }
     reading.kind = NumberReading::NotANumber;
+    reading.reason = NumberReading::Unreadable;
     reading.problem = "is not a number";
 
     const std::size_t bodyStart = i;
@@ -153,6 +154,7 @@ NumberReading ReadSpreadsheetNumber(std::string_view text, DecimalMark mark) {
             std::string groupedWhole, groupedFraction;
             if (Interpret(body, 0, used, groupedWhole, groupedFraction)) {
                 Interpret(body, used, 0, whole, fraction);
+                reading.reason = NumberReading::Ambiguous;
                 reading.problem = "could be " + Shown(groupedWhole, groupedFraction) + " or " +
                                   Shown(whole, fraction) +
                                   "; give the file's decimal mark with --decimal-mark";
@@ -190,6 +192,7 @@ NumberReading ReadSpreadsheetNumber(std::string_view text, DecimalMark mark) {
                  : -static_cast<long>(zeros == std::string::npos ? fraction.size() : zeros)) +
             power;
         if (magnitude > 0) {
+            reading.reason = NumberReading::OutOfRange;
             reading.problem = "is beyond the range of numbers";
             return reading;
         }
@@ -199,6 +202,7 @@ NumberReading ReadSpreadsheetNumber(std::string_view text, DecimalMark mark) {
     }
     reading.kind = NumberReading::Number;
     reading.value = negative ? -value : value;
+    reading.reason = NumberReading::NoProblem;
     reading.problem.clear();
     return reading;
 }

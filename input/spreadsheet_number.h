@@ -25,7 +25,15 @@ struct NumberReading {
         NotANumber, // `problem` says why
     } kind = Empty;
     double value = 0;
-    std::string problem; // "is not a number", "could be 1175 or 1.175 ..."
+    // For NotANumber: why, as a code for the program and in words for the
+    // person ("is not a number", "could be 1175 or 1.175 ...").
+    enum Problem {
+        NoProblem,
+        Unreadable, // not a number at all
+        Ambiguous,  // a number, read two ways by the two decimal marks
+        OutOfRange, // beyond the range of a double
+    } reason = NoProblem;
+    std::string problem;
 };
 
 // Reads `text` with the file's decimal mark. A mark that separates groups

@@ -404,12 +404,6 @@ bool WantsDetail(const RunOptions &options) {
     return options.detail || options.format == OutputFormat::Json;
 }
 
-std::string CalculateSection(const std::string_view (&fields)[kFieldCount]) {
-    std::string text;
-    WritePlain(text, EvaluateSection(fields, {}));
-    return text;
-}
-
 void AppendAnswer(std::string &out, const SectionResult &result, const SectionSource &source,
                   const RunOptions &options) {
     if (options.format == OutputFormat::Json)

@@ -17,11 +17,6 @@
 
 namespace kesit {
 
-// The plain answer for one section from its eleven field texts in the
-// window's order (Fcd Fyd Cover Bw D Bt Dt Mg Mq Me Mw): "Ast;Asb",
-// "Datada Hata Var" or the fault's message with a period.
-std::string CalculateSection(const std::string_view (&fields)[kFieldCount]);
-
 // The answer for one section in the chosen output (plain, JSON or detail
 // block), from its eleven field texts, at the options' location.
 std::string AnswerFields(const std::string_view (&fields)[kFieldCount], const SectionSource &source,

@@ -348,6 +348,17 @@ TEST(SpreadsheetNumber, ReadOneWayOrRefused) {
     EXPECT_EQ(kesit::ReadSpreadsheetNumber("0," + std::string(400, '0') + "1", comma).value, 0);
     EXPECT_EQ(kesit::ReadSpreadsheetNumber("1.175", either).problem,
               "could be 1175 or 1.175; give the file's decimal mark with --decimal-mark");
+    // The reason as a code: what a caller decides on, never the words.
+    const struct {
+        const char *text;
+        kesit::NumberReading::Problem reason;
+    } reasons[] = {
+        {"1.175", kesit::NumberReading::Ambiguous}, {"1,175", kesit::NumberReading::Ambiguous},
+        {"abc", kesit::NumberReading::Unreadable},  {"1e999", kesit::NumberReading::OutOfRange},
+        {"3.5", kesit::NumberReading::NoProblem},
+    };
+    for (const auto &row : reasons)
+        EXPECT_EQ(kesit::ReadSpreadsheetNumber(row.text, either).reason, row.reason) << row.text;
 }
 
 // A text table read record by record: quoted fields over several lines (a
