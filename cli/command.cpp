@@ -6,10 +6,10 @@
 #include <string>
 
 #include "input/input_file.h"
-#include "input/options.h"
 #include "input/spreadsheet_number.h"
 #include "input/workbook.h"
 #include "kesit_version.h"
+#include "options/options.h"
 #include "present/output_file.h"
 #include "present/section_stream.h"
 #include "present/workbook_update.h"

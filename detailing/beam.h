@@ -107,10 +107,19 @@ struct Continuity {
     int raisedCount = 0;
 };
 
+// Rows of one beam that give different clear spans: no beam is worked out.
+struct ClearSpanConflict {
+    std::uint64_t line = 0;      // the row that disagrees
+    double ln = 0;               // its clear span, cm
+    std::uint64_t givenLine = 0; // the first row that gives one
+    double givenLn = 0;          // that row's, cm
+};
+
 // A beam: the rows that share a name, both supports and the span.
 struct BeamResult {
     std::string name;
-    std::string error; // rows that disagree: no beam is worked out
+    bool conflicting = false; // rows that disagree: no beam is worked out
+    ClearSpanConflict conflict;
     bool hasClearSpan = false;
     double ln = 0;            // cm
     bool hasCapacity = false; // the capacity shear was worked out

@@ -10,7 +10,7 @@
 
 #include "detailing/beam.h"
 #include "input/material_class.h"
-#include "input/section_result.h"
+#include "input/unit_conversion.h"
 
 namespace kesit {
 

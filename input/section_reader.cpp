@@ -141,11 +141,6 @@ std::string SectionReader::TitleAbove() const {
     return {};
 }
 
-SectionResult EvaluateRecord(const InputRecord &record, const EvaluationOptions &options) {
-    return record.hasNumbers ? EvaluateValues(record.numbers, options)
-                             : EvaluateSection(record.values, options);
-}
-
 std::string DelimiterName(char delimiter) {
     if (delimiter == '\t')
         return "tab";

@@ -267,7 +267,6 @@ EnteredRow RowAsEntered(const InputRecord &record, const SectionReader &reader);
 
 // Evaluates a record: its strictly read numbers when it has them, its
 // texts as the window reads a typed field otherwise.
-SectionResult EvaluateRecord(const InputRecord &record, const EvaluationOptions &options);
 
 // Splits a line without a header: fields at every `delimiter`, no quoting,
 // as kesit-calc has always read them. Returns the number of fields; the

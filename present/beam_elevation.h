@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "detailing/beam.h"
-#include "input/section_result.h"
 #include "present/numbers.h"
 #include "present/wording.h"
+#include "run/section_result.h"
 
 namespace kesit {
 

@@ -757,14 +757,21 @@ void WriteDetailSummary(std::string &out, const SectionResult &result, Language 
         out += "\u2022 " + std::string(WarningSentence(code, language)) + "\n";
 }
 
+std::string BeamErrorText(const BeamResult &beam) {
+    const ClearSpanConflict &c = beam.conflict;
+    return "error: line " + std::to_string(c.line) + " (" + beam.name + "): ln " + ValueText(c.ln) +
+           " cm disagrees with ln " + ValueText(c.givenLn) + " cm on line " +
+           std::to_string(c.givenLine) + " of the same beam";
+}
+
 void WriteBeamJson(std::string &out, const BeamResult &beam) {
     JsonWriter w(out);
     w.StartObject();
     Key(w, "beam");
     OutsideText(w, beam.name);
-    if (!beam.error.empty()) {
+    if (beam.conflicting) {
         Key(w, "error");
-        OutsideText(w, beam.error);
+        OutsideText(w, BeamErrorText(beam));
         w.EndObject();
         return;
     }
@@ -892,8 +899,8 @@ void WriteBeamDetailText(std::string &out, const BeamResult &beam, Language lang
     const DetailText t{language};
     const DetailWords &w = t.w;
     const std::string heading = std::string(w.beam) + " " + ValidUtf8(beam.name);
-    if (!beam.error.empty()) {
-        out += heading + ": " + ValidUtf8(beam.error) + "\n";
+    if (beam.conflicting) {
+        out += heading + ": " + ValidUtf8(BeamErrorText(beam)) + "\n";
         return;
     }
     out += heading + ": ln " + (beam.hasClearSpan ? t.Value(beam.ln) + " cm" : std::string("-")) +

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "detailing/beam.h"
-#include "input/section_result.h"
 #include "present/wording.h"
+#include "run/section_result.h"
 
 namespace kesit {
 
@@ -42,6 +42,8 @@ void WriteDetailSummary(std::string &out, const SectionResult &result, Language 
 
 // A beam's answer after its rows: one JSON object (no newline), or a block
 // for a person to read (ending with a newline).
+// Why a beam's rows form no beam: the rows that disagree and their values.
+std::string BeamErrorText(const BeamResult &beam);
 void WriteBeamJson(std::string &out, const BeamResult &beam);
 void WriteBeamDetailText(std::string &out, const BeamResult &beam,
                          Language language = Language::English);

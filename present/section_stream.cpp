@@ -10,12 +10,12 @@
 #include <memory>
 
 #include "calc/number_text.h"
-#include "present/beam_stream.h"
 #include "present/numbers.h"
 #include "present/output_file.h"
 #include "present/table_output.h"
 #include "present/wording.h"
 #include "present/workbook_update.h"
+#include "run/beam_stream.h"
 
 namespace kesit {
 
@@ -458,6 +458,16 @@ bool WriteFailed(std::FILE *out, const OutputTarget &target, std::FILE *messages
                  std::strerror(errno));
     return true;
 }
+
+} // namespace
+
+namespace {
+
+// A table's row as it waits for its beam: its line and cells.
+struct TableRow {
+    std::uint64_t line = 0;
+    std::vector<TableCell> cells;
+};
 
 } // namespace
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "input/options.h"
 #include "input/section_reader.h"
-#include "input/section_result.h"
+#include "options/options.h"
 #include "present/section_output.h"
+#include "run/section_result.h"
 
 namespace kesit {
 

@@ -12,7 +12,7 @@
 #include "detailing/beam.h"
 #include "detailing/detail.h"
 #include "detailing/shear.h"
-#include "input/section_result.h"
+#include "run/section_result.h"
 
 namespace kesit {
 

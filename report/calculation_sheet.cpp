@@ -24,6 +24,7 @@
 #include "present/numbers.h"
 #include "present/output_file.h"
 #include "present/section_geometry.h"
+#include "present/section_output.h"
 #include "present/wording.h"
 
 namespace kesit {
@@ -1354,9 +1355,9 @@ void Sheet::BeamPage(const SheetBeam &b) {
     if (beam.ends[0].present && beam.ends[1].present)
         subtitle += QStringLiteral(" ·%1%2 cm").arg(Q(w.zones).mid(1), Val(beam.zoneLength));
     const bool cut = Title(BeamWord() + QLatin1Char(' '), name, {}, subtitle);
-    if (!beam.error.empty()) {
-        Paragraph(kMargin, kContentWidth, QString::fromStdString(beam.error), SheetFont(9, true),
-                  kFailInk);
+    if (beam.conflicting) {
+        Paragraph(kMargin, kContentWidth, QString::fromStdString(BeamErrorText(beam)),
+                  SheetFont(9, true), kFailInk);
         y_ += 4;
     } else {
         Heading(Words(Phrase::BeamElevation), kElevationHeight);

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "detailing/beam.h"
-#include "input/options.h"
 #include "input/section_reader.h"
-#include "input/section_result.h"
+#include "options/options.h"
 #include "present/numbers.h"
+#include "run/section_result.h"
 
 namespace kesit {
 

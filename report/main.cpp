@@ -10,9 +10,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "input/options.h"
 #include "input/section_reader.h"
 #include "kesit_version.h"
+#include "options/options.h"
 #include "present/output_file.h"
 #include "report/calculation_sheet.h"
 #include "report/sheet_input.h"

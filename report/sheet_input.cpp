@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "input/input_file.h"
-#include "present/beam_stream.h"
+#include "run/beam_stream.h"
 
 namespace kesit {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <sys/types.h>
 
-#include "input/options.h"
+#include "options/options.h"
 #include "report/calculation_sheet.h"
 
 namespace kesit {

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "present/beam_stream.h"
 #include "present/section_stream.h"
+#include "present/wording.h"
+#include "run/beam_stream.h"
 
 namespace {
 
@@ -331,3 +332,39 @@ TEST(BeamStream, a_beam_whose_rows_lie_too_far_apart_is_closed_with_what_it_has)
 }
 
 } // namespace
+
+// A beam holds only where each of its rows does: the verdict it takes from
+// a row is the one the table's check column words, on sections that hold
+// and on sections that fail each way.
+TEST(Beam, a_rows_verdict_is_the_check_columns) {
+    struct Case {
+        const char *what;
+        double Bw, D, Mg, Vg;
+        int clearCover; // mm
+        bool detail;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"holds", 30, 60, 1000, 10, 25, true, true},
+        {"too much steel for the web (rho_max)", 25, 30, 6000, 0, 25, true, false},
+        {"shear beyond the section's limit", 30, 60, 1000, 200, 25, true, false},
+        {"clear cover below the least", 30, 60, 1000, 10, 20, true, false},
+        {"nothing checked without the detail", 30, 60, 1000, 10, 25, false, false},
+    };
+    for (const Case &c : cases) {
+        kesit::DetailOptions detailing;
+        detailing.layout.clearCover = c.clearCover;
+        kesit::ShearInput shear;
+        shear.Vg = c.Vg;
+        kesit::EvaluationOptions evaluation;
+        evaluation.detail = c.detail ? &detailing : nullptr;
+        evaluation.shear = c.Vg != 0 ? &shear : nullptr;
+        const double v[kesit::kFieldCount] = {170, 3650, 5, c.Bw, c.D, 0, 0, c.Mg, 0, 0, 0};
+        const kesit::SectionResult result = kesit::EvaluateValues(v, evaluation);
+        bool checked = false, wordsChecked = false;
+        const bool holds = kesit::SectionHolds(result, checked);
+        EXPECT_EQ(holds && checked, c.holds) << c.what;
+        EXPECT_EQ(holds, kesit::FailedChecks(result, wordsChecked).empty()) << c.what;
+        EXPECT_EQ(checked, wordsChecked) << c.what;
+    }
+}

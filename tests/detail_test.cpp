@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "input/section_result.h"
 #include "present/wording.h"
+#include "run/section_result.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "calc/design_state.h"
-#include "input/section_result.h"
 #include "present/wording.h"
+#include "run/section_result.h"
 
 namespace {
 

@@ -7,9 +7,10 @@
 
 #include "input/column_header.h"
 #include "input/csv_line.h"
-#include "input/options.h"
 #include "input/section_reader.h"
 #include "input/spreadsheet_number.h"
+#include "options/options.h"
+#include "run/section_result.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "input/material_class.h"
-#include "input/options.h"
 #include "input/section_reader.h"
+#include "options/options.h"
+#include "run/section_result.h"
 
 namespace {
 

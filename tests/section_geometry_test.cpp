@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "input/section_result.h"
 #include "present/section_geometry.h"
 #include "present/section_svg.h"
+#include "run/section_result.h"
 
 namespace {
 

@@ -22,10 +22,10 @@
 #include <string>
 #include <string_view>
 
-#include "input/section_result.h"
 #include "present/numbers.h"
 #include "present/wording.h"
 #include "report/calculation_sheet.h"
+#include "run/section_result.h"
 
 namespace {
 

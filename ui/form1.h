@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "input/section_result.h"
+#include "run/section_result.h"
 
 class QAction;
 class QFrame;

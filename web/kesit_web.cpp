@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "cli/command.h"
-#include "input/options.h"
-#include "input/section_result.h"
+#include "options/options.h"
 #include "present/numbers.h"
 #include "present/section_geometry.h"
 #include "present/section_output.h"
 #include "present/section_svg.h"
 #include "present/wording.h"
+#include "run/section_result.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// One section from its eleven field texts to its answer and, on request,
-// its detail: the one path every front end takes (the window, kesit-calc,
-// the report, the spreadsheet reader).
+// One section from its eleven field texts, or a row as read, to its answer
+// and, on request, its detail: the one path every front end takes (the
+// window, kesit-calc, the report, the page).
 
 #include <array>
 #include <string_view>
@@ -11,28 +11,11 @@
 #include "detailing/detail.h"
 #include "input/material_class.h"
 #include "input/section_fields.h"
+#include "input/section_reader.h"
+#include "input/unit_conversion.h"
+#include "options/options.h"
 
 namespace kesit {
-
-// How a field's value turns into the program's unit after it is read:
-// multiplied, then divided (1 MPa is 1 / 0.0980665 kg/cm2, 1 mm is 1 / 10
-// cm). The identity leaves the value as read, bit for bit.
-struct UnitConversion {
-    double multiply = 1;
-    double divide = 1;
-    bool IsIdentity() const { return multiply == 1 && divide == 1; }
-};
-using FieldConversions = std::array<UnitConversion, kFieldCount>;
-
-// How a field's text is read.
-enum class FieldReading {
-    // As the window takes a typed field: the key filter has turned each
-    // comma into a period before the field saw it. Lines and spreadsheets.
-    Typed,
-    // As the window reads the text it holds: a comma pasted into the field
-    // stays a comma, and stops the reader ("7,5" is 7).
-    Held,
-};
 
 enum class SectionStatus { Results, DataError, Fault };
 
@@ -87,5 +70,19 @@ SectionResult EvaluateSection(const std::string_view (&fields)[kFieldCount],
 // The same for values already read (a spreadsheet's, strictly), in the
 // units `options.conversions` says.
 SectionResult EvaluateValues(const double (&values)[kFieldCount], const EvaluationOptions &options);
+
+// Whether every check of a section holds: the bars' under each pass, the
+// least clear cover where bars were checked, and the stirrups. `checked`
+// says whether anything was checked at all (bars, or stirrups).
+bool SectionHolds(const SectionResult &result, bool &checked);
+
+// The same for a row as the reader gave it: its values already read (a
+// spreadsheet's, strictly) or its field texts.
+SectionResult EvaluateRecord(const InputRecord &record, const EvaluationOptions &options);
+
+// How the sections of a run are evaluated: with the detail or without, the
+// row's location or the options', in the units of the row's header.
+EvaluationOptions EvaluationFor(const RunOptions &options, bool detail,
+                                const FieldConversions *conversions, const InputRecord *record);
 
 } // namespace kesit

@@ -1,4 +1,4 @@
-#include "input/options.h"
+#include "options/options.h"
 
 #include <algorithm>
 #include <array>
@@ -295,26 +295,6 @@ void WrapHelp(std::string &out, std::string_view text, std::size_t start, std::s
 }
 
 } // namespace
-
-EvaluationOptions EvaluationFor(const RunOptions &options, bool detail,
-                                const FieldConversions *conversions, const InputRecord *record) {
-    EvaluationOptions evaluation;
-    evaluation.conversions = conversions;
-    evaluation.detail = detail ? &options.detailing : nullptr;
-    evaluation.location = record && record->hasLocation ? record->location : options.location;
-    if (record)
-        evaluation.materials = record->materials;
-    if (options.materials.concrete != ConcreteClass::None)
-        evaluation.materials.concrete = options.materials.concrete;
-    if (options.materials.steel != SteelClass::None)
-        evaluation.materials.steel = options.materials.steel;
-    evaluation.shear = record && record->hasShear ? &record->shear
-                       : options.hasShear         ? &options.shear
-                                                  : nullptr;
-    if (record)
-        evaluation.stirrup = record->stirrup;
-    return evaluation;
-}
 
 std::string MaterialOptionNote(const RunOptions &options, const HeaderLayout &layout) {
     std::string note;

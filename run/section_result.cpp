@@ -1,4 +1,4 @@
-#include "input/section_result.h"
+#include "run/section_result.h"
 
 #include <string>
 
@@ -122,6 +122,49 @@ SectionResult EvaluateSection(const std::string_view (&fields)[kFieldCount],
 SectionResult EvaluateValues(const double (&values)[kFieldCount],
                              const EvaluationOptions &options) {
     return EvaluateWith(options, [&](std::size_t i) { return values[i]; });
+}
+
+bool SectionHolds(const SectionResult &result, bool &checked) {
+    const bool results = result.status == SectionStatus::Results;
+    const Detail &d = result.detail;
+    bool holds = true;
+    checked = false;
+    if (results && d.hasFaces) {
+        holds = ChecksHold(d);
+        checked = d.checkCount > 0;
+    }
+    if (checked && result.warnings.Has(WarningCode::ClearCoverBelowMinimum))
+        holds = false;
+    if (results && result.hasShear) {
+        holds = holds && result.shear.ok;
+        checked = true;
+    }
+    return holds;
+}
+
+SectionResult EvaluateRecord(const InputRecord &record, const EvaluationOptions &options) {
+    return record.hasNumbers ? EvaluateValues(record.numbers, options)
+                             : EvaluateSection(record.values, options);
+}
+
+EvaluationOptions EvaluationFor(const RunOptions &options, bool detail,
+                                const FieldConversions *conversions, const InputRecord *record) {
+    EvaluationOptions evaluation;
+    evaluation.conversions = conversions;
+    evaluation.detail = detail ? &options.detailing : nullptr;
+    evaluation.location = record && record->hasLocation ? record->location : options.location;
+    if (record)
+        evaluation.materials = record->materials;
+    if (options.materials.concrete != ConcreteClass::None)
+        evaluation.materials.concrete = options.materials.concrete;
+    if (options.materials.steel != SteelClass::None)
+        evaluation.materials.steel = options.materials.steel;
+    evaluation.shear = record && record->hasShear ? &record->shear
+                       : options.hasShear         ? &options.shear
+                                                  : nullptr;
+    if (record)
+        evaluation.stirrup = record->stirrup;
+    return evaluation;
 }
 
 } // namespace kesit

@@ -20,18 +20,11 @@
 #include <vector>
 
 #include "detailing/beam.h"
-#include "input/options.h"
 #include "input/section_reader.h"
-#include "present/section_output.h"
-#include "present/table_output.h"
+#include "options/options.h"
+#include "run/section_result.h"
 
 namespace kesit {
-
-// A table's row as it waits its turn: its line and cells.
-struct TableRow {
-    std::uint64_t line = 0;
-    std::vector<TableCell> cells;
-};
 
 // A beam's row while its beam is open.
 struct BeamRow {

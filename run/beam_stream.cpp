@@ -1,10 +1,7 @@
-#include "present/beam_stream.h"
+#include "run/beam_stream.h"
 
 #include <algorithm>
 #include <cmath>
-
-#include "present/numbers.h"
-#include "present/wording.h"
 
 namespace kesit {
 
@@ -160,9 +157,6 @@ void CarryingBars(const BeamRow *span, const BeamRow &support, const RunOptions 
             return;
 }
 
-// "540" or "5.4": a value as the messages write it.
-std::string Shown(double value) { return ValueText(value); }
-
 } // namespace
 
 BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, BeamRow *right,
@@ -190,10 +184,8 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
         if (!spanGiven) {
             spanGiven = row;
         } else if (row->clearSpan != spanGiven->clearSpan) {
-            beam.error = "error: line " + std::to_string(row->line) + " (" + name + "): ln " +
-                         Shown(row->clearSpan) + " cm disagrees with ln " +
-                         Shown(spanGiven->clearSpan) + " cm on line " +
-                         std::to_string(spanGiven->line) + " of the same beam";
+            beam.conflicting = true;
+            beam.conflict = {row->line, row->clearSpan, spanGiven->line, spanGiven->clearSpan};
             return beam;
         }
     }
@@ -317,7 +309,7 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
     // shear checks of each row, not the capacity shear alone.
     for (const BeamRow *row : {left, span, right}) {
         bool checked = false;
-        if (row && (!FailedChecks(row->result, checked).empty() || !checked))
+        if (row && (!SectionHolds(row->result, checked) || !checked))
             beam.ok = false;
     }
     beam.ok = beam.ok && beam.warnings.Empty();
@@ -406,7 +398,7 @@ bool BeamGroups::Close(const std::string &name) {
     if (count >= 2 && (left || right)) {
         closed.designed = true;
         closed.beam = DesignBeam(name, left, span, right, options_);
-        refused_ = refused_ || !closed.beam.error.empty();
+        refused_ = refused_ || closed.beam.conflicting;
     }
     return closer_(closed);
 }

@@ -11,7 +11,6 @@
 
 #include "detailing/detail.h"
 #include "input/section_reader.h"
-#include "input/section_result.h"
 
 namespace kesit {
 
@@ -57,11 +56,6 @@ struct RunOptions {
     // method's units (which it computes in either way).
     bool siUnits = false;
 };
-
-// How the sections of a run are evaluated: with the detail or without, the
-// row's location or the options', in the units of the row's header.
-EvaluationOptions EvaluationFor(const RunOptions &options, bool detail,
-                                const FieldConversions *conversions, const InputRecord *record);
 
 enum class Option {
     Format,
