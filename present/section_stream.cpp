@@ -16,6 +16,7 @@
 #include "present/wording.h"
 #include "present/workbook_update.h"
 #include "run/beam_stream.h"
+#include "run/section_run.h"
 
 namespace kesit {
 
@@ -463,10 +464,12 @@ bool WriteFailed(std::FILE *out, const OutputTarget &target, std::FILE *messages
 
 namespace {
 
-// A table's row as it waits for its beam: its line and cells.
-struct TableRow {
+// kesit-calc's answer to a record as it waits its turn: a table's row (its
+// line and cells), or a text.
+struct CalcAnswer {
     std::uint64_t line = 0;
     std::vector<TableCell> cells;
+    std::string text;
 };
 
 } // namespace
@@ -504,14 +507,17 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
         table =
             std::make_unique<TableWriter>(*tableOutput, options, reader, !target.workbook.empty());
     };
-    InputRecord record, header;
+    const auto formatOf = [&] {
+        if (!target.workbook.empty())
+            return OutputFormat::Csv;
+        if (options.format == OutputFormat::Automatic)
+            return reader.HasHeader() ? OutputFormat::Csv : OutputFormat::Plain;
+        return options.format;
+    };
+    InputRecord header;
     bool headerPending = false;
-    std::string text;
-    bool malformed = false;
     bool firstBlock = true;
-    std::uint64_t sections = 0;
     // One answer's block: blocks for a person are set apart by a blank line.
-    bool writeFailed = false;
     const auto emit = [&](const std::string &block) {
         if (options.detail && options.format != OutputFormat::Json && !firstBlock)
             std::fputc('\n', target.out);
@@ -519,151 +525,127 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
         std::fwrite(block.data(), 1, block.size(), target.out);
         if (block.empty() || block.back() != '\n')
             std::fputc('\n', target.out);
-        writeFailed = WriteFailed(target.out, target, messages, program);
-        return !writeFailed;
+        return !WriteFailed(target.out, target, messages, program);
     };
-    // A table with names and locations answers the rows of a beam together,
-    // where its detail is shown (JSON, or --detail for a person).
-    std::unique_ptr<BeamStream> beams;
-    std::unique_ptr<BasicBeamStream<TableRow>> rowBeams; // a table's rows
-    const auto beamsFor = [&](OutputFormat format) {
-        if (beams || !reader.HasHeader() || reader.Layout().nameColumn < 0 ||
-            reader.Layout().locationColumn < 0 || !target.workbook.empty() ||
-            !(format == OutputFormat::Json || (format == OutputFormat::Plain && options.detail)))
-            return;
-        const Language language = LanguageOfLocale(options.language);
-        beams = std::make_unique<BeamStream>(
-            options,
-            [&options](std::string &out, const BeamRow &row) {
-                AppendAnswer(out, row.result, SectionSource{row.line, row.id, true}, options);
-            },
-            [format, language](std::string &out, const BeamResult &beam, const BeamRows &) {
-                if (format == OutputFormat::Json)
-                    WriteBeamJson(out, beam);
-                else
-                    WriteBeamDetailText(out, beam, language);
-            },
-            [&emit](const std::string &block) { return emit(block); });
+    const Language language = LanguageOfLocale(options.language);
+    // An answer's room, taken back after it is written: most answers are
+    // written at once, and each would otherwise fill new storage.
+    std::vector<TableCell> spareCells;
+    std::string spareText;
+    const auto fresh = [&](const InputRecord &record) {
+        CalcAnswer answer;
+        answer.line = record.line;
+        answer.cells.swap(spareCells);
+        answer.text.swap(spareText);
+        answer.text.clear();
+        return answer;
     };
-    // A table shown with the detail answers a beam's rows together too: a
-    // row's cells wait with its beam, its result columns from the beam's
-    // design.
-    const auto tableBeams = [&] {
-        if (rowBeams || !table->GroupsBeams())
-            return;
-        rowBeams = std::make_unique<BasicBeamStream<TableRow>>(
-            options,
-            [&table](TableRow &out, const BeamRow &row) {
-                table->Complete(out.cells, nullptr, &row.result);
-            },
-            [](TableRow &, const BeamResult &, const BeamRows &) {},
-            [&table](TableRow &row) {
-                // A beam has no row of its own in a table.
-                if (!row.cells.empty())
-                    table->Write(row.line, row.cells);
-                return true;
-            });
-    };
-    while (reader.Next(record)) {
-        if (record.kind == RecordKind::HeaderError) {
-            std::fprintf(messages, "%s: %s\n", program, record.error.c_str());
-            return 2;
+    SectionSink<CalcAnswer> sink;
+    sink.header = [&](const InputRecord &record, const SectionReader &) {
+        const OutputFormat format = formatOf();
+        // Written with the first row: a header without rows is no table,
+        // and nothing is written.
+        if (format == OutputFormat::Csv) {
+            header = record;
+            headerPending = true;
         }
-        OutputFormat format = options.format;
-        if (!target.workbook.empty())
-            format = OutputFormat::Csv;
-        if (format == OutputFormat::Automatic)
-            format = reader.HasHeader() ? OutputFormat::Csv : OutputFormat::Plain;
-        if (record.kind == RecordKind::Header) {
-            // Written with the first row: a header without rows is no
-            // table, and nothing is written.
-            if (format == OutputFormat::Csv) {
-                header = record;
-                headerPending = true;
-            }
-            const bool detailed =
-                format == OutputFormat::Csv ? options.detail : WantsDetail(options);
-            const std::string note = MaterialOptionNote(options, reader.Layout());
-            if (!note.empty())
-                std::fprintf(messages, "%s: note: %s\n", program, note.c_str());
-            if (reader.Layout().HasShear() && !detailed)
-                std::fprintf(messages, "%s: %s\n", program, kStirrupsNeedDetail.data());
-            continue;
-        }
-        ++sections;
-        const SectionSource source{record.line, record.id, record.hasId};
+        const bool detailed = format == OutputFormat::Csv ? options.detail : WantsDetail(options);
+        const std::string note = MaterialOptionNote(options, reader.Layout());
+        if (!note.empty())
+            std::fprintf(messages, "%s: note: %s\n", program, note.c_str());
+        if (reader.Layout().HasShear() && !detailed)
+            std::fprintf(messages, "%s: %s\n", program, kStirrupsNeedDetail.data());
+        return true;
+    };
+    // A table with names and locations answers the rows of a beam together
+    // where its detail is shown: JSON, --detail for a person, or a table
+    // with --detail (a row's cells wait with its beam, its result columns
+    // from the beam's design).
+    sink.groupsBeams = [&](const SectionReader &) {
+        const OutputFormat format = formatOf();
         if (format == OutputFormat::Csv) {
             openTable();
             if (headerPending) {
                 table->Header(header);
                 headerPending = false;
             }
-            if (record.kind == RecordKind::Malformed) {
-                malformed = true;
+            return table->GroupsBeams();
+        }
+        return reader.HasHeader() && reader.Layout().nameColumn >= 0 &&
+               reader.Layout().locationColumn >= 0 && target.workbook.empty() &&
+               (format == OutputFormat::Json || (format == OutputFormat::Plain && options.detail));
+    };
+    sink.evaluation = [&](const InputRecord &record, const SectionReader &) {
+        if (table) {
+            EvaluationOptions evaluation =
+                EvaluationFor(options, options.detail, reader.Conversions(), &record);
+            evaluation.resultWarnings = true; // the status says when a result is no answer
+            return evaluation;
+        }
+        return EvaluationFor(options, WantsDetail(options), reader.Conversions(), &record);
+    };
+    sink.begin = [&](const InputRecord &record, const SectionReader &, SectionResult *result) {
+        CalcAnswer answer = fresh(record);
+        if (table) {
+            if (!result)
                 std::fprintf(messages, "%s\n", ValidUtf8(record.error).c_str());
-                if (rowBeams && !rowBeams->Idle()) {
-                    TableRow row{record.line, {}};
-                    table->Begin(record, row.cells);
-                    table->Complete(row.cells, &record, nullptr);
-                    rowBeams->Pass(std::move(row));
-                } else {
-                    table->Row(record, nullptr);
-                }
-            } else {
-                EvaluationOptions evaluation =
-                    EvaluationFor(options, options.detail, reader.Conversions(), &record);
-                evaluation.resultWarnings = true; // the status says when a result is no answer
-                SectionResult result = EvaluateRecord(record, evaluation);
-                tableBeams();
-                if (rowBeams && BeamStream::IsBeamRow(record)) {
-                    TableRow row{record.line, {}};
-                    table->Begin(record, row.cells);
-                    if (!rowBeams->Add(record, evaluation, std::move(result), std::move(row)))
-                        return kOutputNotWritten;
-                } else if (rowBeams && !rowBeams->Idle()) {
-                    TableRow row{record.line, {}};
-                    table->Begin(record, row.cells);
-                    table->Complete(row.cells, &record, &result);
-                    rowBeams->Pass(std::move(row));
-                } else {
-                    table->Row(record, &result);
-                }
-            }
-            if (target.workbook.empty() && WriteFailed(target.out, target, messages, program))
-                return kOutputNotWritten;
-            continue;
-        }
-        beamsFor(format);
-        text.clear();
-        if (record.kind == RecordKind::Malformed) {
-            malformed = true;
-            if (format == OutputFormat::Json)
-                WriteJsonError(text, record.error, source);
+            table->Begin(record, answer.cells);
+            table->Complete(answer.cells, &record, result);
+        } else if (!result) {
+            if (formatOf() == OutputFormat::Json)
+                WriteJsonError(answer.text, record.error,
+                               SectionSource{record.line, record.id, record.hasId});
             else
-                text = ValidUtf8(record.error);
+                answer.text = ValidUtf8(record.error);
         } else {
-            const EvaluationOptions evaluation =
-                EvaluationFor(options, WantsDetail(options), reader.Conversions(), &record);
-            if (beams && BeamStream::IsBeamRow(record)) {
-                if (!beams->Add(record, evaluation, EvaluateRecord(record, evaluation)))
-                    return kOutputNotWritten;
-                continue;
-            }
-            AppendAnswer(text, EvaluateRecord(record, evaluation), source, options);
+            AppendAnswer(answer.text, *result, SectionSource{record.line, record.id, record.hasId},
+                         options);
         }
-        if (!(beams ? beams->Pass(std::move(text)) : emit(text)))
-            return kOutputNotWritten;
+        return answer;
+    };
+    sink.beginBeamRow = [&](const InputRecord &record, const SectionReader &) {
+        CalcAnswer answer;
+        answer.line = record.line;
+        if (table)
+            table->Begin(record, answer.cells);
+        return answer;
+    };
+    sink.row = [&](CalcAnswer &answer, const BeamRow &row) {
+        if (table)
+            table->Complete(answer.cells, nullptr, &row.result);
+        else
+            AppendAnswer(answer.text, row.result, SectionSource{row.line, row.id, true}, options);
+    };
+    sink.beam = [&](CalcAnswer &answer, const BeamResult &beam, const BeamRows &) {
+        // A beam has no row of its own in a table.
+        if (table)
+            return;
+        if (formatOf() == OutputFormat::Json)
+            WriteBeamJson(answer.text, beam);
+        else
+            WriteBeamDetailText(answer.text, beam, language);
+    };
+    sink.give = [&](CalcAnswer &answer) {
+        bool written = true;
+        if (!table)
+            written = emit(answer.text);
+        else if (!answer.cells.empty())
+            table->Write(answer.line, answer.cells);
+        spareCells.swap(answer.cells);
+        spareText.swap(answer.text);
+        return written;
+    };
+    sink.handled = [&] {
+        return !(table && target.workbook.empty() &&
+                 WriteFailed(target.out, target, messages, program));
+    };
+    const RunSummary run = ForEachSection(reader, options, sink);
+    if (run.end == RunSummary::InputUnusable) {
+        std::fprintf(messages, "%s: %s\n", program, run.error.c_str());
+        return 2;
     }
-    if (beams) {
-        if (!beams->Finish())
-            return kOutputNotWritten;
-        malformed = malformed || beams->Refused();
-    }
-    if (rowBeams) {
-        if (!rowBeams->Finish())
-            return kOutputNotWritten;
-        malformed = malformed || rowBeams->Refused();
-    }
+    if (run.end == RunSummary::Stopped)
+        return kOutputNotWritten;
     // The last block is written here, or not.
     if (target.workbook.empty() && target.out && std::fflush(target.out) != 0 &&
         WriteFailed(target.out, target, messages, program))
@@ -675,11 +657,11 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
             return kOutputNotWritten;
         }
     }
-    if (sections == 0) {
+    if (run.sections == 0) {
         std::fprintf(messages, "%s: no sections in the input\n", program);
         return 2;
     }
-    return malformed ? 1 : 0;
+    return run.malformed ? 1 : 0;
 }
 
 int ProcessInput(std::FILE *in, std::FILE *out, std::FILE *messages, const RunOptions &options) {

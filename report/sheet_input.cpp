@@ -11,6 +11,7 @@
 
 #include "input/input_file.h"
 #include "run/beam_stream.h"
+#include "run/section_run.h"
 
 namespace kesit {
 
@@ -111,9 +112,8 @@ bool InputSections::Unchanged() const {
            (info.st_size == size_ && ModifiedNanoseconds(info) == modified_);
 }
 
-bool InputSections::Read(
-    const std::function<void(const InputRecord &, const SectionReader &)> &each,
-    std::string &error) {
+bool InputSections::Read(const std::function<bool(SectionReader &, std::string &)> &body,
+                         std::string &error) {
     if (lseek(fd_, start_, SEEK_SET) < 0) {
         error = "cannot read " + name_ + " again: " + std::strerror(errno);
         return false;
@@ -131,7 +131,7 @@ bool InputSections::Read(
     source.ownsFile = true;
     if (!SniffInput(source, error))
         return false;
-    if (!each)
+    if (!body)
         return true;
     ReaderOptions options;
     options.delimiter = run_.delimiter;
@@ -139,15 +139,8 @@ bool InputSections::Read(
     options.encoding = run_.encoding;
     options.byOption = run_.materials;
     SectionReader reader(source, options);
-    InputRecord record;
-    while (reader.Next(record)) {
-        if (record.kind == RecordKind::HeaderError) {
-            error = record.error;
-            return false;
-        }
-        if (record.kind != RecordKind::Header)
-            each(record, reader);
-    }
+    if (!body(reader, error))
+        return false;
     if (std::ferror(source.file)) {
         error = "cannot read " + name_ + ": " + std::strerror(errno);
         return false;
@@ -165,20 +158,32 @@ bool InputSections::Survey(std::FILE *messages, std::string &error) {
         size_ = info.st_size;
         modified_ = ModifiedNanoseconds(info);
     }
-    bool told = false;
+    // A reading pass alone: the records counted, those that cannot be read
+    // said, nothing evaluated.
     return Read(
-        [&](const InputRecord &record, const SectionReader &reader) {
-            if (!told && reader.HasHeader()) {
-                told = true;
-                const std::string note = MaterialOptionNote(run_, reader.Layout());
-                if (!note.empty())
-                    std::fprintf(messages, "kesit-report: note: %s\n", note.c_str());
+        [&](SectionReader &reader, std::string &problem) {
+            bool told = false;
+            InputRecord record;
+            while (reader.Next(record)) {
+                if (record.kind == RecordKind::HeaderError) {
+                    problem = record.error;
+                    return false;
+                }
+                if (record.kind == RecordKind::Header)
+                    continue;
+                if (!told && reader.HasHeader()) {
+                    told = true;
+                    const std::string note = MaterialOptionNote(run_, reader.Layout());
+                    if (!note.empty())
+                        std::fprintf(messages, "kesit-report: note: %s\n", note.c_str());
+                }
+                ++count_;
+                if (record.kind == RecordKind::Malformed)
+                    std::fprintf(messages, "%s\n", record.error.c_str());
+                else
+                    ++readable_;
             }
-            ++count_;
-            if (record.kind == RecordKind::Malformed)
-                std::fprintf(messages, "%s\n", record.error.c_str());
-            else
-                ++readable_;
+            return true;
         },
         error);
 }
@@ -187,65 +192,66 @@ bool InputSections::ForEach(const std::function<void(const SheetSection &)> &vis
                             std::string &error) {
     const std::string changed = name_ + " changed while the sheet was made; no sheet written";
     std::size_t seen = 0;
-    // A table with names and locations: its beams grouped as kesit-calc
-    // groups them, each row's page as the beam left it, the beam's page
-    // after its rows'. Only the open beams' rows are held.
-    const auto give = [&](SheetSection &section) {
+    // The sections run as kesit-calc runs them: a table's beams grouped,
+    // each row's page as its beam left it, the beam's page after its rows'.
+    // Only the open beams' rows are held.
+    SectionSink<SheetSection> sink;
+    sink.groupsBeams = [](const SectionReader &reader) {
+        return reader.HasHeader() && reader.Layout().nameColumn >= 0 &&
+               reader.Layout().locationColumn >= 0;
+    };
+    sink.evaluation = [this](const InputRecord &record, const SectionReader &reader) {
+        return EvaluationFor(run_, true, reader.Conversions(), &record);
+    };
+    const auto page = [](const InputRecord &record, const SectionReader &reader) {
+        SheetSection section;
+        section.entered = RowAsEntered(record, reader);
+        section.line = record.line;
+        section.hasId = record.hasId;
+        section.id = std::string(record.id);
+        return section;
+    };
+    sink.begin = [&page](const InputRecord &record, const SectionReader &reader,
+                         SectionResult *result) {
+        SheetSection section = page(record, reader);
+        if (result) {
+            section.result = std::move(*result);
+        } else {
+            section.malformed = true;
+            section.error = record.error;
+        }
+        return section;
+    };
+    sink.beginBeamRow = page;
+    sink.row = [](SheetSection &section, const BeamRow &row) { section.result = row.result; };
+    sink.beam = [](SheetSection &section, const BeamResult &beam, const BeamRows &rows) {
+        auto sheetBeam = std::make_shared<SheetBeam>();
+        sheetBeam->result = beam;
+        for (std::size_t slot = 0; slot < rows.size(); ++slot)
+            if (rows[slot]) {
+                sheetBeam->has[slot] = true;
+                sheetBeam->rows[slot] = rows[slot]->result;
+                sheetBeam->lines[slot] = rows[slot]->line;
+            }
+        section.hasId = true;
+        section.id = beam.name;
+        section.beam = std::move(sheetBeam);
+    };
+    sink.give = [&](SheetSection &section) {
         visit(section);
         return true;
     };
-    std::unique_ptr<BasicBeamStream<SheetSection>> beams;
-    const auto beamsFor = [&](const SectionReader &reader) {
-        if (beams || !reader.HasHeader() || reader.Layout().nameColumn < 0 ||
-            reader.Layout().locationColumn < 0)
-            return;
-        beams = std::make_unique<BasicBeamStream<SheetSection>>(
-            run_, [](SheetSection &section, const BeamRow &row) { section.result = row.result; },
-            [](SheetSection &page, const BeamResult &beam, const BeamRows &rows) {
-                auto sheetBeam = std::make_shared<SheetBeam>();
-                sheetBeam->result = beam;
-                for (std::size_t slot = 0; slot < rows.size(); ++slot)
-                    if (rows[slot]) {
-                        sheetBeam->has[slot] = true;
-                        sheetBeam->rows[slot] = rows[slot]->result;
-                        sheetBeam->lines[slot] = rows[slot]->line;
-                    }
-                page.hasId = true;
-                page.id = beam.name;
-                page.beam = std::move(sheetBeam);
-            },
-            give);
-    };
     const bool read = Read(
-        [&](const InputRecord &record, const SectionReader &reader) {
-            ++seen;
-            beamsFor(reader);
-            SheetSection section;
-            section.entered = RowAsEntered(record, reader);
-            section.line = record.line;
-            section.hasId = record.hasId;
-            section.id = std::string(record.id);
-            if (record.kind == RecordKind::Malformed) {
-                section.malformed = true;
-                section.error = record.error;
-            } else {
-                const EvaluationOptions evaluation =
-                    EvaluationFor(run_, true, reader.Conversions(), &record);
-                SectionResult result = EvaluateRecord(record, evaluation);
-                if (beams && BasicBeamStream<SheetSection>::IsBeamRow(record)) {
-                    beams->Add(record, evaluation, std::move(result), std::move(section));
-                    return;
-                }
-                section.result = std::move(result);
+        [&](SectionReader &reader, std::string &problem) {
+            const RunSummary run = ForEachSection(reader, run_, sink);
+            seen = run.sections;
+            if (run.end == RunSummary::InputUnusable) {
+                problem = run.error;
+                return false;
             }
-            if (beams)
-                beams->Pass(std::move(section));
-            else
-                visit(section);
+            return true;
         },
         error);
-    if (read && beams)
-        beams->Finish();
     if (!read || seen != count_ || !Unchanged()) {
         if (read || !Unchanged())
             error = changed;

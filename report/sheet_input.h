@@ -43,9 +43,9 @@ class InputSections : public SheetSections {
                  std::string &error) override;
 
   private:
-    // Reads the input from its start, giving every record but the header.
-    bool Read(const std::function<void(const InputRecord &, const SectionReader &)> &each,
-              std::string &error);
+    // Reads the input from its start with `body`, which reads its records
+    // and says what was wrong with them (false, `error`).
+    bool Read(const std::function<bool(SectionReader &, std::string &)> &body, std::string &error);
     bool Unchanged() const;
 
     RunOptions run_;
