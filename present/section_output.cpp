@@ -701,8 +701,8 @@ void WriteJson(std::string &out, const SectionResult &result, const SectionSourc
 }
 
 void WriteDetailSummary(std::string &out, const SectionResult &result, Language language) {
-    const bool turkish = language == Language::Turkish;
-    const NumberStyle style{turkish ? ',' : '.'};
+    const SummaryWords &w = SummaryWordsIn(language);
+    const NumberStyle style{w.decimalMark};
     const auto number = [&](double value) { return StyledFixed(value, 2, style); };
     const auto square = [&](double value) { return number(value) + " cm\u00B2"; };
     if (result.status != SectionStatus::Results) {
@@ -718,9 +718,9 @@ void WriteDetailSummary(std::string &out, const SectionResult &result, Language 
              {stretched, stretched == FaceSide::Bottom ? FaceSide::Top : FaceSide::Bottom}) {
             const Face &f = d.FaceOn(side);
             std::string face(FaceText(side, language));
-            out += face + (f.inTension ? (turkish ? " (çekme)" : " (tension)") : "") + ": " +
-                   (turkish ? "gereken " : "required ") + square(f.required) + ", " +
-                   (turkish ? "konacak " : "provide ") + square(f.provide) + "; " +
+            out += face + (f.inTension ? std::string(w.inTension) : "") + ": " +
+                   std::string(w.required) + square(f.required) + ", " + std::string(w.provide) +
+                   square(f.provide) + "; " +
                    (f.hasBars
                         ? BarsName(f.bars) + (f.bars.Layers() > 1 ? " " + LayersText(f.bars) : "") +
                               " = " + square(f.bars.area)
@@ -734,9 +734,8 @@ void WriteDetailSummary(std::string &out, const SectionResult &result, Language 
                 if (c.hasBars && !Holds(c, static_cast<Limit>(l)))
                     why += (why.empty() ? "" : ", ") +
                            std::string(LimitText(static_cast<Limit>(l), language));
-            out += std::string(turkish ? "Kontrol, " : "Check, ") +
-                   std::string(FaceText(c.tensionFace, language)) +
-                   (turkish ? " çekmede: " : " in tension: ") +
+            out += std::string(w.check) + std::string(FaceText(c.tensionFace, language)) +
+                   std::string(w.checkIn) +
                    std::string(Words(c.ok ? Phrase::Holds : Phrase::Fails, language)) +
                    (c.hasBars ? " (M/Mr " + number(c.utilisation) + ")" : "") +
                    (why.empty() ? "" : " " + why) + "\n";
@@ -745,10 +744,9 @@ void WriteDetailSummary(std::string &out, const SectionResult &result, Language 
         out += std::string(Words(Phrase::NotChecked, language)) + "\n";
     }
     if (result.hasShear)
-        out += std::string(turkish ? "Kesme kontrolü: " : "Shear check: ") +
+        out += std::string(w.shear) +
                std::string(Words(result.shear.ok ? Phrase::Holds : Phrase::Fails, language)) +
-               "; " + std::string(turkish ? "etriye " : "stirrups ") +
-               StirrupsText(result.shear, language) + "\n";
+               "; " + std::string(w.stirrups) + StirrupsText(result.shear, language) + "\n";
     if (result.warnings.Empty()) {
         out += std::string(Words(Phrase::NoWarnings, language)) + "\n";
         return;

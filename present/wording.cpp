@@ -674,6 +674,16 @@ const DetailWords &DetailWordsIn(Language language) {
     return language == Language::Turkish ? kTurkishDetail : kEnglishDetail;
 }
 
+const SummaryWords &SummaryWordsIn(Language language) {
+    static constexpr SummaryWords kEnglish{
+        '.',       " (tension)",    "required ",     "provide ",
+        "Check, ", " in tension: ", "Shear check: ", "stirrups "};
+    static constexpr SummaryWords kTurkish{
+        ',',         " (çekme)",   "gereken ",         "konacak ",
+        "Kontrol, ", " çekmede: ", "Kesme kontrolü: ", "etriye "};
+    return language == Language::Turkish ? kTurkish : kEnglish;
+}
+
 Language LanguageOfLocale(std::string_view locale) {
     // "tr", "tr_TR", "tr_TR.UTF-8", "tr_TR@euro": the language before any
     // territory, encoding or modifier.

@@ -162,6 +162,20 @@ struct DetailWords {
 };
 const DetailWords &DetailWordsIn(Language language);
 
+// The words of a section's short summary (the page's note beside the
+// window's answer), in each language, and its decimal mark.
+struct SummaryWords {
+    char decimalMark;           // of its numbers: ',' in Turkish
+    std::string_view inTension; // " (tension)" after a face
+    std::string_view required;  // "required "
+    std::string_view provide;   // "provide "
+    std::string_view check;     // "Check, "
+    std::string_view checkIn;   // " in tension: "
+    std::string_view shear;     // "Shear check: "
+    std::string_view stirrups;  // "stirrups "
+};
+const SummaryWords &SummaryWordsIn(Language language);
+
 // The language a locale name asks for ("tr_TR.UTF-8", "tr": Turkish; any
 // other, or none: English).
 Language LanguageOfLocale(std::string_view locale);

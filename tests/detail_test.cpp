@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "present/section_output.h"
 #include "present/wording.h"
 #include "run/section_result.h"
 
@@ -506,3 +507,41 @@ TEST(PassCheck, CapacityOfGivenBarsByHand) {
 }
 
 } // namespace
+
+// The page's short summary is worded from the wording tables in each
+// language, with the language's decimal mark: Md = 1.4 * 1000 + 1.6 * 500 =
+// 2200 t*cm and d = 60 - 5 = 55 cm, by hand.
+TEST(DetailSummary, WordedInEachLanguage) {
+    kesit::DetailOptions detailing;
+    kesit::ShearInput shear;
+    shear.Vg = 10;
+    kesit::EvaluationOptions evaluation;
+    evaluation.detail = &detailing;
+    evaluation.shear = &shear;
+    const double v[kesit::kFieldCount] = {170, 3650, 5, 30, 60, 0, 0, 1000, 500, 0, 0};
+    const kesit::SectionResult result = kesit::EvaluateValues(v, evaluation);
+    const struct {
+        kesit::Language language;
+        std::vector<std::string> starts; // each line's beginning, in order
+    } cases[] = {
+        {kesit::Language::Turkish,
+         {"Açıklık: Md 2.200,00 t·cm, d 55,00 cm", "alt (çekme): gereken ", "üst: gereken ",
+          "Kontrol, alt çekmede: UYGUN (M/Mr 0,", "Kesme kontrolü: UYGUN; etriye Ø8/",
+          "Uyarı yok."}},
+        {kesit::Language::English,
+         {"span: Md 2\u2009200.00 t·cm, d 55.00 cm", "bottom (tension): required ",
+          "top: required ", "Check, bottom in tension: ok (M/Mr 0.",
+          "Shear check: ok; stirrups Ø8/", "none"}},
+    };
+    for (const auto &c : cases) {
+        std::string text;
+        kesit::WriteDetailSummary(text, result, c.language);
+        std::vector<std::string> lines;
+        for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos;
+             at = end + 1)
+            lines.push_back(text.substr(at, end - at));
+        ASSERT_EQ(lines.size(), c.starts.size()) << text;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].rfind(c.starts[i], 0), 0u) << lines[i];
+    }
+}
