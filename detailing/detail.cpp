@@ -11,8 +11,7 @@ namespace kesit {
 
 namespace {
 
-// The command line admits diameters of 6 to 50 mm, each once.
-constexpr std::size_t kMostDiameters = 45;
+constexpr std::size_t kMostDiameters = LayerCapacities::kMostDiameters;
 
 // The arrangements of a face in the order they are offered.
 struct Candidates {
@@ -22,34 +21,9 @@ struct Candidates {
 
 // The most bars of each diameter of the options in one layer of this web,
 // worked out once for both faces.
-struct LayerCapacity {
-    std::array<int, kMostDiameters> most;
-    int count = 0;
-};
+using LayerCapacity = LayerCapacities::Capacity;
 
-LayerCapacity Capacities(double Bw, const DetailOptions &options) {
-    // A building has a handful of web widths: the capacities of the last
-    // eight are kept, with the layout and the diameters they were worked out
-    // for. The program works on one thread.
-    struct Kept {
-        double Bw = 0;
-        LayerCapacity capacity;
-    };
-    static Kept kept[8];
-    static int next = 0;
-    static BarLayout keptLayout;
-    static std::vector<int> keptDiameters;
-    if (options.layout.clearCover != keptLayout.clearCover ||
-        options.layout.stirrup != keptLayout.stirrup ||
-        options.layout.aggregate != keptLayout.aggregate || options.diameters != keptDiameters) {
-        for (Kept &k : kept)
-            k = Kept();
-        keptLayout = options.layout;
-        keptDiameters = options.diameters;
-    }
-    for (const Kept &k : kept)
-        if (k.capacity.count > 0 && k.Bw == Bw)
-            return k.capacity;
+LayerCapacity WorkOutCapacities(double Bw, const DetailOptions &options) {
     LayerCapacity capacity;
     for (int diameter : options.diameters) {
         if (capacity.count == static_cast<int>(kMostDiameters))
@@ -57,8 +31,6 @@ LayerCapacity Capacities(double Bw, const DetailOptions &options) {
         capacity.most[static_cast<std::size_t>(capacity.count++)] =
             MostBarsInALayer(diameter, Bw, options.layout);
     }
-    kept[next] = {Bw, capacity};
-    next = (next + 1) % 8;
     return capacity;
 }
 
@@ -396,11 +368,30 @@ Detail DescribeResults(const InputValues &in, Location location) {
     return d;
 }
 
-Detail DescribeRun(const InputValues &in, Location location, const DetailOptions &options) {
-    return LayOutBars(DescribeResults(in, location), in, options);
+LayerCapacities::Capacity LayerCapacities::Of(double Bw, const DetailOptions &options) {
+    if (options.layout.clearCover != layout_.clearCover ||
+        options.layout.stirrup != layout_.stirrup ||
+        options.layout.aggregate != layout_.aggregate || options.diameters != diameters_) {
+        kept_.fill(Kept());
+        layout_ = options.layout;
+        diameters_ = options.diameters;
+    }
+    for (const Kept &k : kept_)
+        if (k.capacity.count > 0 && k.Bw == Bw)
+            return k.capacity;
+    const Capacity capacity = WorkOutCapacities(Bw, options);
+    kept_[static_cast<std::size_t>(next_)] = {Bw, capacity};
+    next_ = (next_ + 1) % static_cast<int>(kept_.size());
+    return capacity;
 }
 
-Detail LayOutBars(const Detail &results, const InputValues &in, const DetailOptions &options) {
+Detail DescribeRun(const InputValues &in, Location location, const DetailOptions &options,
+                   LayerCapacities *kept) {
+    return LayOutBars(DescribeResults(in, location), in, options, kept);
+}
+
+Detail LayOutBars(const Detail &results, const InputValues &in, const DetailOptions &options,
+                  LayerCapacities *kept) {
     Detail d = results;
     const Location location = d.location;
     d.layout = options.layout;
@@ -441,7 +432,8 @@ Detail LayOutBars(const Detail &results, const InputValues &in, const DetailOpti
     // The face the positive pass stretches is chosen first, against the
     // other face's first arrangement; then the other, against the bars
     // chosen. At a support the bottom keeps a share of the top's bars.
-    const LayerCapacity capacity = Capacities(in.Bw, options);
+    const LayerCapacity capacity =
+        kept ? kept->Of(in.Bw, options) : WorkOutCapacities(in.Bw, options);
     Candidates first, other;
     Arrangements(stretched.provide, capacity, options, first);
     Arrangements(compressed.provide, capacity, options, other);

@@ -120,9 +120,37 @@ bool ChecksHold(const Detail &detail);
 // The largest M / Mr of the checks that had bars to check; false when none.
 bool LargestUtilisation(const Detail &detail, double &utilisation);
 
+// What laying bars out keeps from one section to the next: the most bars
+// of each diameter in one layer of the webs met lately. A building has a
+// handful of web widths, each worked out once, with the layout and the
+// diameters they were worked out for. Owned by whoever runs the sections;
+// without one they are worked out for every section.
+class LayerCapacities {
+  public:
+    // The command line admits diameters of 6 to 50 mm, each once.
+    static constexpr std::size_t kMostDiameters = 45;
+    struct Capacity {
+        std::array<int, kMostDiameters> most{};
+        int count = 0;
+    };
+    // The capacities of a web of width Bw (cm) under `options`.
+    Capacity Of(double Bw, const DetailOptions &options);
+
+  private:
+    struct Kept {
+        double Bw = 0;
+        Capacity capacity;
+    };
+    std::array<Kept, 8> kept_{};
+    int next_ = 0;
+    BarLayout layout_;
+    std::vector<int> diameters_;
+};
+
 // Describes the run just finished with results, from the design state and
 // the pass records. `in` are the values as entered.
-Detail DescribeRun(const InputValues &in, Location location, const DetailOptions &options);
+Detail DescribeRun(const InputValues &in, Location location, const DetailOptions &options,
+                   LayerCapacities *kept = nullptr);
 // The part of it that needs no bars: the passes (with the envelope's extra
 // passes, after which the design state is put back exactly as the run left
 // it), the steel each face requires and provides, and the warnings that say
@@ -133,6 +161,7 @@ Detail DescribeRun(const InputValues &in, Location location, const DetailOptions
 Detail DescribeResults(const InputValues &in, Location location);
 // The rest of DescribeRun: the input's warnings, the bars laid out as
 // `options` says, their checks.
-Detail LayOutBars(const Detail &results, const InputValues &in, const DetailOptions &options);
+Detail LayOutBars(const Detail &results, const InputValues &in, const DetailOptions &options,
+                  LayerCapacities *kept = nullptr);
 
 } // namespace kesit

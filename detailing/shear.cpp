@@ -205,11 +205,12 @@ void Prepare(Trials &trials, const InputValues &in, Location location,
     }
 }
 
-void Lay(Tried &t, const Detail &results, const InputValues &in, Location location) {
+void Lay(Tried &t, const Detail &results, const InputValues &in, Location location,
+         LayerCapacities *capacities) {
     if (t.laid)
         return;
     t.laid = true;
-    t.detail = LayOutBars(results, in, t.options);
+    t.detail = LayOutBars(results, in, t.options, capacities);
     if (t.mostLegs >= 0)
         return;
     // As many legs as the first layer has bars for them to hold.
@@ -219,21 +220,37 @@ void Lay(Tried &t, const Detail &results, const InputValues &in, Location locati
         t.mostLegs = std::min(kMostLegs, std::max(t.fewestLegs, face.bars.firstLayer));
 }
 
+} // namespace
+
+struct DetailCache::Kept {
+    std::array<Trials, 4> trials;
+    std::size_t next = 0;
+    LayerCapacities capacities;
+};
+
+DetailCache::DetailCache() : kept_(std::make_unique<Kept>()) {}
+DetailCache::~DetailCache() = default;
+LayerCapacities &DetailCache::Capacities() { return kept_->capacities; }
+
+namespace {
+
 // The trials of the section `in` as the run just designed it, found among
-// the last few sections' or begun. A beam's supports are designed again for
-// the capacity shear with the same values and options: only the stirrups
-// change, and the bars laid out inside each stirrup are those of the first
-// design. The program works on one thread.
-Trials &TrialsOf(const InputValues &in, Location location, const DetailOptions &options) {
-    static std::array<Trials, 4> kept;
-    static std::size_t next = 0;
-    for (Trials &trials : kept)
+// the last few sections' kept, or begun (in `fresh` without a cache).
+Trials &TrialsOf(const InputValues &in, Location location, const DetailOptions &options,
+                 DetailCache *cache, std::unique_ptr<Trials> &fresh) {
+    if (!cache) {
+        fresh = std::make_unique<Trials>();
+        Prepare(*fresh, in, location, options);
+        return *fresh;
+    }
+    DetailCache::Kept &kept = cache->Held();
+    for (Trials &trials : kept.trials)
         if (trials.used && trials.location == location &&
             std::memcmp(&trials.in, &in, sizeof in) == 0 &&
             SameDetailOptions(trials.options, options))
             return trials;
-    Trials &trials = kept[next];
-    next = (next + 1) % kept.size();
+    Trials &trials = kept.trials[kept.next];
+    kept.next = (kept.next + 1) % kept.trials.size();
     Prepare(trials, in, location, options);
     return trials;
 }
@@ -241,12 +258,15 @@ Trials &TrialsOf(const InputValues &in, Location location, const DetailOptions &
 } // namespace
 
 SectionWithShear DescribeRunWithShear(const InputValues &in, Location location,
-                                      const ShearInput &shear, const DetailOptions &options) {
-    Trials &trials = TrialsOf(in, location, options);
+                                      const ShearInput &shear, const DetailOptions &options,
+                                      DetailCache *cache) {
+    std::unique_ptr<Trials> fresh;
+    Trials &trials = TrialsOf(in, location, options, cache, fresh);
+    LayerCapacities *capacities = cache ? &cache->Capacities() : nullptr;
     SectionWithShear out;
     if (options.stirrupGiven && options.legsGiven) {
         Tried &t = trials.tried[0];
-        Lay(t, trials.results, in, location);
+        Lay(t, trials.results, in, location, capacities);
         out.detail = t.detail;
         out.shear = DesignShear(in, shear, out.detail, options);
         return out;
@@ -263,7 +283,7 @@ SectionWithShear DescribeRunWithShear(const InputValues &in, Location location,
             Tried &t = trials.tried[i];
             if (legs < t.fewestLegs)
                 continue;
-            Lay(t, trials.results, in, location);
+            Lay(t, trials.results, in, location, capacities);
             if (legs > t.mostLegs)
                 continue;
             t.options.legs = legs;
@@ -282,7 +302,7 @@ SectionWithShear DescribeRunWithShear(const InputValues &in, Location location,
         }
         int most = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            Lay(trials.tried[i], trials.results, in, location);
+            Lay(trials.tried[i], trials.results, in, location, capacities);
             most = std::max(most, trials.tried[i].mostLegs);
         }
         if (legs >= most)

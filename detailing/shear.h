@@ -11,6 +11,7 @@
 // areas in cm2 (per length cm2/cm); stirrup and bar diameters in mm.
 
 #include <array>
+#include <memory>
 
 #include "detailing/detail.h"
 
@@ -114,7 +115,30 @@ struct SectionWithShear {
     Detail detail;
     ShearDesign shear;
 };
+
+// What describing runs keeps from one section to the next, owned by
+// whoever runs the sections: the layer capacities of the webs met lately,
+// and the stirrups tried for the last few sections with the bars laid out
+// inside each (a beam's support designed again for the capacity shear has
+// the same values and options: only the stirrups change).
+class DetailCache {
+  public:
+    DetailCache();
+    ~DetailCache();
+    DetailCache(const DetailCache &) = delete;
+    DetailCache &operator=(const DetailCache &) = delete;
+
+    LayerCapacities &Capacities();
+    struct Kept; // the trials, in shear.cpp
+    Kept &Held() { return *kept_; }
+
+  private:
+    std::unique_ptr<Kept> kept_;
+};
+
+// Without a cache, the trials and capacities are worked out afresh.
 SectionWithShear DescribeRunWithShear(const InputValues &in, Location location,
-                                      const ShearInput &shear, const DetailOptions &options);
+                                      const ShearInput &shear, const DetailOptions &options,
+                                      DetailCache *cache = nullptr);
 
 } // namespace kesit

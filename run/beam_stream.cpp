@@ -13,7 +13,7 @@ namespace {
 // so that the run is the same run.
 SectionResult Redesign(const BeamRow &row, Location location, const ShearInput *shear,
                        const std::array<int, kStirrupFieldCount> &stirrup,
-                       const RunOptions &options) {
+                       const RunOptions &options, DetailCache *cache) {
     double v[kFieldCount];
     for (std::size_t i = 0; i < kFieldCount; ++i)
         v[i] = row.result.inputs.*kFields[i].value;
@@ -28,6 +28,7 @@ SectionResult Redesign(const BeamRow &row, Location location, const ShearInput *
     evaluation.location = location;
     evaluation.shear = shear;
     evaluation.stirrup = stirrup;
+    evaluation.cache = cache;
     return EvaluateValues(v, evaluation);
 }
 
@@ -86,7 +87,7 @@ std::array<double, 2> LeastAreas(const Continuity &continuity, bool span) {
 // Raises the rows whose bars fall short of the continuous ones and designs
 // them again, until the continuous bars no longer change (a support's new
 // bottom can change its top's choice); false when they cannot be known.
-bool Continue(const std::array<BeamRow *, 3> &rows, const RunOptions &options,
+bool Continue(const std::array<BeamRow *, 3> &rows, const RunOptions &options, DetailCache *cache,
               Continuity &continuity) {
     constexpr int kRounds = 4;
     for (int round = 0; round < kRounds; ++round) {
@@ -113,7 +114,7 @@ bool Continue(const std::array<BeamRow *, 3> &rows, const RunOptions &options,
             for (std::size_t k = 0; k < 2; ++k)
                 row->leastArea[k] = std::max(row->leastArea[k], least[k]);
             row->result = Redesign(*row, row->location, row->hasShear ? &row->shear : nullptr,
-                                   row->stirrup, options);
+                                   row->stirrup, options, cache);
             for (std::size_t k = 0; k < 2; ++k) {
                 const FaceSide side = k == 0 ? FaceSide::Bottom : FaceSide::Top;
                 const Face *now = BarsOf(row, side);
@@ -160,7 +161,7 @@ void CarryingBars(const BeamRow *span, const BeamRow &support, const RunOptions 
 } // namespace
 
 BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, BeamRow *right,
-                      const RunOptions &options) {
+                      const RunOptions &options, DetailCache *cache) {
     BeamResult beam;
     beam.name = name;
     std::array<BeamRow *, kBeamEnds> ends{left, right};
@@ -197,7 +198,7 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
     // The continuous bars first: the supports' moments come from the bars
     // as they will be built.
     const std::array<BeamRow *, 3> all{left, span, right};
-    beam.hasContinuity = Continue(all, options, beam.continuity);
+    beam.hasContinuity = Continue(all, options, cache, beam.continuity);
     if (beam.hasContinuity)
         CarryingBars(span, *left, options, beam.continuity);
     if (beam.hasContinuity)
@@ -247,7 +248,8 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
         if (given[e])
             continue;
         const ShearInput shear = shearOf(*ends[e], e);
-        redesigned[e] = Redesign(*ends[e], Location::Support, &shear, ends[e]->stirrup, options);
+        redesigned[e] =
+            Redesign(*ends[e], Location::Support, &shear, ends[e]->stirrup, options, cache);
         same = same && SameBars(redesigned[e].detail, ends[e]->result.detail);
     }
     if (!same) {
@@ -266,7 +268,7 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
             const std::array<int, kStirrupFieldCount> fixed{redesigned[e].shear.stirrup,
                                                             redesigned[e].shear.legs};
             const ShearInput shear = shearOf(*ends[e], e);
-            redesigned[e] = Redesign(*ends[e], Location::Support, &shear, fixed, options);
+            redesigned[e] = Redesign(*ends[e], Location::Support, &shear, fixed, options, cache);
             redesigned[e].shear.stirrupChosen = chosen;
         }
     }
@@ -316,8 +318,8 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
     return beam;
 }
 
-BeamGroups::BeamGroups(const RunOptions &options, Closer closer)
-    : options_(options), closer_(std::move(closer)) {}
+BeamGroups::BeamGroups(const RunOptions &options, Closer closer, DetailCache *cache)
+    : options_(options), cache_(cache), closer_(std::move(closer)) {}
 
 bool BeamGroups::IsBeamRow(const InputRecord &record) {
     return record.kind == RecordKind::Section && record.hasId && record.hasLocation &&
@@ -397,7 +399,7 @@ bool BeamGroups::Close(const std::string &name) {
     held_ -= static_cast<std::size_t>(count);
     if (count >= 2 && (left || right)) {
         closed.designed = true;
-        closed.beam = DesignBeam(name, left, span, right, options_);
+        closed.beam = DesignBeam(name, left, span, right, options_, cache_);
         refused_ = refused_ || closed.beam.conflicting;
     }
     return closer_(closed);

@@ -48,8 +48,10 @@ struct BeamRow {
 // Works out a complete beam from its rows: the supports designed again for
 // the capacity shear where it can be worked out (their results replaced).
 // `left`, `span`, `right` may be null.
+// `cache`, where given, keeps what describing runs works out from one
+// section to the next (the run's).
 BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, BeamRow *right,
-                      const RunOptions &options);
+                      const RunOptions &options, DetailCache *cache = nullptr);
 
 // At most this many rows are held for open beams; beyond it the oldest
 // open beam is closed with the rows it has (its warnings say what it
@@ -77,7 +79,7 @@ class BeamGroups {
     };
     // Takes a closed beam; false when its answers could not be written.
     using Closer = std::function<bool(Closed &)>;
-    BeamGroups(const RunOptions &options, Closer closer);
+    BeamGroups(const RunOptions &options, Closer closer, DetailCache *cache = nullptr);
 
     // Whether a record is a beam's row: a named row whose location is given.
     static bool IsBeamRow(const InputRecord &record);
@@ -101,6 +103,7 @@ class BeamGroups {
     bool CloseOldest();
 
     const RunOptions &options_;
+    DetailCache *cache_;
     Closer closer_;
     std::unordered_map<std::string, Open> open_;
     // The open beams' names by the order they were opened: the oldest is
@@ -123,9 +126,11 @@ template <typename Item> class BasicBeamStream {
     using RowWriter = std::function<void(Item &, const BeamRow &)>;
     using BeamWriter = std::function<void(Item &, const BeamResult &, const BeamRows &)>;
     using Emitter = std::function<bool(Item &)>;
-    BasicBeamStream(const RunOptions &options, RowWriter row, BeamWriter beam, Emitter give)
+    BasicBeamStream(const RunOptions &options, RowWriter row, BeamWriter beam, Emitter give,
+                    DetailCache *cache = nullptr)
         : row_(std::move(row)), beam_(std::move(beam)), emit_(std::move(give)),
-          groups_(options, [this](BeamGroups::Closed &closed) { return Closed(closed); }) {}
+          groups_(
+              options, [this](BeamGroups::Closed &closed) { return Closed(closed); }, cache) {}
     // The groups call back into this stream.
     BasicBeamStream(const BasicBeamStream &) = delete;
     BasicBeamStream &operator=(const BasicBeamStream &) = delete;

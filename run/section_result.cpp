@@ -74,14 +74,15 @@ void Evaluate(double (&v)[kFieldCount], const EvaluationOptions &options, Sectio
             detail.legsGiven = true;
         }
         if (options.shear) {
-            SectionWithShear both =
-                DescribeRunWithShear(result.inputs, options.location, *options.shear, detail);
+            SectionWithShear both = DescribeRunWithShear(result.inputs, options.location,
+                                                         *options.shear, detail, options.cache);
             result.detail = both.detail;
             result.hasShear = true;
             result.shear = both.shear;
             result.detail.warnings.Merge(result.shear.warnings);
         } else {
-            result.detail = DescribeRun(result.inputs, options.location, detail);
+            result.detail = DescribeRun(result.inputs, options.location, detail,
+                                        options.cache ? &options.cache->Capacities() : nullptr);
         }
         result.warnings = result.detail.warnings;
     } else if (options.resultWarnings) {

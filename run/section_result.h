@@ -9,6 +9,7 @@
 
 #include "calc/calc_fault.h"
 #include "detailing/detail.h"
+#include "detailing/shear.h"
 #include "input/material_class.h"
 #include "input/section_fields.h"
 #include "input/section_reader.h"
@@ -57,6 +58,9 @@ struct EvaluationOptions {
     // negative design moment or steel, steel beyond the concrete), which
     // a table shows in its status: found without bars or checks.
     bool resultWarnings = false;
+    // What describing runs keeps from one section to the next (the run's);
+    // null: worked out afresh.
+    DetailCache *cache = nullptr;
 };
 
 // Reads the eleven field texts in the window's order, converts them, and

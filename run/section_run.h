@@ -61,6 +61,8 @@ template <typename Item>
 RunSummary ForEachSection(SectionReader &reader, const RunOptions &options,
                           const SectionSink<Item> &sink) {
     RunSummary summary;
+    // What describing runs keeps from one section to the next.
+    DetailCache cache;
     std::unique_ptr<BasicBeamStream<Item>> beams;
     bool asked = false;
     InputRecord record;
@@ -84,7 +86,7 @@ RunSummary ForEachSection(SectionReader &reader, const RunOptions &options,
             asked = true;
             if (sink.groupsBeams(reader))
                 beams = std::make_unique<BasicBeamStream<Item>>(options, sink.row, sink.beam,
-                                                                sink.give);
+                                                                sink.give, &cache);
         }
         if (record.kind == RecordKind::Malformed) {
             summary.malformed = true;
@@ -92,7 +94,8 @@ RunSummary ForEachSection(SectionReader &reader, const RunOptions &options,
             if (!(beams ? beams->Pass(std::move(item)) : sink.give(item)))
                 return stop();
         } else {
-            const EvaluationOptions evaluation = sink.evaluation(record, reader);
+            EvaluationOptions evaluation = sink.evaluation(record, reader);
+            evaluation.cache = &cache;
             SectionResult result = EvaluateRecord(record, evaluation);
             if (beams && BasicBeamStream<Item>::IsBeamRow(record)) {
                 if (!beams->Add(record, evaluation, std::move(result),

@@ -545,3 +545,53 @@ TEST(DetailSummary, WordedInEachLanguage) {
             EXPECT_EQ(lines[i].rfind(c.starts[i], 0), 0u) << lines[i];
     }
 }
+
+// What a run keeps from one section to the next changes nothing: sections
+// one after another through one cache (the same web with other options, the
+// same section with other stirrups and continuous bars, other webs) give
+// what each gives alone.
+TEST(DetailCache, KeptWorkGivesWhatFreshWorkGives) {
+    struct Case {
+        double Bw, D, Mg;
+        int stirrup, legs; // 0: chosen
+        double leastTop;   // continuous bars on top, cm2
+        int clearCover;    // mm
+        std::vector<int> diameters;
+    };
+    const std::vector<int> all{12, 14, 16, 18, 20, 22, 25, 28, 32};
+    const Case cases[] = {
+        {30, 60, 1500, 0, 0, 0, 25, all},  {30, 60, 1500, 10, 2, 0, 25, all},
+        {30, 60, 1500, 0, 0, 20, 25, all},  {30, 60, 1500, 0, 0, 0, 30, all},
+        {30, 60, 1500, 0, 0, 0, 25, {16}}, {25, 50, 900, 0, 3, 0, 25, all},
+        {40, 70, 4000, 0, 0, 0, 25, all},  {30, 60, 1500, 0, 0, 0, 25, all},
+    };
+    kesit::DetailCache cache;
+    for (const Case &c : cases) {
+        kesit::DetailOptions detailing;
+        detailing.diameters = c.diameters;
+        detailing.layout.clearCover = c.clearCover;
+        if (c.stirrup > 0) {
+            detailing.layout.stirrup = c.stirrup;
+            detailing.stirrupGiven = true;
+        }
+        if (c.legs > 0) {
+            detailing.legs = c.legs;
+            detailing.legsGiven = true;
+        }
+        detailing.leastArea[1] = c.leastTop;
+        kesit::ShearInput shear;
+        shear.Vg = 12;
+        shear.Ve = 8;
+        kesit::EvaluationOptions evaluation;
+        evaluation.detail = &detailing;
+        evaluation.shear = &shear;
+        evaluation.location = kesit::Location::Support;
+        const double v[kesit::kFieldCount] = {170, 3650, 5, c.Bw, c.D, 0, 0, c.Mg, 0, c.Mg / 2, 0};
+        std::string fresh, kept;
+        kesit::WriteJson(fresh, kesit::EvaluateValues(v, evaluation), {1, "", false});
+        evaluation.cache = &cache;
+        kesit::WriteJson(kept, kesit::EvaluateValues(v, evaluation), {1, "", false});
+        EXPECT_EQ(kept, fresh) << "Bw " << c.Bw << " stirrup " << c.stirrup << " legs " << c.legs
+                               << " least top " << c.leastTop << " cover " << c.clearCover;
+    }
+}
