@@ -34,6 +34,14 @@ std::string ValueText(double value) {
     return std::string(buffer, end);
 }
 
+std::string WithDecimalMark(std::string text, char mark) {
+    const auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
+    for (std::size_t i = 1; i + 1 < text.size(); ++i)
+        if (text[i] == '.' && digit(text[i - 1]) && digit(text[i + 1]))
+            text[i] = mark;
+    return text;
+}
+
 std::string Styled(const std::string &text, const NumberStyle &style) {
     const bool comma = style.decimalMark == ',';
     std::string_view rest = text;

@@ -34,6 +34,10 @@ struct NumberStyle {
 
 // `text`, a number as Fixed or ValueText write it, in `style`.
 std::string Styled(const std::string &text, const NumberStyle &style);
+// `text` with each decimal point (a '.' between two digits) written as
+// `mark`: "1.4 Mg" is "1,4 Mg" with a comma. A table's numbers and a
+// sheet's formulas take their mark from here.
+std::string WithDecimalMark(std::string text, char mark);
 // Fixed(value, decimals) in `style`: "3.380,00".
 std::string StyledFixed(double value, int decimals, const NumberStyle &style);
 // ValueText(value) in `style`: "−42,3", "20".

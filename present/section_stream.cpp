@@ -351,9 +351,7 @@ class TableWriter {
 
     std::string WithMark(std::string text) const {
         if (mark_ == ',' || (mark_ == 0 && options_.decimalMark == ','))
-            for (char &ch : text)
-                if (ch == '.')
-                    ch = ',';
+            return WithDecimalMark(std::move(text), ',');
         return text;
     }
 

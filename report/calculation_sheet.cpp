@@ -311,11 +311,8 @@ class Sheet {
     }
     // A formula's constants in the page's decimal mark: "1.4 Mg" is
     // "1,4 Mg" on a Turkish page.
-    QString Formula(QString text) const {
-        for (int i = 1; i + 1 < text.size(); ++i)
-            if (text[i] == QLatin1Char('.') && text[i - 1].isDigit() && text[i + 1].isDigit())
-                text[i] = QLatin1Char(options_.numbers.decimalMark);
-        return text;
+    QString Formula(const QString &text) const {
+        return Q(WithDecimalMark(text.toStdString(), options_.numbers.decimalMark));
     }
 
     // "Mu1 = 1,4 Mg + 1,6 Mq": a combination as the method forms it.

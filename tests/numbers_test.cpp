@@ -76,3 +76,22 @@ TEST(TurkishSuffix, ByTheLastPronouncedWord) {
     for (const auto &row : rows)
         EXPECT_EQ(kesit::WithTurkishSuffix(row.number), row.expected) << row.number;
 }
+
+// A decimal point is a '.' between two digits: only those take the mark.
+TEST(WithDecimalMark, OnlyPointsBetweenDigits) {
+    const struct {
+        const char *text, *comma;
+    } rows[] = {
+        {"Mu1 = 1.4 Mg + 1.6 Mq", "Mu1 = 1,4 Mg + 1,6 Mq"},
+        {"12.07", "12,07"},
+        {"-0.50", "-0,50"},
+        {"1.5e+20", "1,5e+20"},
+        {"5. and .5", "5. and .5"},
+        {"d = D − pas payı.", "d = D − pas payı."},
+        {"", ""},
+    };
+    for (const auto &row : rows) {
+        EXPECT_EQ(kesit::WithDecimalMark(row.text, ','), row.comma) << row.text;
+        EXPECT_EQ(kesit::WithDecimalMark(row.text, '.'), row.text) << row.text;
+    }
+}
