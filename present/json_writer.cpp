@@ -8,29 +8,16 @@
 
 namespace kesit {
 
-namespace {
-
-// The buffers writers share (the program writes on one thread): one for a
-// record's writer and more for the writers made while it writes (the text
-// of an object kept for later records), each taken by one writer at a time
-// and keeping its size, so that no writer fills a new buffer with zeros.
-constexpr int kSharedBuffers = 4;
-std::string &SharedBuffer(int which) {
-    static std::string buffers[kSharedBuffers];
-    return buffers[which];
-}
-unsigned sharedBuffersTaken = 0; // a bit per buffer
-
-} // namespace
-
-JsonWriter::JsonWriter(std::string &out) : out_(out), buffer_(&own_) {
-    for (int which = 0; which < kSharedBuffers; ++which)
-        if (!(sharedBuffersTaken & (1u << which))) {
-            sharedBuffersTaken |= 1u << which;
-            shared_ = which;
-            buffer_ = &SharedBuffer(which);
-            break;
-        }
+JsonWriter::JsonWriter(std::string &out, JsonScratch *scratch)
+    : out_(out), buffer_(&own_), scratch_(scratch) {
+    if (scratch)
+        for (int which = 0; which < JsonScratch::kBuffers; ++which)
+            if (!(scratch->taken & (1u << which))) {
+                scratch->taken |= 1u << which;
+                shared_ = which;
+                buffer_ = &scratch->buffers[which];
+                break;
+            }
     // Room for a whole record with its checks, so that it seldom grows.
     if (buffer_->size() < 4096)
         buffer_->resize(4096);
@@ -39,7 +26,7 @@ JsonWriter::JsonWriter(std::string &out) : out_(out), buffer_(&own_) {
 JsonWriter::~JsonWriter() {
     out_.append(buffer_->data(), used_);
     if (shared_ >= 0)
-        sharedBuffersTaken &= ~(1u << shared_);
+        scratch_->taken &= ~(1u << shared_);
 }
 
 void JsonWriter::Grow(std::size_t bytes) { buffer_->resize(2 * (used_ + bytes)); }
@@ -149,45 +136,6 @@ char *ShortDecimal(char *at, double value) {
     return at;
 }
 
-// The shortest texts of numbers written lately, by their bits. The beams
-// of a building share their bar areas, centroids and material ratios, and
-// a look-up costs a fraction of std::to_chars; the text is to_chars's
-// either way. The program writes on one thread.
-class RecentNumbers {
-  public:
-    char *Write(char *at, double value) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        Entry &entry = entries_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kBits)];
-        if (entry.length == 0 || entry.bits != bits) {
-            char *end = ToChars(entry.text, entry.text + sizeof entry.text, value).ptr;
-            entry.bits = bits;
-            entry.length = static_cast<std::uint8_t>(end - entry.text);
-        }
-        // All of the text's room at once: a fixed-size copy is two moves, one
-        // of its length a slow string instruction. The caller has the room.
-        std::memcpy(at, entry.text, sizeof entry.text);
-        return at + entry.length;
-    }
-
-  private:
-    // 8,192 texts (400 kB): a table of beams meets its materials' ratios and
-    // strengths again further apart than 2,048 held, which missed two fifths
-    // more often.
-    static constexpr int kBits = 13;
-    struct Entry {
-        std::uint64_t bits = 0;
-        char text[32] = {};      // the longest shortest double has 24 characters
-        std::uint8_t length = 0; // 0: empty
-    };
-    Entry entries_[1 << kBits];
-};
-
-RecentNumbers &Recent() {
-    static RecentNumbers recent;
-    return recent;
-}
-
 } // namespace
 
 void JsonWriter::Number(double value) {
@@ -199,7 +147,7 @@ void JsonWriter::Number(double value) {
     char *at = Room(32);
     char *end = ShortDecimal(at, value);
     if (!end)
-        end = Recent().Write(at, value);
+        end = scratch_ ? scratch_->numbers.Write(at, value) : ToChars(at, at + 32, value).ptr;
     used_ -= static_cast<std::size_t>(at + 32 - end);
 }
 

@@ -15,12 +15,68 @@
 #include <string>
 #include <string_view>
 
+#include "calc/number_text.h"
+
 namespace kesit {
+
+// The shortest texts of numbers written lately, by their bits. The beams
+// of a building share their bar areas, centroids and material ratios, and
+// a look-up costs a fraction of std::to_chars; the text is to_chars's
+// either way.
+class RecentNumbers {
+  public:
+    // Writes `value`'s text at `at`, which has room for 32 characters.
+    char *Write(char *at, double value) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        Entry &entry = entries_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kBits)];
+        if (entry.length == 0 || entry.bits != bits) {
+            char *end = ToChars(entry.text, entry.text + sizeof entry.text, value).ptr;
+            entry.bits = bits;
+            entry.length = static_cast<std::uint8_t>(end - entry.text);
+        }
+        // All of the text's room at once: a fixed-size copy is two moves, one
+        // of its length a slow string instruction. The caller has the room.
+        std::memcpy(at, entry.text, sizeof entry.text);
+        return at + entry.length;
+    }
+
+  private:
+    // 8,192 texts (400 kB): a table of beams meets its materials' ratios and
+    // strengths again further apart than 2,048 held, which missed two fifths
+    // more often.
+    static constexpr int kBits = 13;
+    struct Entry {
+        std::uint64_t bits = 0;
+        char text[32] = {};      // the longest shortest double has 24 characters
+        std::uint8_t length = 0; // 0: empty
+    };
+    Entry entries_[1 << kBits];
+};
+
+// What JSON writers keep from one record to the next, owned by whoever
+// writes the records: the buffers they write into (a string made longer is
+// filled with zeros first, which cost as much as the record, so each keeps
+// its size), the texts of numbers written lately, and objects' texts kept
+// by their writer's key (a bar arrangement's). One record's writers at a
+// time: the record's and those made while it writes.
+struct JsonScratch {
+    static constexpr int kBuffers = 4;
+    std::string buffers[kBuffers];
+    unsigned taken = 0; // a bit per buffer
+    RecentNumbers numbers;
+    struct KeptText {
+        std::uint64_t key[4] = {};
+        std::string json; // empty: nothing kept
+    };
+    KeptText kept[256];
+};
 
 class JsonWriter {
   public:
     // Appends to `out`; the text is complete when the writer is destroyed.
-    explicit JsonWriter(std::string &out);
+    // With `scratch`, writes in one of its buffers and through its numbers.
+    explicit JsonWriter(std::string &out, JsonScratch *scratch = nullptr);
     ~JsonWriter();
     JsonWriter(const JsonWriter &) = delete;
     JsonWriter &operator=(const JsonWriter &) = delete;
@@ -77,6 +133,8 @@ class JsonWriter {
     void Integer(std::int64_t value);
     void Bool(bool value);
     void Null();
+    // What the writer was made with, for the writers made while it writes.
+    JsonScratch *Scratch() const { return scratch_; }
 
   private:
     static constexpr int kMaxDepth = 16;
@@ -111,13 +169,13 @@ class JsonWriter {
     void Quoted(std::string_view text);
 
     std::string &out_;
-    // Where the text is written, then appended to out_: a buffer shared by
-    // the writers in turn, which keeps its size (a string made longer is
-    // filled with zeros first, which cost as much as the record), or, for a
-    // writer made while all of them are taken, a buffer of its own.
+    // Where the text is written, then appended to out_: one of the
+    // scratch's buffers, or, without a scratch or while all of them are
+    // taken, a buffer of its own.
     std::string own_;
     std::string *buffer_;
-    int shared_ = -1;      // which shared buffer, or -1 for own_
+    JsonScratch *scratch_;
+    int shared_ = -1;      // which of the scratch's buffers, or -1 for own_
     std::size_t used_ = 0; // bytes of the buffer that hold text
     int depth_ = 0;
     bool first_[kMaxDepth + 1] = {true};

@@ -1,6 +1,8 @@
 #include "present/section_output.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "calc/code_page.h"
 #include "present/json_writer.h"
@@ -35,22 +37,30 @@ void Source(JsonWriter &w, const SectionSource &source) {
 void ArrangementObject(JsonWriter &w, const BarArrangement &bars);
 
 // A bar arrangement's object depends on the arrangement alone, and the
-// beams of a building repeat a few dozen: each is written once and kept.
-// The program writes on one thread.
+// beams of a building repeat a few dozen: each is written once and kept in
+// the writer's scratch, by all it holds.
 void Arrangement(JsonWriter &w, const BarArrangement &bars) {
-    struct Kept {
-        BarArrangement bars;
-        std::string json;
+    JsonScratch *scratch = w.Scratch();
+    if (!scratch) {
+        ArrangementObject(w, bars);
+        return;
+    }
+    const auto pair = [](int a, int b) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32 |
+               static_cast<std::uint32_t>(b);
     };
-    static Kept kept[256];
-    Kept &slot =
-        kept[static_cast<unsigned>(bars.count * 131 + bars.diameter * 7 + bars.secondLayer) % 256];
-    if (slot.json.empty() || slot.bars.count != bars.count || slot.bars.diameter != bars.diameter ||
-        slot.bars.firstLayer != bars.firstLayer || slot.bars.secondLayer != bars.secondLayer ||
-        slot.bars.area != bars.area || slot.bars.centroid != bars.centroid) {
-        slot.bars = bars;
+    std::uint64_t key[4] = {pair(bars.count, bars.diameter),
+                            pair(bars.firstLayer, bars.secondLayer), 0, 0};
+    std::memcpy(&key[2], &bars.area, sizeof bars.area);
+    std::memcpy(&key[3], &bars.centroid, sizeof bars.centroid);
+    JsonScratch::KeptText &slot =
+        scratch
+            ->kept[static_cast<unsigned>(bars.count * 131 + bars.diameter * 7 + bars.secondLayer) %
+                   256];
+    if (slot.json.empty() || std::memcmp(slot.key, key, sizeof key) != 0) {
+        std::memcpy(slot.key, key, sizeof key);
         slot.json.clear();
-        JsonWriter own(slot.json);
+        JsonWriter own(slot.json, scratch);
         ArrangementObject(own, bars);
     }
     w.Raw(slot.json);
@@ -596,8 +606,9 @@ void WritePlain(std::string &out, const SectionResult &result) {
     out += ResultText(result.Asb);
 }
 
-void WriteJson(std::string &out, const SectionResult &result, const SectionSource &source) {
-    JsonWriter w(out);
+void WriteJson(std::string &out, const SectionResult &result, const SectionSource &source,
+               JsonScratch *scratch) {
+    JsonWriter w(out, scratch);
     w.StartObject();
     Source(w, source);
     Key(w, "status");
@@ -762,8 +773,8 @@ std::string BeamErrorText(const BeamResult &beam) {
            std::to_string(c.givenLine) + " of the same beam";
 }
 
-void WriteBeamJson(std::string &out, const BeamResult &beam) {
-    JsonWriter w(out);
+void WriteBeamJson(std::string &out, const BeamResult &beam, JsonScratch *scratch) {
+    JsonWriter w(out, scratch);
     w.StartObject();
     Key(w, "beam");
     OutsideText(w, beam.name);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "detailing/beam.h"
+#include "present/json_writer.h"
 #include "present/wording.h"
 #include "run/section_result.h"
 
@@ -27,7 +28,10 @@ void WritePlain(std::string &out, const SectionResult &result);
 
 // One JSON object, no newline. Numbers in the shortest text that reads
 // back to the same double.
-void WriteJson(std::string &out, const SectionResult &result, const SectionSource &source);
+// With `scratch` (see json_writer.h), what writing keeps from one record
+// to the next is kept there.
+void WriteJson(std::string &out, const SectionResult &result, const SectionSource &source,
+               JsonScratch *scratch = nullptr);
 void WriteJsonError(std::string &out, std::string_view message, const SectionSource &source);
 
 // A block of lines readable at 80 columns, ending with a newline.
@@ -44,7 +48,7 @@ void WriteDetailSummary(std::string &out, const SectionResult &result, Language 
 // for a person to read (ending with a newline).
 // Why a beam's rows form no beam: the rows that disagree and their values.
 std::string BeamErrorText(const BeamResult &beam);
-void WriteBeamJson(std::string &out, const BeamResult &beam);
+void WriteBeamJson(std::string &out, const BeamResult &beam, JsonScratch *scratch = nullptr);
 void WriteBeamDetailText(std::string &out, const BeamResult &beam,
                          Language language = Language::English);
 

@@ -404,9 +404,9 @@ bool WantsDetail(const RunOptions &options) {
 }
 
 void AppendAnswer(std::string &out, const SectionResult &result, const SectionSource &source,
-                  const RunOptions &options) {
+                  const RunOptions &options, JsonScratch *scratch) {
     if (options.format == OutputFormat::Json)
-        WriteJson(out, result, source);
+        WriteJson(out, result, source, scratch);
     else if (options.detail)
         WriteDetailText(out, result, source, LanguageOfLocale(options.language));
     else
@@ -526,6 +526,8 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
         return !WriteFailed(target.out, target, messages, program);
     };
     const Language language = LanguageOfLocale(options.language);
+    // What writing JSON keeps from one record to the next.
+    const auto json = std::make_unique<JsonScratch>();
     // An answer's room, taken back after it is written: most answers are
     // written at once, and each would otherwise fill new storage.
     std::vector<TableCell> spareCells;
@@ -597,7 +599,7 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
                 answer.text = ValidUtf8(record.error);
         } else {
             AppendAnswer(answer.text, *result, SectionSource{record.line, record.id, record.hasId},
-                         options);
+                         options, json.get());
         }
         return answer;
     };
@@ -612,14 +614,15 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
         if (table)
             table->Complete(answer.cells, nullptr, &row.result);
         else
-            AppendAnswer(answer.text, row.result, SectionSource{row.line, row.id, true}, options);
+            AppendAnswer(answer.text, row.result, SectionSource{row.line, row.id, true}, options,
+                         json.get());
     };
     sink.beam = [&](CalcAnswer &answer, const BeamResult &beam, const BeamRows &) {
         // A beam has no row of its own in a table.
         if (table)
             return;
         if (formatOf() == OutputFormat::Json)
-            WriteBeamJson(answer.text, beam);
+            WriteBeamJson(answer.text, beam, json.get());
         else
             WriteBeamDetailText(answer.text, beam, language);
     };

@@ -23,7 +23,7 @@ std::string AnswerFields(const std::string_view (&fields)[kFieldCount], const Se
                          const RunOptions &options);
 // An answer in the chosen output, appended to `out`.
 void AppendAnswer(std::string &out, const SectionResult &result, const SectionSource &source,
-                  const RunOptions &options);
+                  const RunOptions &options, JsonScratch *scratch = nullptr);
 // Whether the chosen output shows the detail (and so needs it worked out).
 bool WantsDetail(const RunOptions &options);
 // Said once when shear forces are given to an output without the detail,

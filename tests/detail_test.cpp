@@ -16,6 +16,7 @@
 // also worked by hand (see the capacity tests below).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -547,9 +548,9 @@ TEST(DetailSummary, WordedInEachLanguage) {
 }
 
 // What a run keeps from one section to the next changes nothing: sections
-// one after another through one cache (the same web with other options, the
-// same section with other stirrups and continuous bars, other webs) give
-// what each gives alone.
+// one after another through one cache and one JSON scratch (the same web
+// with other options, the same section with other stirrups and continuous
+// bars, other webs) give what each gives alone.
 TEST(DetailCache, KeptWorkGivesWhatFreshWorkGives) {
     struct Case {
         double Bw, D, Mg;
@@ -561,11 +562,12 @@ TEST(DetailCache, KeptWorkGivesWhatFreshWorkGives) {
     const std::vector<int> all{12, 14, 16, 18, 20, 22, 25, 28, 32};
     const Case cases[] = {
         {30, 60, 1500, 0, 0, 0, 25, all},  {30, 60, 1500, 10, 2, 0, 25, all},
-        {30, 60, 1500, 0, 0, 20, 25, all},  {30, 60, 1500, 0, 0, 0, 30, all},
+        {30, 60, 1500, 0, 0, 20, 25, all}, {30, 60, 1500, 0, 0, 0, 30, all},
         {30, 60, 1500, 0, 0, 0, 25, {16}}, {25, 50, 900, 0, 3, 0, 25, all},
         {40, 70, 4000, 0, 0, 0, 25, all},  {30, 60, 1500, 0, 0, 0, 25, all},
     };
     kesit::DetailCache cache;
+    const auto json = std::make_unique<kesit::JsonScratch>();
     for (const Case &c : cases) {
         kesit::DetailOptions detailing;
         detailing.diameters = c.diameters;
@@ -590,7 +592,7 @@ TEST(DetailCache, KeptWorkGivesWhatFreshWorkGives) {
         std::string fresh, kept;
         kesit::WriteJson(fresh, kesit::EvaluateValues(v, evaluation), {1, "", false});
         evaluation.cache = &cache;
-        kesit::WriteJson(kept, kesit::EvaluateValues(v, evaluation), {1, "", false});
+        kesit::WriteJson(kept, kesit::EvaluateValues(v, evaluation), {1, "", false}, json.get());
         EXPECT_EQ(kept, fresh) << "Bw " << c.Bw << " stirrup " << c.stirrup << " legs " << c.legs
                                << " least top " << c.leastTop << " cover " << c.clearCover;
     }
