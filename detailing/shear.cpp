@@ -103,15 +103,17 @@ ShearDesign DesignShear(const InputValues &in, const ShearInput &shear, const De
 
         // Between the zones: d/2, or d/4 where the shear is high.
         double middle = r.sRequired;
-        const bool high = r.Vd > 3 * r.Vcr;
-        r.middleLimit = high ? r.d / 4 : r.d / 2;
+        r.highShear = r.Vd > 3 * r.Vcr;
+        r.middleLimit = r.highShear ? r.d / 4 : r.d / 2;
         Limit(middle, r.middleGoverns, r.middleLimit,
-              high ? SpacingLimit::QuarterDepth : SpacingLimit::HalfDepth);
+              r.highShear ? SpacingLimit::QuarterDepth : SpacingLimit::HalfDepth);
         // In the zones: d/4, 8 times the smallest bar, 15 cm.
         double zone = r.sRequiredConfinement;
         Limit(zone, r.confinementGoverns, r.d / 4, SpacingLimit::QuarterDepth);
-        if (r.smallestBar > 0)
-            Limit(zone, r.confinementGoverns, 8 * r.smallestBar / 10.0, SpacingLimit::BarDiameter);
+        if (r.smallestBar > 0) {
+            r.barSpacingLimit = 8 * r.smallestBar / 10.0;
+            Limit(zone, r.confinementGoverns, r.barSpacingLimit, SpacingLimit::BarDiameter);
+        }
         Limit(zone, r.confinementGoverns, kLargestZoneSpacing, SpacingLimit::Absolute);
         // As drawings give them: whole centimetres, rounded down.
         r.sMiddle = static_cast<int>(std::min(std::floor(middle), 1e6));

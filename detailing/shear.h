@@ -73,7 +73,9 @@ struct ShearDesign {
     int sMiddle = 0, sConfinement = 0;              // cm, rounded down
     SpacingLimit middleGoverns = SpacingLimit::Required;
     SpacingLimit confinementGoverns = SpacingLimit::Required;
-    double middleLimit = 0; // d/2 or d/4, cm
+    double middleLimit = 0;     // d/2 or d/4, cm
+    bool highShear = false;     // Vd > 3 Vcr: d/4 between the zones too
+    double barSpacingLimit = 0; // 8 times the smallest bar, cm (with bars)
 
     double confinementLength = 0; // 2 D from the column face, cm
     int smallestBar = 0;          // mm; 0 when the section has no bars

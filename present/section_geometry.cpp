@@ -61,6 +61,8 @@ SectionGeometry MakeSectionGeometry(const InputValues &in, const Detail *detail,
     g.width = g.tee ? drawnBt : Bw;
     g.height = D;
     const double webLeft = drawnOverhang;
+    g.webLeft = g.tee ? webLeft : 0;
+    g.webRight = g.tee ? webLeft + Bw : Bw;
     if (g.tee)
         g.outline = {
             {0, 0},       {drawnBt, 0},  {drawnBt, Dt}, {webLeft + Bw, Dt}, {webLeft + Bw, D},

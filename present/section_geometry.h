@@ -71,6 +71,8 @@ struct SectionGeometry {
     std::vector<BreakLine> breaks;
     std::vector<Point> outline; // closed polygon, corners in order
     double width = 0, height = 0;
+    // The web's bottom face, from x to x: the whole width of a rectangle.
+    double webLeft = 0, webRight = 0;
     bool hasStirrup = false;
     Box stirrupOuter, stirrupInner; // the stirrup's thickness lies between them
     // With a shear design: the legs inside the outer two (x of their

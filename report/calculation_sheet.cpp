@@ -1129,17 +1129,16 @@ void Sheet::Shear(const InputValues &in, const EnteredRow &entered, const ShearD
         };
         QString zoneLimits = QStringLiteral("d/4 = %1").arg(Num(s.d / 4));
         if (s.smallestBar > 0)
-            zoneLimits += QStringLiteral(", 8Ø%1 = %2")
-                              .arg(s.smallestBar)
-                              .arg(Num(8 * s.smallestBar / 10.0, 1));
+            zoneLimits +=
+                QStringLiteral(", 8Ø%1 = %2").arg(s.smallestBar).arg(Num(s.barSpacingLimit, 1));
         zoneLimits += QStringLiteral(", 15 cm");
         zone(QStringLiteral("Sarılma, 2h = %1 cm").arg(Val(s.confinementLength)),
              s.sRequiredConfinement, zoneLimits, s.sConfinement, s.confinementGoverns);
         zone(QStringLiteral("Orta"), s.sRequired,
              QStringLiteral("%1 = %2%3")
-                 .arg(s.Vd > 3 * s.Vcr ? QStringLiteral("d/4") : QStringLiteral("d/2"),
+                 .arg(s.highShear ? QStringLiteral("d/4") : QStringLiteral("d/2"),
                       Num(s.middleLimit),
-                      s.Vd > 3 * s.Vcr ? QStringLiteral(" (Vd > 3 Vcr)") : QString()),
+                      s.highShear ? QStringLiteral(" (Vd > 3 Vcr)") : QString()),
              s.sMiddle, s.middleGoverns);
         // How spacings are rounded and where the zones lie: on the cover.
     }
@@ -1242,11 +1241,8 @@ void Sheet::Drawing(const InputValues &in, const Detail *d, const ShearDesign *s
     // The faces in tension marked along them: the positive moment's solid,
     // the reversal's dashed.
     const auto markFace = [&](bool bottom, Qt::PenStyle style) {
-        double left = 0, right = g.width;
-        if (bottom && g.tee) {
-            left = g.outline[5].x;
-            right = g.outline[4].x;
-        }
+        const double left = bottom ? g.webLeft : 0;
+        const double right = bottom ? g.webRight : g.width;
         QPen pen(kTension, 2.5);
         pen.setStyle(style);
         painter_.setPen(pen);

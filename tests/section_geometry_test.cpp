@@ -56,6 +56,8 @@ TEST(SectionGeometry, RectangleWithItsBars) {
     EXPECT_FALSE(g.tee);
     ASSERT_EQ(g.outline.size(), 4u);
     EXPECT_EQ(g.width, 30);
+    EXPECT_EQ(g.webLeft, 0); // a rectangle's bottom face is its whole width
+    EXPECT_EQ(g.webRight, 30);
     EXPECT_EQ(g.height, 60);
 
     const auto bottom = Face(g, FaceSide::Bottom);
@@ -106,6 +108,8 @@ TEST(SectionGeometry, TSectionWithItsBarsInTheWeb) {
     EXPECT_TRUE(g.tee);
     ASSERT_EQ(g.outline.size(), 8u);
     EXPECT_EQ(g.width, 40);
+    EXPECT_EQ(g.webLeft, 10); // the bottom face is the web's
+    EXPECT_EQ(g.webRight, 30);
     EXPECT_FALSE(Inside(g.outline, {5, 30})); // beside the web, under the flange
     EXPECT_TRUE(Inside(g.outline, {5, 4}));   // in the flange overhang
 
@@ -139,6 +143,8 @@ TEST(SectionGeometry, WideFlangeCutSoTheWebStaysVisible) {
     ASSERT_TRUE(g.drawable);
     EXPECT_TRUE(g.flangeShortened);
     EXPECT_EQ(g.width, 90);
+    EXPECT_EQ(g.webLeft, 30);
+    EXPECT_EQ(g.webRight, 60);
     ASSERT_EQ(g.breaks.size(), 2u);
     EXPECT_EQ(g.breaks[0].x, 5);
     EXPECT_EQ(g.breaks[1].x, 85);
