@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "kesit_version.h"
@@ -794,7 +795,8 @@ void Sheet::Faces(const Detail &d) {
                              QStringLiteral("As,min"),   QStringLiteral("Konacak"),
                              QStringLiteral("Donatı"),   QStringLiteral("Alan"),
                              QStringLiteral("Ağ. mrk."), QStringLiteral("Seçenekler")};
-    for (int i = 0; i < 8; ++i)
+    static_assert(std::size(columns) == std::size(heads), "a heading per column");
+    for (std::size_t i = 0; i < std::size(heads); ++i)
         Text(columns[i], heads[i], bold);
     y_ += 3;
     Rule();
@@ -870,7 +872,8 @@ void Sheet::Checks(const Detail &d) {
                              QStringLiteral("M/Mr"),        QStringLiteral("d (cm)"),
                              QStringLiteral("c/d ≤ sınır"), QStringLiteral("ρ"),
                              QStringLiteral("ρ′"),          QStringLiteral("Sonuç")};
-    for (int i = 0; i < 10; ++i)
+    static_assert(std::size(columns) == std::size(heads), "a heading per column");
+    for (std::size_t i = 0; i < std::size(heads); ++i)
         Text(columns[i], heads[i], bold);
     y_ += 3;
     Rule();
