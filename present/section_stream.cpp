@@ -527,7 +527,8 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
     };
     const Language language = LanguageOfLocale(options.language);
     // What writing JSON keeps from one record to the next.
-    const auto json = std::make_unique<JsonScratch>();
+    const auto json =
+        options.format == OutputFormat::Json ? std::make_unique<JsonScratch>() : nullptr;
     // An answer's room, taken back after it is written: most answers are
     // written at once, and each would otherwise fill new storage.
     std::vector<TableCell> spareCells;
