@@ -88,16 +88,16 @@ class Comparison:
             self.differences.append((kind, name, before, after))
 
 
-def binaries(spec, work, label):
+def binaries(where, work, label):
     """kesit-calc and kesit-report of a build directory, a folder of
     binaries, or a revision built here."""
     for calc, report in [("cli/kesit-calc", "report/kesit-report"), ("kesit-calc", "kesit-report")]:
-        if os.path.isfile(os.path.join(spec, calc)):
-            spec = os.path.abspath(spec)
-            return os.path.join(spec, calc), os.path.join(spec, report)
+        if os.path.isfile(os.path.join(where, calc)):
+            where = os.path.abspath(where)
+            return os.path.join(where, calc), os.path.join(where, report)
     tree = os.path.join(work, label + "-tree")
     build = os.path.join(work, label + "-build")
-    subprocess.run(["git", "-C", ROOT, "worktree", "add", "--detach", tree, spec], check=True,
+    subprocess.run(["git", "-C", ROOT, "worktree", "add", "--detach", tree, where], check=True,
                    stdout=subprocess.DEVNULL)
     try:
         subprocess.run(["cmake", "-S", tree, "-B", build, "-DCMAKE_BUILD_TYPE=RelWithDebInfo",

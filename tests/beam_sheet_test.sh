@@ -10,18 +10,8 @@ set -u
 report=$1
 calc=$2
 data=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-contains() { # what, text, expected...
-    local what=$1 text=$2
-    shift 2
-    for expected in "$@"; do
-        grep -qF -- "$expected" <<<"$text" || fail "$what: no '$expected'"
-    done
-}
-pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ {print $2}'; }
+# shellcheck source=sheet_checks.sh
+source "$(dirname "$0")/sheet_checks.sh"
 
 # The JSON line of a beam, its numbers as the sheet writes them (two
 # decimals, a decimal comma, dots between thousands): one "key value" a line.

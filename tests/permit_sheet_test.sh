@@ -11,18 +11,8 @@ set -u
 report=$1
 data=$2
 every_warning=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-contains() { # what, text, expected...
-    local what=$1 text=$2
-    shift 2
-    for expected in "$@"; do
-        grep -qF -- "$expected" <<<"$text" || fail "$what: no '$expected'"
-    done
-}
-pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ {print $2}'; }
+# shellcheck source=sheet_checks.sh
+source "$(dirname "$0")/sheet_checks.sh"
 page_text() { pdftotext -f "$2" -l "$2" "$1" - 2>/dev/null; }
 # A page's text without line breaks and blanks: a name wrapped over lines
 # reads whole.

@@ -7,18 +7,8 @@ set -u
 report=$1
 data=$2
 version=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-contains() { # what, text, expected...
-    local what=$1 text=$2
-    shift 2
-    for expected in "$@"; do
-        grep -qF -- "$expected" <<<"$text" || fail "$what: no '$expected'"
-    done
-}
-pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ {print $2}'; }
+# shellcheck source=sheet_checks.sh
+source "$(dirname "$0")/sheet_checks.sh"
 
 # The typical section: 30 x 60, Mg 1500, Mq 800; a cover page, then its page.
 SOURCE_DATE_EPOCH=1765756800 "$report" -o "$work/typical.pdf" 130 3650 3 30 60 0 0 1500 800 0 0 ||
