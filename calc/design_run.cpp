@@ -2,8 +2,8 @@
 
 namespace kesit {
 
-DesignState State;
-RunRecord Passes;
+thread_local DesignState State;
+thread_local RunRecord Passes;
 
 namespace {
 

@@ -66,10 +66,12 @@ struct DesignState {
     Real Asb; // compression reinforcement
 };
 
-// The one design state of the program. Every quantity is 0 at start; a run
-// resets only Ast and Asb, and overwrites everything else it reads before
-// reading it (K1 included: every run that passes the zero check sets it).
-extern DesignState State;
+// The one design state of the program (of each thread that designs: a run
+// on several threads designs one section per thread at a time). Every
+// quantity is 0 at start; a run resets only Ast and Asb, and overwrites
+// everything else it reads before reading it (K1 included: every run that
+// passes the zero check sets it).
+extern thread_local DesignState State;
 
 enum class RunOutcome {
     DataError, // Fcd, Fyd, Bw or D is zero: nothing was designed

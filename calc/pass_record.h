@@ -36,6 +36,6 @@ struct RunRecord {
 };
 
 // The record of the latest run, next to the one design state.
-extern RunRecord Passes;
+extern thread_local RunRecord Passes;
 
 } // namespace kesit

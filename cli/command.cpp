@@ -58,7 +58,8 @@ const std::vector<Option> kOptions = {
     Option::Diameters,    Option::ClearCover, Option::Stirrup,   Option::Legs,
     Option::StirrupSteel, Option::Shear,      Option::Aggregate, Option::SeismicClass,
     Option::Concrete,     Option::Steel,      Option::Delimiter, Option::DecimalMark,
-    Option::Encoding,     Option::Language,   Option::Help,      Option::Version,
+    Option::Encoding,     Option::Language,   Option::Threads,   Option::Help,
+    Option::Version,
 };
 
 int Usage(std::FILE *messages, const std::string &problem) {

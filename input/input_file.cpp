@@ -112,6 +112,13 @@ InputSource::~InputSource() {
         std::remove(removeAtEnd.c_str());
 }
 
+bool WholeAtHand(const InputSource &source) {
+    if (source.workbook || !source.file)
+        return true;
+    struct stat info;
+    return fstat(fileno(source.file), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool OpenInput(const std::string &path, InputSource &source, std::string &error) {
     const bool standard = path.empty() || path == "-";
     source.name = standard ? "standard input" : path;

@@ -33,6 +33,11 @@ struct InputSource {
 // directory, it is an .xls, or it holds nothing at all.
 bool OpenInput(const std::string &path, InputSource &source, std::string &error);
 
+// Whether the whole input is there to be read (a file, a workbook, bytes),
+// rather than given line by line as a terminal or a pipe gives it, where
+// each answer is awaited before the next line comes.
+bool WholeAtHand(const InputSource &source);
+
 // Tells what `source.file` (already open) holds by its first bytes, as
 // OpenInput does.
 bool SniffInput(InputSource &source, std::string &error);

@@ -185,6 +185,21 @@ const std::array<OptionDefinition, static_cast<std::size_t>(Option::Count)> kDef
          line.run.language = std::string(value);
          return true;
      }},
+    {0, "threads", "N",
+     "design the sections of a file on N threads at once, 1 to 64 (default: as many as the "
+     "processors, at most 8); the answers are the same and in the same order (a table's "
+     "columns, and lines typed or piped in, are answered on one)",
+     [](std::string_view value, CommandLine &line, std::string &problem) {
+         int threads = 0;
+         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), threads);
+         if (value.empty() || ec != std::errc() || end != value.data() + value.size() ||
+             threads < 1 || threads > 64) {
+             problem = "threads '" + std::string(value) + "' is not a whole number from 1 to 64";
+             return false;
+         }
+         line.run.threads = static_cast<std::size_t>(threads);
+         return true;
+     }},
     {'o', "output", "FILE",
      "write to FILE instead of standard output; its extension chooses the output: .xlsx an "
      "Excel workbook of the table with the results, .csv the table, .json or .jsonl JSON Lines",

@@ -55,6 +55,9 @@ struct RunOptions {
     // --units si: the sheet shows the calculation in SI beside the
     // method's units (which it computes in either way).
     bool siUnits = false;
+    // --threads: how many threads design the sections at once; 0: as many
+    // as the processors.
+    std::size_t threads = 0;
 };
 
 enum class Option {
@@ -75,6 +78,7 @@ enum class Option {
     DecimalMark,
     Encoding,
     Language,
+    Threads,
     Output,      // kesit-calc's -o FILE
     SheetOutput, // kesit-report's -o FILE.pdf
     Project,

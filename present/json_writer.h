@@ -31,9 +31,17 @@ class RecentNumbers {
         std::memcpy(&bits, &value, sizeof bits);
         Entry &entry = entries_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kBits)];
         if (entry.length == 0 || entry.bits != bits) {
-            char *end = ToChars(entry.text, entry.text + sizeof entry.text, value).ptr;
+            char text[32];
+            char *end = ToChars(text, text + sizeof text, value).ptr;
+            const std::size_t length = static_cast<std::size_t>(end - text);
+            std::memcpy(at, text, sizeof text);
+            // The rare text too long to keep is written, not kept.
+            if (length > sizeof entry.text)
+                return at + length;
+            std::memcpy(entry.text, text, sizeof entry.text);
             entry.bits = bits;
-            entry.length = static_cast<std::uint8_t>(end - entry.text);
+            entry.length = static_cast<std::uint8_t>(length);
+            return at + length;
         }
         // All of the text's room at once: a fixed-size copy is two moves, one
         // of its length a slow string instruction. The caller has the room.
@@ -42,13 +50,13 @@ class RecentNumbers {
     }
 
   private:
-    // 8,192 texts (400 kB): a table of beams meets its materials' ratios and
+    // 8,192 texts (256 kB): a table of beams meets its materials' ratios and
     // strengths again further apart than 2,048 held, which missed two fifths
-    // more often.
+    // more often. An entry is half a cache line and never spans two.
     static constexpr int kBits = 13;
-    struct Entry {
+    struct alignas(32) Entry {
         std::uint64_t bits = 0;
-        char text[32] = {};      // the longest shortest double has 24 characters
+        char text[23] = {};      // all but the longest shortest doubles (24)
         std::uint8_t length = 0; // 0: empty
     };
     Entry entries_[1 << kBits];

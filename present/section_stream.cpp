@@ -17,6 +17,7 @@
 #include "present/workbook_update.h"
 #include "run/beam_stream.h"
 #include "run/section_run.h"
+#include "run/task_queue.h"
 
 namespace kesit {
 
@@ -526,19 +527,22 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
         return !WriteFailed(target.out, target, messages, program);
     };
     const Language language = LanguageOfLocale(options.language);
-    // What writing JSON keeps from one record to the next.
-    const auto json =
-        options.format == OutputFormat::Json ? std::make_unique<JsonScratch>() : nullptr;
-    // An answer's room, taken back after it is written: most answers are
-    // written at once, and each would otherwise fill new storage.
-    std::vector<TableCell> spareCells;
-    std::string spareText;
-    const auto fresh = [&](const InputRecord &record) {
+    // What writing JSON keeps from one record to the next, each thread's.
+    std::vector<JsonScratch> json;
+    const auto scratch = [&](std::size_t thread) { return json.empty() ? nullptr : &json[thread]; };
+    // Answers' room, taken back after they are written: each answer would
+    // otherwise fill new storage (and on several threads, storage made on
+    // one thread would be given back on another).
+    std::vector<CalcAnswer> spares;
+    std::size_t threadsUsed = 1;
+    const auto fresh = [&](std::uint64_t line) {
         CalcAnswer answer;
-        answer.line = record.line;
-        answer.cells.swap(spareCells);
-        answer.text.swap(spareText);
-        answer.text.clear();
+        if (!spares.empty()) {
+            answer = std::move(spares.back());
+            spares.pop_back();
+            answer.text.clear();
+        }
+        answer.line = line;
         return answer;
     };
     SectionSink<CalcAnswer> sink;
@@ -586,7 +590,7 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
         return EvaluationFor(options, WantsDetail(options), reader.Conversions(), &record);
     };
     sink.begin = [&](const InputRecord &record, const SectionReader &, SectionResult *result) {
-        CalcAnswer answer = fresh(record);
+        CalcAnswer answer = fresh(record.line);
         if (table) {
             if (!result)
                 std::fprintf(messages, "%s\n", ValidUtf8(record.error).c_str());
@@ -600,32 +604,47 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
                 answer.text = ValidUtf8(record.error);
         } else {
             AppendAnswer(answer.text, *result, SectionSource{record.line, record.id, record.hasId},
-                         options, json.get());
+                         options, scratch(0));
         }
         return answer;
     };
-    sink.beginBeamRow = [&](const InputRecord &record, const SectionReader &) {
-        CalcAnswer answer;
-        answer.line = record.line;
+    sink.beginLater = [&](const InputRecord &record, const SectionReader &) {
+        CalcAnswer answer = fresh(record.line);
         if (table)
             table->Begin(record, answer.cells);
         return answer;
     };
-    sink.row = [&](CalcAnswer &answer, const BeamRow &row) {
+    sink.row = [&](CalcAnswer &answer, const BeamRow &row, std::size_t thread) {
         if (table)
             table->Complete(answer.cells, nullptr, &row.result);
         else
             AppendAnswer(answer.text, row.result, SectionSource{row.line, row.id, true}, options,
-                         json.get());
+                         scratch(thread));
     };
-    sink.beam = [&](CalcAnswer &answer, const BeamResult &beam, const BeamRows &) {
+    sink.beam = [&](CalcAnswer &answer, const BeamResult &beam, const BeamRows &,
+                    std::size_t thread) {
         // A beam has no row of its own in a table.
         if (table)
             return;
         if (formatOf() == OutputFormat::Json)
-            WriteBeamJson(answer.text, beam, json.get());
+            WriteBeamJson(answer.text, beam, scratch(thread));
         else
             WriteBeamDetailText(answer.text, beam, language);
+    };
+    // Texts are made on several threads; a table's cells are written as
+    // they come, on one.
+    sink.threads = [&] {
+        // A line typed or piped in is answered before the next comes.
+        threadsUsed = table || !WholeAtHand(in) ? 1 : ThreadsFor(options.threads);
+        if (formatOf() == OutputFormat::Json)
+            json.resize(threadsUsed);
+        return threadsUsed;
+    };
+    sink.blank = [&] { return fresh(0); };
+    sink.answer = [&](CalcAnswer &answer, const HeldSection &held, const SectionResult &result,
+                      std::size_t thread) {
+        AppendAnswer(answer.text, result, SectionSource{held.Line(), held.Id(), held.HasId()},
+                     options, scratch(thread));
     };
     sink.give = [&](CalcAnswer &answer) {
         bool written = true;
@@ -633,8 +652,10 @@ int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *message
             written = emit(answer.text);
         else if (!answer.cells.empty())
             table->Write(answer.line, answer.cells);
-        spareCells.swap(answer.cells);
-        spareText.swap(answer.text);
+        // On one thread an answer or two wait at a time; on several, as
+        // many as the run lets wait.
+        if (spares.size() < (threadsUsed > 1 ? 2048 : 4))
+            spares.push_back(std::move(answer));
         return written;
     };
     sink.handled = [&] {

@@ -222,9 +222,12 @@ bool InputSections::ForEach(const std::function<void(const SheetSection &)> &vis
         }
         return section;
     };
-    sink.beginBeamRow = page;
-    sink.row = [](SheetSection &section, const BeamRow &row) { section.result = row.result; };
-    sink.beam = [](SheetSection &section, const BeamResult &beam, const BeamRows &rows) {
+    sink.beginLater = page;
+    sink.row = [](SheetSection &section, const BeamRow &row, std::size_t) {
+        section.result = row.result;
+    };
+    sink.beam = [](SheetSection &section, const BeamResult &beam, const BeamRows &rows,
+                   std::size_t) {
         auto sheetBeam = std::make_shared<SheetBeam>();
         sheetBeam->result = beam;
         for (std::size_t slot = 0; slot < rows.size(); ++slot)

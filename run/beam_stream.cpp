@@ -318,8 +318,15 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
     return beam;
 }
 
-BeamGroups::BeamGroups(const RunOptions &options, Closer closer, DetailCache *cache)
-    : options_(options), cache_(cache), closer_(std::move(closer)) {}
+BeamGroups::BeamGroups(Closer closer) : closer_(std::move(closer)) {}
+
+void BeamGroups::Design(Closed &closed, const RunOptions &options, DetailCache *cache) {
+    if (!closed.formsBeam || closed.designed)
+        return;
+    closed.designed = true;
+    closed.beam = DesignBeam(closed.name, closed.rows[0].get(), closed.rows[1].get(),
+                             closed.rows[2].get(), options, cache);
+}
 
 bool BeamGroups::IsBeamRow(const InputRecord &record) {
     return record.kind == RecordKind::Section && record.hasId && record.hasLocation &&
@@ -397,11 +404,7 @@ bool BeamGroups::Close(const std::string &name) {
     // beam: their rows are answered as they are.
     const int count = (left != nullptr) + (span != nullptr) + (right != nullptr);
     held_ -= static_cast<std::size_t>(count);
-    if (count >= 2 && (left || right)) {
-        closed.designed = true;
-        closed.beam = DesignBeam(name, left, span, right, options_, cache_);
-        refused_ = refused_ || closed.beam.conflicting;
-    }
+    closed.formsBeam = count >= 2 && (left || right);
     return closer_(closed);
 }
 

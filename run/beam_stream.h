@@ -43,6 +43,9 @@ struct BeamRow {
     // bars ask of this row; zero until they raise it.
     std::array<double, 2> leastArea{};
     SectionResult result;
+    // On a run of several threads, the row as read until it is evaluated
+    // into `result`; null once it is (or when it was at once).
+    std::unique_ptr<HeldSection> held;
 };
 
 // Works out a complete beam from its rows: the supports designed again for
@@ -65,8 +68,7 @@ using BeamRows = std::array<const BeamRow *, 3>;
 
 // The grouping alone: which rows form a beam and when a beam is complete.
 // Each row carries the number its front end gave it; a closed beam is
-// handed over with its rows, their numbers and, where its rows form a
-// beam, the beam worked out.
+// handed over with its rows and their numbers, to be worked out by Design.
 class BeamGroups {
   public:
     struct Closed {
@@ -74,12 +76,17 @@ class BeamGroups {
         std::array<std::unique_ptr<BeamRow>, 3> rows; // left, span, right
         std::array<std::uint64_t, 3> entry{};         // their numbers
         std::uint64_t lastEntry = 0;                  // the latest of them
-        bool designed = false;                        // the rows form a beam: `beam` is worked out
+        bool formsBeam = false;                       // the rows form a beam
+        bool designed = false;                        // `beam` is worked out
         BeamResult beam;
     };
     // Takes a closed beam; false when its answers could not be written.
     using Closer = std::function<bool(Closed &)>;
-    BeamGroups(const RunOptions &options, Closer closer, DetailCache *cache = nullptr);
+    explicit BeamGroups(Closer closer);
+
+    // Works out a closed beam whose rows form one (their results as
+    // evaluated); its rows' results change with it. `cache` as DesignBeam's.
+    static void Design(Closed &closed, const RunOptions &options, DetailCache *cache);
 
     // Whether a record is a beam's row: a named row whose location is given.
     static bool IsBeamRow(const InputRecord &record);
@@ -90,7 +97,6 @@ class BeamGroups {
     bool Add(std::unique_ptr<BeamRow> row, std::uint64_t entry);
     // Closes every open beam, in the order they were opened.
     bool Finish();
-    bool Refused() const { return refused_; }
 
   private:
     struct Open {
@@ -102,8 +108,6 @@ class BeamGroups {
     bool Close(const std::string &name);
     bool CloseOldest();
 
-    const RunOptions &options_;
-    DetailCache *cache_;
     Closer closer_;
     std::unordered_map<std::string, Open> open_;
     // The open beams' names by the order they were opened: the oldest is
@@ -111,7 +115,6 @@ class BeamGroups {
     std::map<std::uint64_t, std::string> opened_;
     std::uint64_t serial_ = 0;
     std::size_t held_ = 0;
-    bool refused_ = false;
 };
 
 // The answers of a table whose beams are grouped, in input order: each an
@@ -121,16 +124,18 @@ class BeamGroups {
 template <typename Item> class BasicBeamStream {
   public:
     // `row` fills a beam's row's item (as Add was given it) from the row as
-    // the beam left it, `beam` a beam's item; `give` writes an item and
-    // says whether the write succeeded.
-    using RowWriter = std::function<void(Item &, const BeamRow &)>;
-    using BeamWriter = std::function<void(Item &, const BeamResult &, const BeamRows &)>;
+    // the beam left it, `beam` a beam's item, on the thread numbered by
+    // their last argument (0 here; a run on several threads numbers each);
+    // `give` writes an item and says whether the write succeeded.
+    using RowWriter = std::function<void(Item &, const BeamRow &, std::size_t)>;
+    using BeamWriter =
+        std::function<void(Item &, const BeamResult &, const BeamRows &, std::size_t)>;
     using Emitter = std::function<bool(Item &)>;
     BasicBeamStream(const RunOptions &options, RowWriter row, BeamWriter beam, Emitter give,
                     DetailCache *cache = nullptr)
-        : row_(std::move(row)), beam_(std::move(beam)), emit_(std::move(give)),
-          groups_(
-              options, [this](BeamGroups::Closed &closed) { return Closed(closed); }, cache) {}
+        : options_(options), cache_(cache), row_(std::move(row)), beam_(std::move(beam)),
+          emit_(std::move(give)),
+          groups_([this](BeamGroups::Closed &closed) { return Closed(closed); }) {}
     // The groups call back into this stream.
     BasicBeamStream(const BasicBeamStream &) = delete;
     BasicBeamStream &operator=(const BasicBeamStream &) = delete;
@@ -160,7 +165,7 @@ template <typename Item> class BasicBeamStream {
     // Closes every open beam and writes what is held.
     bool Finish() { return groups_.Finish() && Flush(); }
     // Whether some beam was refused (rows that disagree).
-    bool Refused() const { return groups_.Refused(); }
+    bool Refused() const { return refused_; }
     // Whether no answer waits: one can be written straight away.
     bool Idle() const { return queue_.empty(); }
 
@@ -176,18 +181,20 @@ template <typename Item> class BasicBeamStream {
         return queue_[static_cast<std::size_t>(number - queueStart_)];
     }
     bool Closed(BeamGroups::Closed &closed) {
+        BeamGroups::Design(closed, options_, cache_);
+        refused_ = refused_ || (closed.designed && closed.beam.conflicting);
         const BeamRows rows{closed.rows[0].get(), closed.rows[1].get(), closed.rows[2].get()};
         for (std::size_t slot = 0; slot < 3; ++slot) {
             if (!rows[slot])
                 continue;
             Entry &entry = At(closed.entry[slot]);
-            row_(entry.item, *rows[slot]);
+            row_(entry.item, *rows[slot], 0);
             entry.ready = true;
         }
         if (closed.designed) {
             Entry &last = At(closed.lastEntry);
             last.after = std::make_unique<Item>();
-            beam_(*last.after, closed.beam, rows);
+            beam_(*last.after, closed.beam, rows, 0);
         }
         return Flush();
     }
@@ -202,12 +209,15 @@ template <typename Item> class BasicBeamStream {
         return true;
     }
 
+    const RunOptions &options_;
+    DetailCache *cache_;
     RowWriter row_;
     BeamWriter beam_;
     Emitter emit_;
     std::deque<Entry> queue_;
     std::uint64_t queueStart_ = 0; // the number of the queue's first entry
     BeamGroups groups_;
+    bool refused_ = false;
 };
 
 // kesit-calc's answers: texts.

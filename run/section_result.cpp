@@ -1,5 +1,7 @@
 #include "run/section_result.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "calc/design_state.h"
@@ -146,6 +148,37 @@ bool SectionHolds(const SectionResult &result, bool &checked) {
 SectionResult EvaluateRecord(const InputRecord &record, const EvaluationOptions &options) {
     return record.hasNumbers ? EvaluateValues(record.numbers, options)
                              : EvaluateSection(record.values, options);
+}
+
+HeldSection::HeldSection(const InputRecord &record, const EvaluationOptions &evaluation)
+    : line_(record.line), hasId_(record.hasId), id_(record.id), hasNumbers_(record.hasNumbers),
+      evaluation_(evaluation) {
+    if (hasNumbers_)
+        std::copy(std::begin(record.numbers), std::end(record.numbers), numbers_);
+    else
+        for (std::size_t i = 0; i < kFieldCount; ++i)
+            values_[i].assign(record.values[i]);
+    ownShear_ = evaluation.shear == &record.shear;
+    if (ownShear_)
+        shear_ = record.shear;
+    converts_ = evaluation.conversions != nullptr;
+    if (converts_)
+        conversions_ = *evaluation.conversions;
+}
+
+SectionResult HeldSection::Evaluate(DetailCache *cache) const {
+    EvaluationOptions evaluation = evaluation_;
+    if (ownShear_)
+        evaluation.shear = &shear_;
+    if (converts_)
+        evaluation.conversions = &conversions_;
+    evaluation.cache = cache;
+    if (hasNumbers_)
+        return EvaluateValues(numbers_, evaluation);
+    std::string_view values[kFieldCount];
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        values[i] = values_[i];
+    return EvaluateSection(values, evaluation);
 }
 
 EvaluationOptions EvaluationFor(const RunOptions &options, bool detail,

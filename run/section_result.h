@@ -5,6 +5,8 @@
 // window, kesit-calc, the report, the page).
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "calc/calc_fault.h"
@@ -83,6 +85,34 @@ bool SectionHolds(const SectionResult &result, bool &checked);
 // The same for a row as the reader gave it: its values already read (a
 // spreadsheet's, strictly) or its field texts.
 SectionResult EvaluateRecord(const InputRecord &record, const EvaluationOptions &options);
+
+// A row read and kept to be evaluated later, apart from the reader (whose
+// record and units the next row replaces): what EvaluateRecord takes, as
+// copies. A run on several threads evaluates its rows from these.
+class HeldSection {
+  public:
+    HeldSection(const InputRecord &record, const EvaluationOptions &evaluation);
+    // `cache` as EvaluationOptions::cache (the evaluating thread's).
+    SectionResult Evaluate(DetailCache *cache) const;
+
+    std::uint64_t Line() const { return line_; }
+    bool HasId() const { return hasId_; }
+    const std::string &Id() const { return id_; }
+
+  private:
+    std::uint64_t line_ = 0;
+    bool hasId_ = false;
+    std::string id_;
+    bool hasNumbers_ = false;
+    double numbers_[kFieldCount] = {};
+    std::array<std::string, kFieldCount> values_;
+    EvaluationOptions evaluation_;
+    // The options' pointers to the record's own, held here instead.
+    bool ownShear_ = false;
+    ShearInput shear_;
+    bool converts_ = false;
+    FieldConversions conversions_{};
+};
 
 // How the sections of a run are evaluated: with the detail or without, the
 // row's location or the options', in the units of the row's header.
