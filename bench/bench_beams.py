@@ -39,6 +39,10 @@ def main():
             if measure(calc, ["--format", "json"], path, 3 * count,
                        "--format json, %d beams of three adjacent rows" % count):
                 return 1
+        # The same on one thread: what the processors beyond one add.
+        if measure(calc, ["--format", "json", "--threads", "1"], path, 3 * beams,
+                   "--format json --threads 1, %d beams" % beams):
+            return 1
     return 0
 
 

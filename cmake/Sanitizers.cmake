@@ -1,9 +1,12 @@
-# AddressSanitizer and UndefinedBehaviorSanitizer for every target, and the
+# AddressSanitizer, UndefinedBehaviorSanitizer or ThreadSanitizer for every target, and the
 # libFuzzer targets' coverage, through the shared options target. UBSan is
 # fatal: the first report fails the test that triggered it instead of
 # scrolling past.
 option(KESIT_ENABLE_SANITIZER_ADDRESS "Build with AddressSanitizer" OFF)
 option(KESIT_ENABLE_SANITIZER_UNDEFINED_BEHAVIOR "Build with UndefinedBehaviorSanitizer" OFF)
+# ThreadSanitizer cannot share a build with AddressSanitizer: it is built
+# apart, for the run on several threads.
+option(KESIT_ENABLE_SANITIZER_THREAD "Build with ThreadSanitizer" OFF)
 option(KESIT_BUILD_FUZZERS "Build the libFuzzer targets in fuzz/ (clang only)" OFF)
 
 set(_kesit_sanitizers "")
@@ -12,6 +15,9 @@ if(KESIT_ENABLE_SANITIZER_ADDRESS)
 endif()
 if(KESIT_ENABLE_SANITIZER_UNDEFINED_BEHAVIOR)
     list(APPEND _kesit_sanitizers undefined)
+endif()
+if(KESIT_ENABLE_SANITIZER_THREAD)
+    list(APPEND _kesit_sanitizers thread)
 endif()
 
 if(_kesit_sanitizers)

@@ -5,6 +5,7 @@
 // task is told which thread runs it (0 is the pushing thread's), so that
 // it can use that thread's own scratch.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -44,7 +45,8 @@ template <typename Task> class TaskQueue {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             tasks_.push_back(std::move(task));
-            ++unfinished_;
+            unfinished_.fetch_add(1);
+            queued_.store(tasks_.size(), std::memory_order_relaxed);
         }
         waiting_.notify_one();
     }
@@ -57,21 +59,17 @@ template <typename Task> class TaskQueue {
                 return false;
             task = std::move(tasks_.front());
             tasks_.pop_front();
+            queued_.store(tasks_.size(), std::memory_order_relaxed);
         }
         work_(task, 0);
         Finished();
         return true;
     }
-    // Tasks pushed and not yet taken.
-    std::size_t Waiting() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return tasks_.size();
-    }
+    // Tasks pushed and not yet taken, as lately seen: asked after every
+    // push, so without the lock.
+    std::size_t Waiting() const { return queued_.load(std::memory_order_relaxed); }
     // Tasks pushed and not yet finished.
-    std::size_t Unfinished() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return unfinished_;
-    }
+    std::size_t Unfinished() const { return unfinished_.load(); }
     // Waits until some task finishes, running one where one waits; returns
     // at once when none is unfinished.
     void AwaitProgress() {
@@ -79,14 +77,14 @@ template <typename Task> class TaskQueue {
             return;
         std::unique_lock<std::mutex> lock(mutex_);
         const std::uint64_t seen = finished_;
-        finishedChanged_.wait(lock, [&] { return finished_ != seen || unfinished_ == 0; });
+        finishedChanged_.wait(lock, [&] { return finished_ != seen || unfinished_.load() == 0; });
     }
 
   private:
     void Finished() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            --unfinished_;
+            unfinished_.fetch_sub(1);
             ++finished_;
         }
         finishedChanged_.notify_all();
@@ -101,6 +99,7 @@ template <typename Task> class TaskQueue {
                     return;
                 task = std::move(tasks_.front());
                 tasks_.pop_front();
+                queued_.store(tasks_.size(), std::memory_order_relaxed);
             }
             work_(task, thread);
             Finished();
@@ -113,7 +112,9 @@ template <typename Task> class TaskQueue {
     std::condition_variable waiting_;         // a task came, or the queue stops
     std::condition_variable finishedChanged_; // a task finished
     std::deque<Task> tasks_;
-    std::size_t unfinished_ = 0;
+    std::atomic<std::size_t> queued_{0};
+    // Changed under the mutex (AwaitProgress waits on it), read without.
+    std::atomic<std::size_t> unfinished_{0};
     std::uint64_t finished_ = 0;
     bool stopping_ = false;
 };
