@@ -98,9 +98,12 @@ char *ShortestFixed(char *at, double value) {
 }
 
 std::to_chars_result ToChars(char *first, char *last, double value) {
-    if (last - first >= kShortestFixedRoom)
+    if (last - first >= kShortestFixedRoom) {
+        if (char *end = ShortDecimal(first, value))
+            return {end, std::errc()};
         if (char *end = ShortestFixed(first, value))
             return {end, std::errc()};
+    }
     if (!std::isfinite(value) || value == 0) {
         std::string text;
         if (!NonFinite(value, text))
@@ -201,9 +204,12 @@ std::from_chars_result FromChars(const char *first, const char *last, double &va
 #if defined(__cpp_lib_to_chars)
 
 std::to_chars_result ToChars(char *first, char *last, double value) {
-    if (last - first >= portable::kShortestFixedRoom)
+    if (last - first >= portable::kShortestFixedRoom) {
+        if (char *end = portable::ShortDecimal(first, value))
+            return {end, std::errc()};
         if (char *end = portable::ShortestFixed(first, value))
             return {end, std::errc()};
+    }
     return std::to_chars(first, last, value);
 }
 

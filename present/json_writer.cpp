@@ -86,58 +86,6 @@ void JsonWriter::String(std::string_view text) {
     Quoted(text);
 }
 
-namespace {
-
-// Writes `value` as std::to_chars(first, last, value) does, for the values
-// where that is cheap to see: 1e-5 < |value| < 1e5 holding a whole number
-// or one with one or two decimals (most inputs: 130, 3650, 2300.1). Below
-// 1e5 the fixed form is never longer than the exponent form, so to_chars
-// writes it; and a value that reads back from n / 10^k is written with k
-// decimals, the fewest that read back. Returns nullptr for other values.
-char *ShortDecimal(char *at, double value) {
-    const double magnitude = std::fabs(value);
-    if (!(magnitude < 1e5) || value == 0)
-        return nullptr;
-    long long scaled = 0;
-    int decimals = 0;
-    if (value == std::trunc(value)) {
-        scaled = static_cast<long long>(value);
-    } else {
-        if (magnitude < 1)
-            return nullptr; // 0.0005 is "5e-04"
-        // Hundredths, with one division: any rounding will do, the test is
-        // exact. A value that is n / 100 with n a multiple of 10 is also
-        // (n / 10) / 10, the same double, and one decimal is its shortest.
-        const double x = value * 100;
-        scaled = static_cast<long long>(x < 0 ? x - 0.5 : x + 0.5);
-        if (static_cast<double>(scaled) / 100 != value)
-            return nullptr;
-        decimals = 2;
-        if (scaled % 10 == 0) {
-            scaled /= 10;
-            decimals = 1;
-        }
-    }
-    if (scaled < 0) {
-        *at++ = '-';
-        scaled = -scaled;
-    }
-    const long long unit = decimals == 0 ? 1 : decimals == 1 ? 10 : 100;
-    at = std::to_chars(at, at + 24, scaled / unit).ptr;
-    if (decimals > 0) {
-        *at++ = '.';
-        long long fraction = scaled % unit;
-        if (decimals == 2) {
-            *at++ = static_cast<char>('0' + fraction / 10);
-            fraction %= 10;
-        }
-        *at++ = static_cast<char>('0' + fraction);
-    }
-    return at;
-}
-
-} // namespace
-
 void JsonWriter::Number(double value) {
     if (!std::isfinite(value)) {
         Null();
@@ -145,7 +93,7 @@ void JsonWriter::Number(double value) {
     }
     Separate();
     char *at = Room(32);
-    char *end = ShortDecimal(at, value);
+    char *end = portable::ShortDecimal(at, value);
     if (!end)
         end = scratch_ ? scratch_->numbers.Write(at, value) : ToChars(at, at + 32, value).ptr;
     used_ -= static_cast<std::size_t>(at + 32 - end);

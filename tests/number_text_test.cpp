@@ -70,6 +70,10 @@ std::vector<double> Values() {
         values.push_back(
             static_cast<double>(static_cast<std::int64_t>(random() % 2000000) - 1000000) /
             (i % 2 ? 1000 : 200));
+    for (int i = 0; i < 200000; ++i) // one and two decimals below 1e5 and beyond it
+        values.push_back(
+            static_cast<double>(static_cast<std::int64_t>(random() % 40000000) - 20000000) /
+            (i % 2 ? 100 : 10));
     for (int e = -1074; e <= 1023; ++e)
         for (double m : {1.0, 1.5, 1.75})
             values.push_back(std::ldexp(m, e));
