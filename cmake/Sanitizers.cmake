@@ -28,6 +28,12 @@ if(_kesit_sanitizers)
     target_link_options(kesit_options INTERFACE -fsanitize=${_kesit_sanitizer_list})
     if(KESIT_ENABLE_SANITIZER_UNDEFINED_BEHAVIOR)
         target_compile_options(kesit_options INTERFACE -fno-sanitize-recover=undefined)
+        # The calculation's design state is one per thread. UBSan's null
+        # check of its address takes the flags of the add that forms it,
+        # which the linker rewrites into a lea that sets none: the check
+        # then fires on a stale flag. Every target is an executable, where
+        # the address is known when compiling and nothing is rewritten.
+        target_compile_options(kesit_options INTERFACE -ftls-model=local-exec)
     endif()
 endif()
 

@@ -390,29 +390,24 @@ void Wrapped(std::string &out, std::string_view text, std::string_view firstInde
 struct DetailText {
     Language language;
     const DetailWords &w = DetailWordsIn(language);
-    bool turkish = language == Language::Turkish;
 
     std::string Number(double value, int decimals) const {
-        return turkish ? StyledFixed(value, decimals, NumberStyle{','}) : Fixed(value, decimals);
+        return w.typeset ? StyledFixed(value, decimals, NumberStyle{','}) : Fixed(value, decimals);
     }
     std::string Value(double value) const {
-        return turkish ? StyledValue(value, NumberStyle{','}) : ValueText(value);
+        return w.typeset ? StyledValue(value, NumberStyle{','}) : ValueText(value);
     }
     std::string Percent(double ratio) const {
-        return turkish ? StyledPercent(ratio * 100, 2, NumberStyle{','})
-                       : Fixed(ratio * 100, 2) + "%";
+        return w.typeset ? StyledPercent(ratio * 100, 2, NumberStyle{','})
+                         : Fixed(ratio * 100, 2) + "%";
     }
-    // Thousands separators make a Turkish moment wider; the other columns of
-    // the passes' table narrower, so that the section's words fit the line.
-    std::size_t MomentColumn() const { return turkish ? 10 : 8; }
-    std::size_t PassColumn() const { return turkish ? 10 : 12; }
-    std::size_t IterationsColumn() const { return turkish ? 4 : 5; }
-    std::size_t SteelColumn() const { return turkish ? 8 : 9; }
-    std::string Face(FaceSide side) const {
-        return std::string(turkish ? FaceText(side, language) : FaceName(side));
+    // The window's result ("20.18").
+    std::string Result(double value) const {
+        return w.typeset ? Styled(ResultText(value), {','}) : ResultText(value);
     }
+    std::string Face(FaceSide side) const { return std::string(FaceText(side, language)); }
     std::string Location(kesit::Location location) const {
-        return std::string(turkish ? LocationText(location, language) : LocationName(location));
+        return std::string(LocationText(location, language));
     }
     std::string Words(Phrase phrase) const { return std::string(kesit::Words(phrase, language)); }
 };
@@ -447,13 +442,13 @@ void PassRow(std::string &out, const PassRecord &pass, const std::string &moment
              const DetailText &t) {
     const std::string section(SectionCaseText(pass.section, t.language));
     const std::string reinforcement(ReinforcementText(pass, t.language));
-    std::string row = "  " + LeftAligned(moment, t.PassColumn()) +
+    std::string row = "  " + LeftAligned(moment, t.w.passColumn) +
                       LeftAligned(std::string(CombinationName(combination)), 4) +
-                      RightAligned(t.Number(pass.Md, 2), t.MomentColumn()) + "  ";
-    const std::string steel = RightAligned(std::to_string(pass.iterations), t.IterationsColumn()) +
-                              RightAligned(t.Number(pass.Ast, 2), t.SteelColumn()) +
-                              RightAligned(t.Number(pass.Asb, 2), t.SteelColumn());
-    if (t.turkish)
+                      RightAligned(t.Number(pass.Md, 2), t.w.momentColumn) + "  ";
+    const std::string steel = RightAligned(std::to_string(pass.iterations), t.w.iterationsColumn) +
+                              RightAligned(t.Number(pass.Ast, 2), t.w.steelColumn) +
+                              RightAligned(t.Number(pass.Asb, 2), t.w.steelColumn);
+    if (t.w.casesLast)
         Wrapped(out, row + steel + "  " + section + ", " + reinforcement, "", std::string(16, ' '));
     else
         out += row + LeftAligned(section, 10) + LeftAligned(reinforcement, 19) + steel + "\n";
@@ -461,13 +456,13 @@ void PassRow(std::string &out, const PassRecord &pass, const std::string &moment
 
 void PassHeader(std::string &out, const DetailText &t) {
     const auto &h = t.w.passHeader;
-    const std::string head = "  " + LeftAligned(std::string(h[0]), t.PassColumn()) +
+    const std::string head = "  " + LeftAligned(std::string(h[0]), t.w.passColumn) +
                              LeftAligned(std::string(h[1]), 4) +
-                             RightAligned(std::string(h[2]), t.MomentColumn()) + "  ";
-    const std::string steel = RightAligned(std::string(h[5]), t.IterationsColumn()) +
-                              RightAligned(std::string(h[6]), t.SteelColumn()) +
-                              RightAligned("Asb", t.SteelColumn());
-    if (t.turkish)
+                             RightAligned(std::string(h[2]), t.w.momentColumn) + "  ";
+    const std::string steel = RightAligned(std::string(h[5]), t.w.iterationsColumn) +
+                              RightAligned(std::string(h[6]), t.w.steelColumn) +
+                              RightAligned("Asb", t.w.steelColumn);
+    if (t.w.casesLast)
         out += head + steel + "  " + std::string(h[3]) + ", " + std::string(h[4]) + "\n";
     else
         out += head + LeftAligned(std::string(h[3]), 10) + LeftAligned(std::string(h[4]), 19) +
@@ -481,13 +476,15 @@ void FaceRow(std::string &out, FaceSide side, const Face &face, const Detail &d,
         RightAligned(face.inTension && d.hasAsMin ? t.Number(d.AsMin, 2) : "-", 9) +
         RightAligned(t.Number(face.provide, 2), 9) + RightAligned(t.Percent(face.rho), 8) + "  ";
     const std::size_t barsColumn = 2 + 7 + 10 + 9 + 9 + 8 + 2;
-    row += face.hasBars ? BarsWithArea(face.bars, t.turkish ? ',' : '.') : t.Words(Phrase::NoBars);
+    row +=
+        face.hasBars ? BarsWithArea(face.bars, t.w.typeset ? ',' : '.') : t.Words(Phrase::NoBars);
     out += row + "\n";
     // One alternative a line: bars in two layers make them too wide for two.
     for (int i = 0; i < face.alternativeCount; ++i)
-        out += std::string(barsColumn, ' ') + std::string(t.w.orAlternative) +
-               BarsWithArea(face.alternatives[static_cast<std::size_t>(i)], t.turkish ? ',' : '.') +
-               "\n";
+        out +=
+            std::string(barsColumn, ' ') + std::string(t.w.orAlternative) +
+            BarsWithArea(face.alternatives[static_cast<std::size_t>(i)], t.w.typeset ? ',' : '.') +
+            "\n";
 }
 
 // A pass's check: the verdict, the moment against what the bars resist,
@@ -514,7 +511,7 @@ void CheckLines(std::string &out, const PassCheck &c, const Detail &d, const Det
     out += "    c/d " + t.Number(c.c / c.d, 3) + (c.ductilityOk ? " <= " : " > ") +
            t.Number(c.cLimit / c.d, 3) + "; rho " + t.Percent(c.rho) + " (" +
            (d.hasRhoMin ? "min " + t.Percent(d.rhoMin) + ", " : std::string()) + "max " +
-           (t.turkish ? "%2" : "2%") + "), rho' " + t.Percent(c.rhoPrime) + "\n";
+           std::string(t.w.steelRatioLimit) + "), rho' " + t.Percent(c.rhoPrime) + "\n";
 }
 
 // The shear design: the combinations, the concrete's share and the
@@ -1007,11 +1004,8 @@ void WriteDetailText(std::string &out, const SectionResult &result, const Sectio
     if (result.status != SectionStatus::Results)
         out += heading + ": " + Message(result) + "\n";
     else
-        out += heading + ": Ast " +
-               (t.turkish ? Styled(ResultText(result.Ast), {','}) : ResultText(result.Ast)) +
-               ", Asb " +
-               (t.turkish ? Styled(ResultText(result.Asb), {','}) : ResultText(result.Asb)) +
-               " cm2\n";
+        out +=
+            heading + ": Ast " + t.Result(result.Ast) + ", Asb " + t.Result(result.Asb) + " cm2\n";
     if (result.inputsRead)
         InputLines(out, result.inputs, result.materials, t);
     if (result.hasDetail)
@@ -1052,8 +1046,9 @@ void WriteDetailText(std::string &out, const SectionResult &result, const Sectio
             if (d.hasSupportRatio) {
                 const std::string ratio = t.Number(d.bottomOverTop, 2);
                 out += "  " + std::string(w.supportRatio) +
-                       (t.turkish ? WithTurkishSuffix(ratio) : ratio) + std::string(w.ofTheTops) +
-                       std::string(w.atLeast) + t.Number(d.supportLimit, 2) + "\n";
+                       (t.w.suffixed ? WithTurkishSuffix(ratio) : ratio) +
+                       std::string(w.ofTheTops) + std::string(w.atLeast) +
+                       t.Number(d.supportLimit, 2) + "\n";
             }
             for (int i = 0; i < d.checkCount; ++i)
                 CheckLines(out, d.checks[static_cast<std::size_t>(i)], d, t);

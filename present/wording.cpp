@@ -508,7 +508,8 @@ std::string ZoneStirrupsText(int stirrup, int spacing, int legs, Language langua
 std::string LegsText(int legs, Language language) {
     if (legs == 2)
         return {};
-    return std::to_string(legs) + (language == Language::Turkish ? " kollu" : " legs");
+    constexpr std::string_view kLegs[kLanguages] = {" legs", " kollu"};
+    return std::to_string(legs) + std::string(At(kLegs, language));
 }
 
 std::string_view SpacingLimitText(SpacingLimit limit, Language language) {
@@ -598,6 +599,14 @@ constexpr DetailWords kEnglishDetail = {
     "continuous bars: top ",
     " raised for continuity: ",
     "between the zones, along the span: ",
+    false,
+    "2%",
+    false,
+    12,
+    8,
+    5,
+    9,
+    false,
 };
 
 constexpr DetailWords kTurkishDetail = {
@@ -657,6 +666,14 @@ constexpr DetailWords kTurkishDetail = {
     "sürekli çubuklar: üst ",
     " süreklilik için artırıldı: ",
     "bölgeler arasında, açıklık boyunca: ",
+    true,
+    "%2",
+    true,
+    10,
+    10,
+    4,
+    8,
+    true,
 };
 
 std::string_view SwayName(Sway sway) {
@@ -671,7 +688,8 @@ std::string_view BeamEndName(BeamEnd end) {
 }
 
 const DetailWords &DetailWordsIn(Language language) {
-    return language == Language::Turkish ? kTurkishDetail : kEnglishDetail;
+    static constexpr const DetailWords *kTables[kLanguages] = {&kEnglishDetail, &kTurkishDetail};
+    return *At(kTables, language);
 }
 
 const SummaryWords &SummaryWordsIn(Language language) {
@@ -681,7 +699,8 @@ const SummaryWords &SummaryWordsIn(Language language) {
     static constexpr SummaryWords kTurkish{
         ',',         " (çekme)",   "gereken ",         "konacak ",
         "Kontrol, ", " çekmede: ", "Kesme kontrolü: ", "etriye "};
-    return language == Language::Turkish ? kTurkish : kEnglish;
+    static constexpr const SummaryWords *kTables[kLanguages] = {&kEnglish, &kTurkish};
+    return *At(kTables, language);
 }
 
 Language LanguageOfLocale(std::string_view locale) {

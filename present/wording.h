@@ -159,6 +159,20 @@ struct DetailWords {
     std::string_view continuous;    // "continuous bars: top "
     std::string_view raised;        // " raised for continuity: "
     std::string_view middleZone;    // "between the zones, along the span: "
+    // How the language writes the text's numbers: as a page typesets them
+    // (a decimal comma, dots between thousands, "%1,18") or as the program
+    // holds them ("3380.00", "1.18%"); the largest steel ratio so written.
+    bool typeset;
+    std::string_view steelRatioLimit; // "2%"
+    // A ratio before "of the top's" takes the possessive suffix its last
+    // word asks ("0,50'si").
+    bool suffixed;
+    // The passes' table: its columns' widths (thousands separators widen a
+    // typeset moment, the rest narrow to make room), and whether the
+    // section case and the reinforcement, long words, end each row,
+    // wrapped, rather than stand in columns.
+    std::size_t passColumn, momentColumn, iterationsColumn, steelColumn;
+    bool casesLast;
 };
 const DetailWords &DetailWordsIn(Language language);
 
