@@ -770,6 +770,110 @@ std::string BeamErrorText(const BeamResult &beam) {
            std::to_string(c.givenLine) + " of the same beam";
 }
 
+namespace {
+
+// A beam end's probable moments, capacity shear and the stirrups for it.
+void BeamEndObject(JsonWriter &w, const BeamResult &beam, std::size_t e) {
+    const BeamEndResult &end = beam.ends[e];
+    w.StartObject();
+    Key(w, "side");
+    Name(w, BeamEndName(static_cast<BeamEnd>(e)));
+    Key(w, "line");
+    if (end.present)
+        w.Integer(static_cast<std::int64_t>(end.line));
+    else
+        w.Null();
+    const bool known = beam.hasCapacity;
+    Checked(w, "Mr_top", known, end.moments.MrTop);
+    Checked(w, "Mr_bottom", known, end.moments.MrBottom);
+    Checked(w, "Mp_top", known, end.moments.MpTop);
+    Checked(w, "Mp_bottom", known, end.moments.MpBottom);
+    Checked(w, "Vdy", known, end.Vdy);
+    Key(w, "Vdy_given");
+    w.Bool(end.VdyGiven);
+    Checked(w, "Ve", known, end.Ve);
+    Key(w, "Ve_given");
+    w.Bool(end.VeGiven);
+    Key(w, "Ve_direction");
+    if (known && !end.VeGiven)
+        Name(w, SwayName(beam.capacity.governs));
+    else
+        w.Null();
+    Key(w, "Vc_zero");
+    if (known)
+        w.Bool(end.concreteIgnored);
+    else
+        w.Null();
+    Key(w, "stirrups");
+    if (known && end.hasStirrups)
+        ShearDesignObject(w, end.stirrups);
+    else
+        w.Null();
+    w.EndObject();
+}
+
+void BarCountObject(JsonWriter &w, const BarArrangement &b) {
+    w.StartObject();
+    Key(w, "count");
+    w.Integer(b.count);
+    Key(w, "diameter");
+    w.Integer(b.diameter);
+    w.EndObject();
+}
+
+// The bars that run the whole length, and the rows raised to them.
+void ContinuityObject(JsonWriter &w, const Continuity &c) {
+    w.StartObject();
+    for (FaceSide side : {FaceSide::Top, FaceSide::Bottom}) {
+        const bool top = side == FaceSide::Top;
+        Key(w, FaceName(side));
+        w.StartObject();
+        Key(w, "area");
+        Number(w, top ? c.topArea : c.bottomArea);
+        Key(w, "bars");
+        BarCountObject(w, top ? c.top : c.bottom);
+        w.EndObject();
+    }
+    Key(w, "raised");
+    w.StartArray();
+    for (int i = 0; i < c.raisedCount; ++i) {
+        const Continuity::Raised &r = c.raised[static_cast<std::size_t>(i)];
+        w.StartObject();
+        Key(w, "line");
+        w.Integer(static_cast<std::int64_t>(r.line));
+        Key(w, "face");
+        Name(w, FaceName(r.face));
+        Key(w, "from");
+        BarCountObject(w, r.before);
+        Key(w, "to");
+        BarCountObject(w, r.after);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+}
+
+// The stirrups between the zones: which row's, and their spacing (the
+// design itself is in that row's record).
+void MiddleStirrupsObject(JsonWriter &w, const BeamResult &beam) {
+    const ShearDesign &s = beam.middle;
+    w.StartObject();
+    Key(w, "line");
+    w.Integer(static_cast<std::int64_t>(beam.middleLine));
+    Key(w, "stirrup");
+    w.Integer(s.stirrup);
+    Key(w, "legs");
+    w.Integer(s.legs);
+    Key(w, "s_middle");
+    if (s.designed)
+        w.Integer(s.sMiddle);
+    else
+        w.Null();
+    w.EndObject();
+}
+
+} // namespace
+
 void WriteBeamJson(std::string &out, const BeamResult &beam, JsonScratch *scratch) {
     JsonWriter w(out, scratch);
     w.StartObject();
@@ -784,44 +888,8 @@ void WriteBeamJson(std::string &out, const BeamResult &beam, JsonScratch *scratc
     Checked(w, "ln", beam.hasClearSpan, beam.ln);
     Key(w, "ends");
     w.StartArray();
-    for (std::size_t e = 0; e < kBeamEnds; ++e) {
-        const BeamEndResult &end = beam.ends[e];
-        w.StartObject();
-        Key(w, "side");
-        Name(w, BeamEndName(static_cast<BeamEnd>(e)));
-        Key(w, "line");
-        if (end.present)
-            w.Integer(static_cast<std::int64_t>(end.line));
-        else
-            w.Null();
-        const bool known = beam.hasCapacity;
-        Checked(w, "Mr_top", known, end.moments.MrTop);
-        Checked(w, "Mr_bottom", known, end.moments.MrBottom);
-        Checked(w, "Mp_top", known, end.moments.MpTop);
-        Checked(w, "Mp_bottom", known, end.moments.MpBottom);
-        Checked(w, "Vdy", known, end.Vdy);
-        Key(w, "Vdy_given");
-        w.Bool(end.VdyGiven);
-        Checked(w, "Ve", known, end.Ve);
-        Key(w, "Ve_given");
-        w.Bool(end.VeGiven);
-        Key(w, "Ve_direction");
-        if (known && !end.VeGiven)
-            Name(w, SwayName(beam.capacity.governs));
-        else
-            w.Null();
-        Key(w, "Vc_zero");
-        if (known)
-            w.Bool(end.concreteIgnored);
-        else
-            w.Null();
-        Key(w, "stirrups");
-        if (known && end.hasStirrups)
-            ShearDesignObject(w, end.stirrups);
-        else
-            w.Null();
-        w.EndObject();
-    }
+    for (std::size_t e = 0; e < kBeamEnds; ++e)
+        BeamEndObject(w, beam, e);
     w.EndArray();
     Key(w, "sum_of_moments");
     if (beam.hasCapacity) {
@@ -834,67 +902,15 @@ void WriteBeamJson(std::string &out, const BeamResult &beam, JsonScratch *scratc
     }
     Checked(w, "zone_length", beam.ends[0].present && beam.ends[1].present, beam.zoneLength);
     Key(w, "continuous");
-    if (beam.hasContinuity) {
-        const Continuity &c = beam.continuity;
-        const auto bars = [&w](const BarArrangement &b) {
-            w.StartObject();
-            Key(w, "count");
-            w.Integer(b.count);
-            Key(w, "diameter");
-            w.Integer(b.diameter);
-            w.EndObject();
-        };
-        w.StartObject();
-        for (FaceSide side : {FaceSide::Top, FaceSide::Bottom}) {
-            const bool top = side == FaceSide::Top;
-            Key(w, FaceName(side));
-            w.StartObject();
-            Key(w, "area");
-            Number(w, top ? c.topArea : c.bottomArea);
-            Key(w, "bars");
-            bars(top ? c.top : c.bottom);
-            w.EndObject();
-        }
-        Key(w, "raised");
-        w.StartArray();
-        for (int i = 0; i < c.raisedCount; ++i) {
-            const Continuity::Raised &r = c.raised[static_cast<std::size_t>(i)];
-            w.StartObject();
-            Key(w, "line");
-            w.Integer(static_cast<std::int64_t>(r.line));
-            Key(w, "face");
-            Name(w, FaceName(r.face));
-            Key(w, "from");
-            bars(r.before);
-            Key(w, "to");
-            bars(r.after);
-            w.EndObject();
-        }
-        w.EndArray();
-        w.EndObject();
-    } else {
+    if (beam.hasContinuity)
+        ContinuityObject(w, beam.continuity);
+    else
         w.Null();
-    }
     Key(w, "middle_stirrups");
-    if (beam.hasCapacity && beam.hasMiddleStirrups) {
-        // The design itself is in that row's record.
-        const ShearDesign &s = beam.middle;
-        w.StartObject();
-        Key(w, "line");
-        w.Integer(static_cast<std::int64_t>(beam.middleLine));
-        Key(w, "stirrup");
-        w.Integer(s.stirrup);
-        Key(w, "legs");
-        w.Integer(s.legs);
-        Key(w, "s_middle");
-        if (s.designed)
-            w.Integer(s.sMiddle);
-        else
-            w.Null();
-        w.EndObject();
-    } else {
+    if (beam.hasCapacity && beam.hasMiddleStirrups)
+        MiddleStirrupsObject(w, beam);
+    else
         w.Null();
-    }
     Key(w, "ok");
     w.Bool(beam.ok);
     WarningList(w, beam.warnings);

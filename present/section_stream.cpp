@@ -471,220 +471,287 @@ struct CalcAnswer {
     std::string text;
 };
 
-} // namespace
+// kesit-calc over one input: how each answer is made and where it is
+// written (a table, text blocks), and how the run ends.
+class CalcRun {
+  public:
+    CalcRun(InputSource &in, const OutputTarget &target, std::FILE *messages,
+            const RunOptions &options, const char *program)
+        : in_(in), target_(target), messages_(messages), options_(options), program_(program),
+          reader_(in, ReaderOptionsFor(options, target)),
+          language_(LanguageOfLocale(options.language)) {}
 
-int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *messages,
-                 const RunOptions &options, const char *program) {
-    ReaderOptions readerOptions;
-    readerOptions.delimiter = options.delimiter;
-    readerOptions.decimalMark = options.decimalMark;
-    readerOptions.encoding = options.encoding;
-    readerOptions.keepFields = options.format == OutputFormat::Csv || !target.workbook.empty();
-    readerOptions.byOption = options.materials;
-    SectionReader reader(in, readerOptions);
-    std::unique_ptr<TableOutput> tableOutput;
-    std::unique_ptr<TableWriter> table;
-    const auto openTable = [&] {
-        if (table)
+    int Run() {
+        const SectionSink<CalcAnswer> sink = Sink();
+        return Ended(ForEachSection(reader_, options_, sink));
+    }
+
+  private:
+    static ReaderOptions ReaderOptionsFor(const RunOptions &options, const OutputTarget &target) {
+        ReaderOptions reader;
+        reader.delimiter = options.delimiter;
+        reader.decimalMark = options.decimalMark;
+        reader.encoding = options.encoding;
+        reader.keepFields = options.format == OutputFormat::Csv || !target.workbook.empty();
+        reader.byOption = options.materials;
+        return reader;
+    }
+
+    void OpenTable() {
+        if (table_)
             return;
-        if (!target.workbook.empty()) {
+        if (!target_.workbook.empty()) {
             // A workbook read from a file gets the results in its own sheet,
             // all else in it kept; any other input makes a new workbook.
-            tableOutput = UpdatesInPlace(in)
-                              ? WorkbookUpdate(in, reader.SheetPart(), target.workbook, target.name)
-                              : WorkbookTable(target.workbook, target.name);
+            tableOutput_ = UpdatesInPlace(in_) ? WorkbookUpdate(in_, reader_.SheetPart(),
+                                                                target_.workbook, target_.name)
+                                               : WorkbookTable(target_.workbook, target_.name);
         } else {
             TextTableStyle style;
-            style.delimiter = reader.IsWorkbook() ? (options.delimiter ? options.delimiter : ';')
-                                                  : reader.Delimiter();
+            style.delimiter = reader_.IsWorkbook() ? (options_.delimiter ? options_.delimiter : ';')
+                                                   : reader_.Delimiter();
             // Lines end as the input's first row did (CRLF from Windows).
-            style.newline = reader.CarriageReturns() ? "\r\n" : "\n";
-            style.byteOrderMark = reader.ByteOrderMark();
-            style.windows1254 = reader.TextEncoding() == Encoding::Windows1254;
-            tableOutput = TextTable(target.out, style);
+            style.newline = reader_.CarriageReturns() ? "\r\n" : "\n";
+            style.byteOrderMark = reader_.ByteOrderMark();
+            style.windows1254 = reader_.TextEncoding() == Encoding::Windows1254;
+            tableOutput_ = TextTable(target_.out, style);
         }
-        table =
-            std::make_unique<TableWriter>(*tableOutput, options, reader, !target.workbook.empty());
-    };
-    const auto formatOf = [&] {
-        if (!target.workbook.empty())
+        table_ = std::make_unique<TableWriter>(*tableOutput_, options_, reader_,
+                                               !target_.workbook.empty());
+    }
+
+    OutputFormat Format() const {
+        if (!target_.workbook.empty())
             return OutputFormat::Csv;
-        if (options.format == OutputFormat::Automatic)
-            return reader.HasHeader() ? OutputFormat::Csv : OutputFormat::Plain;
-        return options.format;
-    };
-    InputRecord header;
-    bool headerPending = false;
-    bool firstBlock = true;
+        if (options_.format == OutputFormat::Automatic)
+            return reader_.HasHeader() ? OutputFormat::Csv : OutputFormat::Plain;
+        return options_.format;
+    }
+
     // One answer's block: blocks for a person are set apart by a blank line.
-    const auto emit = [&](const std::string &block) {
-        if (options.detail && options.format != OutputFormat::Json && !firstBlock)
-            std::fputc('\n', target.out);
-        firstBlock = false;
-        std::fwrite(block.data(), 1, block.size(), target.out);
+    bool Emit(const std::string &block) {
+        if (options_.detail && options_.format != OutputFormat::Json && !firstBlock_)
+            std::fputc('\n', target_.out);
+        firstBlock_ = false;
+        std::fwrite(block.data(), 1, block.size(), target_.out);
         if (block.empty() || block.back() != '\n')
-            std::fputc('\n', target.out);
-        return !WriteFailed(target.out, target, messages, program);
-    };
-    const Language language = LanguageOfLocale(options.language);
-    // What writing JSON keeps from one record to the next, each thread's.
-    std::vector<JsonScratch> json;
-    const auto scratch = [&](std::size_t thread) { return json.empty() ? nullptr : &json[thread]; };
-    // Answers' room, taken back after they are written: each answer would
-    // otherwise fill new storage (and on several threads, storage made on
-    // one thread would be given back on another).
-    std::vector<CalcAnswer> spares;
-    std::size_t threadsUsed = 1;
-    const auto fresh = [&](std::uint64_t line) {
+            std::fputc('\n', target_.out);
+        return !WriteFailed(target_.out, target_, messages_, program_);
+    }
+
+    // An answer in the room of one given back, if any.
+    CalcAnswer Fresh(std::uint64_t line) {
         CalcAnswer answer;
-        if (!spares.empty()) {
-            answer = std::move(spares.back());
-            spares.pop_back();
+        if (!spares_.empty()) {
+            answer = std::move(spares_.back());
+            spares_.pop_back();
             answer.text.clear();
         }
         answer.line = line;
         return answer;
-    };
-    SectionSink<CalcAnswer> sink;
-    sink.header = [&](const InputRecord &record, const SectionReader &) {
-        const OutputFormat format = formatOf();
+    }
+
+    JsonScratch *Scratch(std::size_t thread) { return json_.empty() ? nullptr : &json_[thread]; }
+
+    bool Header(const InputRecord &record) {
+        const OutputFormat format = Format();
         // Written with the first row: a header without rows is no table,
         // and nothing is written.
         if (format == OutputFormat::Csv) {
-            header = record;
-            headerPending = true;
+            header_ = record;
+            headerPending_ = true;
         }
-        const bool detailed = format == OutputFormat::Csv ? options.detail : WantsDetail(options);
-        const std::string note = MaterialOptionNote(options, reader.Layout());
+        const bool detailed = format == OutputFormat::Csv ? options_.detail : WantsDetail(options_);
+        const std::string note = MaterialOptionNote(options_, reader_.Layout());
         if (!note.empty())
-            std::fprintf(messages, "%s: note: %s\n", program, note.c_str());
-        if (reader.Layout().HasShear() && !detailed)
-            std::fprintf(messages, "%s: %s\n", program, kStirrupsNeedDetail.data());
+            std::fprintf(messages_, "%s: note: %s\n", program_, note.c_str());
+        if (reader_.Layout().HasShear() && !detailed)
+            std::fprintf(messages_, "%s: %s\n", program_, kStirrupsNeedDetail.data());
         return true;
-    };
+    }
+
     // A table with names and locations answers the rows of a beam together
     // where its detail is shown: JSON, --detail for a person, or a table
     // with --detail (a row's cells wait with its beam, its result columns
     // from the beam's design).
-    sink.groupsBeams = [&](const SectionReader &) {
-        const OutputFormat format = formatOf();
+    bool GroupsBeams() {
+        const OutputFormat format = Format();
         if (format == OutputFormat::Csv) {
-            openTable();
-            if (headerPending) {
-                table->Header(header);
-                headerPending = false;
+            OpenTable();
+            if (headerPending_) {
+                table_->Header(header_);
+                headerPending_ = false;
             }
-            return table->GroupsBeams();
+            return table_->GroupsBeams();
         }
-        return reader.HasHeader() && reader.Layout().nameColumn >= 0 &&
-               reader.Layout().locationColumn >= 0 && target.workbook.empty() &&
-               (format == OutputFormat::Json || (format == OutputFormat::Plain && options.detail));
-    };
-    sink.evaluation = [&](const InputRecord &record, const SectionReader &) {
-        if (table) {
+        return reader_.HasHeader() && reader_.Layout().nameColumn >= 0 &&
+               reader_.Layout().locationColumn >= 0 && target_.workbook.empty() &&
+               (format == OutputFormat::Json || (format == OutputFormat::Plain && options_.detail));
+    }
+
+    EvaluationOptions Evaluation(const InputRecord &record) const {
+        if (table_) {
             EvaluationOptions evaluation =
-                EvaluationFor(options, options.detail, reader.Conversions(), &record);
+                EvaluationFor(options_, options_.detail, reader_.Conversions(), &record);
             evaluation.resultWarnings = true; // the status says when a result is no answer
             return evaluation;
         }
-        return EvaluationFor(options, WantsDetail(options), reader.Conversions(), &record);
-    };
-    sink.begin = [&](const InputRecord &record, const SectionReader &, SectionResult *result) {
-        CalcAnswer answer = fresh(record.line);
-        if (table) {
+        return EvaluationFor(options_, WantsDetail(options_), reader_.Conversions(), &record);
+    }
+
+    CalcAnswer Begin(const InputRecord &record, SectionResult *result) {
+        CalcAnswer answer = Fresh(record.line);
+        if (table_) {
             if (!result)
-                std::fprintf(messages, "%s\n", ValidUtf8(record.error).c_str());
-            table->Begin(record, answer.cells);
-            table->Complete(answer.cells, &record, result);
+                std::fprintf(messages_, "%s\n", ValidUtf8(record.error).c_str());
+            table_->Begin(record, answer.cells);
+            table_->Complete(answer.cells, &record, result);
         } else if (!result) {
-            if (formatOf() == OutputFormat::Json)
+            if (Format() == OutputFormat::Json)
                 WriteJsonError(answer.text, record.error,
                                SectionSource{record.line, record.id, record.hasId});
             else
                 answer.text = ValidUtf8(record.error);
         } else {
             AppendAnswer(answer.text, *result, SectionSource{record.line, record.id, record.hasId},
-                         options, scratch(0));
+                         options_, Scratch(0));
         }
         return answer;
-    };
-    sink.beginLater = [&](const InputRecord &record, const SectionReader &) {
-        CalcAnswer answer = fresh(record.line);
-        if (table)
-            table->Begin(record, answer.cells);
+    }
+
+    CalcAnswer BeginLater(const InputRecord &record) {
+        CalcAnswer answer = Fresh(record.line);
+        if (table_)
+            table_->Begin(record, answer.cells);
         return answer;
-    };
-    sink.row = [&](CalcAnswer &answer, const BeamRow &row, std::size_t thread) {
-        if (table)
-            table->Complete(answer.cells, nullptr, &row.result);
+    }
+
+    void Row(CalcAnswer &answer, const BeamRow &row, std::size_t thread) {
+        if (table_)
+            table_->Complete(answer.cells, nullptr, &row.result);
         else
-            AppendAnswer(answer.text, row.result, SectionSource{row.line, row.id, true}, options,
-                         scratch(thread));
-    };
-    sink.beam = [&](CalcAnswer &answer, const BeamResult &beam, const BeamRows &,
-                    std::size_t thread) {
+            AppendAnswer(answer.text, row.result, SectionSource{row.line, row.id, true}, options_,
+                         Scratch(thread));
+    }
+
+    void Beam(CalcAnswer &answer, const BeamResult &beam, std::size_t thread) {
         // A beam has no row of its own in a table.
-        if (table)
+        if (table_)
             return;
-        if (formatOf() == OutputFormat::Json)
-            WriteBeamJson(answer.text, beam, scratch(thread));
+        if (Format() == OutputFormat::Json)
+            WriteBeamJson(answer.text, beam, Scratch(thread));
         else
-            WriteBeamDetailText(answer.text, beam, language);
-    };
+            WriteBeamDetailText(answer.text, beam, language_);
+    }
+
     // Texts are made on several threads; a table's cells are written as
     // they come, on one.
-    sink.threads = [&] {
+    std::size_t Threads() {
         // A line typed or piped in is answered before the next comes.
-        threadsUsed = table || !WholeAtHand(in) ? 1 : ThreadsFor(options.threads);
-        if (formatOf() == OutputFormat::Json)
-            json.resize(threadsUsed);
-        return threadsUsed;
-    };
-    sink.blank = [&] { return fresh(0); };
-    sink.answer = [&](CalcAnswer &answer, const HeldSection &held, const SectionResult &result,
-                      std::size_t thread) {
-        AppendAnswer(answer.text, result, SectionSource{held.Line(), held.Id(), held.HasId()},
-                     options, scratch(thread));
-    };
-    sink.give = [&](CalcAnswer &answer) {
+        threads_ = table_ || !WholeAtHand(in_) ? 1 : ThreadsFor(options_.threads);
+        if (Format() == OutputFormat::Json)
+            json_.resize(threads_);
+        return threads_;
+    }
+
+    bool Give(CalcAnswer &answer) {
         bool written = true;
-        if (!table)
-            written = emit(answer.text);
+        if (!table_)
+            written = Emit(answer.text);
         else if (!answer.cells.empty())
-            table->Write(answer.line, answer.cells);
+            table_->Write(answer.line, answer.cells);
         // On one thread an answer or two wait at a time; on several, as
         // many as the run lets wait.
-        if (spares.size() < (threadsUsed > 1 ? 2048 : 4))
-            spares.push_back(std::move(answer));
+        if (spares_.size() < (threads_ > 1 ? 2048 : 4))
+            spares_.push_back(std::move(answer));
         return written;
-    };
-    sink.handled = [&] {
-        return !(table && target.workbook.empty() &&
-                 WriteFailed(target.out, target, messages, program));
-    };
-    const RunSummary run = ForEachSection(reader, options, sink);
-    if (run.end == RunSummary::InputUnusable) {
-        std::fprintf(messages, "%s: %s\n", program, run.error.c_str());
-        return 2;
     }
-    if (run.end == RunSummary::Stopped)
-        return kOutputNotWritten;
-    // The last block is written here, or not.
-    if (target.workbook.empty() && target.out && std::fflush(target.out) != 0 &&
-        WriteFailed(target.out, target, messages, program))
-        return kOutputNotWritten;
-    if (tableOutput) {
-        std::string error;
-        if (!tableOutput->Close(error)) {
-            std::fprintf(messages, "%s: %s\n", program, error.c_str());
-            return kOutputNotWritten;
+
+    SectionSink<CalcAnswer> Sink() {
+        SectionSink<CalcAnswer> sink;
+        sink.header = [this](const InputRecord &record, const SectionReader &) {
+            return Header(record);
+        };
+        sink.groupsBeams = [this](const SectionReader &) { return GroupsBeams(); };
+        sink.evaluation = [this](const InputRecord &record, const SectionReader &) {
+            return Evaluation(record);
+        };
+        sink.begin = [this](const InputRecord &record, const SectionReader &,
+                            SectionResult *result) { return Begin(record, result); };
+        sink.beginLater = [this](const InputRecord &record, const SectionReader &) {
+            return BeginLater(record);
+        };
+        sink.row = [this](CalcAnswer &answer, const BeamRow &row, std::size_t thread) {
+            Row(answer, row, thread);
+        };
+        sink.beam = [this](CalcAnswer &answer, const BeamResult &beam, const BeamRows &,
+                           std::size_t thread) { Beam(answer, beam, thread); };
+        sink.threads = [this] { return Threads(); };
+        sink.blank = [this] { return Fresh(0); };
+        sink.answer = [this](CalcAnswer &answer, const HeldSection &held,
+                             const SectionResult &result, std::size_t thread) {
+            AppendAnswer(answer.text, result, SectionSource{held.Line(), held.Id(), held.HasId()},
+                         options_, Scratch(thread));
+        };
+        sink.give = [this](CalcAnswer &answer) { return Give(answer); };
+        sink.handled = [this] {
+            return !(table_ && target_.workbook.empty() &&
+                     WriteFailed(target_.out, target_, messages_, program_));
+        };
+        return sink;
+    }
+
+    // The exit status, once the last block is written or not.
+    int Ended(const RunSummary &run) {
+        if (run.end == RunSummary::InputUnusable) {
+            std::fprintf(messages_, "%s: %s\n", program_, run.error.c_str());
+            return 2;
         }
+        if (run.end == RunSummary::Stopped)
+            return kOutputNotWritten;
+        if (target_.workbook.empty() && target_.out && std::fflush(target_.out) != 0 &&
+            WriteFailed(target_.out, target_, messages_, program_))
+            return kOutputNotWritten;
+        if (tableOutput_) {
+            std::string error;
+            if (!tableOutput_->Close(error)) {
+                std::fprintf(messages_, "%s: %s\n", program_, error.c_str());
+                return kOutputNotWritten;
+            }
+        }
+        if (run.sections == 0) {
+            std::fprintf(messages_, "%s: no sections in the input\n", program_);
+            return 2;
+        }
+        return run.malformed ? 1 : 0;
     }
-    if (run.sections == 0) {
-        std::fprintf(messages, "%s: no sections in the input\n", program);
-        return 2;
-    }
-    return run.malformed ? 1 : 0;
+
+    InputSource &in_;
+    const OutputTarget &target_;
+    std::FILE *messages_;
+    const RunOptions &options_;
+    const char *program_;
+    SectionReader reader_;
+    const Language language_;
+    std::unique_ptr<TableOutput> tableOutput_;
+    std::unique_ptr<TableWriter> table_;
+    InputRecord header_;
+    bool headerPending_ = false;
+    bool firstBlock_ = true;
+    // What writing JSON keeps from one record to the next, each thread's.
+    std::vector<JsonScratch> json_;
+    std::size_t threads_ = 1;
+    // Answers' room, taken back after they are written: each answer would
+    // otherwise fill new storage (and on several threads, storage made on
+    // one thread would be given back on another).
+    std::vector<CalcAnswer> spares_;
+};
+
+} // namespace
+
+int ProcessInput(InputSource &in, const OutputTarget &target, std::FILE *messages,
+                 const RunOptions &options, const char *program) {
+    return CalcRun(in, target, messages, options, program).Run();
 }
 
 int ProcessInput(std::FILE *in, std::FILE *out, std::FILE *messages, const RunOptions &options) {
