@@ -566,21 +566,19 @@ bool SectionReader::Take(std::string_view line, std::uint64_t number, InputRecor
 }
 
 // A table's row: its eleven values read strictly, its location.
-bool SectionReader::ReadRow(InputRecord &record) {
-    const bool cells = !record.cells.empty() || workbook_;
-    const std::vector<std::string> &texts =
-        !workbook_ && (!record.decoded.empty() || encoding_ == Encoding::Windows1254)
-            ? record.decoded
-            : record.fields;
-    if (mark_ == DecimalMark::Either)
-        DecideMark(record, texts);
+struct SectionReader::RowReading {
+    InputRecord &record;
+    const std::vector<std::string> &texts;
+    bool cells; // a workbook's: each text has its cell
+    DecimalMark mark;
     std::string problems;
-    const auto problem = [&](const std::string_view name, const std::string &what) {
+
+    void Problem(std::string_view name, const std::string &what) {
         problems += (problems.empty() ? "" : "; ") + std::string(name) + ": " + what;
-    };
+    }
     // The number in column `c`: true with `value`, false for an empty cell
     // (and for one that is no number, with the problem said).
-    const auto number = [&](std::size_t c, std::string_view name, double &value) {
+    bool Number(std::size_t c, std::string_view name, double &value) {
         const std::string &text = texts[c];
         if (cells) {
             const Cell &cell = record.cells[c];
@@ -592,24 +590,24 @@ bool SectionReader::ReadRow(InputRecord &record) {
             case CellKind::Text:
                 break; // read as text below
             case CellKind::Boolean:
-                problem(name, "cell " + CellName(c, record.line) + " holds " + cell.text +
+                Problem(name, "cell " + CellName(c, record.line) + " holds " + cell.text +
                                   ", not a number");
                 return false;
             case CellKind::Error:
-                problem(name, "cell " + CellName(c, record.line) + " holds the error " + cell.text);
+                Problem(name, "cell " + CellName(c, record.line) + " holds the error " + cell.text);
                 return false;
             case CellKind::Date:
-                problem(name, "cell " + CellName(c, record.line) + " holds a date, not a number");
+                Problem(name, "cell " + CellName(c, record.line) + " holds a date, not a number");
                 return false;
             case CellKind::FormulaWithoutValue:
-                problem(name, "cell " + CellName(c, record.line) +
+                Problem(name, "cell " + CellName(c, record.line) +
                                   " holds a formula saved without its value; open and save the "
                                   "workbook in Excel or LibreOffice so that the formula has a "
                                   "value");
                 return false;
             }
         }
-        const NumberReading reading = ReadSpreadsheetNumber(text, mark_);
+        const NumberReading reading = ReadSpreadsheetNumber(text, mark);
         switch (reading.kind) {
         case NumberReading::Number:
             value = reading.value;
@@ -617,77 +615,114 @@ bool SectionReader::ReadRow(InputRecord &record) {
         case NumberReading::Empty:
             return false;
         case NumberReading::NotANumber:
-            problem(name, "\"" + text + "\" " + reading.problem);
+            Problem(name, "\"" + text + "\" " + reading.problem);
             return false;
         }
         return false;
-    };
-    // The classes first: a row names a class or gives the strength, not
-    // both; the command line's class stands for every row's.
-    record.materials = byOption_;
-    bool byClass[2] = {byOption_.concrete != ConcreteClass::None,
-                       byOption_.steel != SteelClass::None};
-    const auto blankCell = [&](std::size_t c) {
+    }
+    bool BlankCell(std::size_t c) const {
         if (c >= texts.size())
             return true;
         if (cells && c < record.cells.size() && record.cells[c].kind != CellKind::Empty &&
             record.cells[c].kind != CellKind::Text)
             return false;
         return texts[c].find_first_not_of(" \t") == std::string::npos;
-    };
+    }
+};
+
+bool SectionReader::ReadRow(InputRecord &record) {
+    const bool cells = !record.cells.empty() || workbook_;
+    const std::vector<std::string> &texts =
+        !workbook_ && (!record.decoded.empty() || encoding_ == Encoding::Windows1254)
+            ? record.decoded
+            : record.fields;
+    if (mark_ == DecimalMark::Either)
+        DecideMark(record, texts);
+    RowReading row{record, texts, cells, mark_, {}};
+    // The classes first: a row names a class or gives the strength, not
+    // both; the command line's class stands for every row's.
+    bool byClass[2] = {byOption_.concrete != ConcreteClass::None,
+                       byOption_.steel != SteelClass::None};
+    ReadClasses(row, byClass);
+    ReadValues(row, byClass);
+    ReadShear(row);
+    ReadStirrup(row);
+    ReadBeamValues(row);
+    ReadLocation(row);
+    if (!row.problems.empty()) {
+        Malformed(record, row.problems);
+        return true;
+    }
+    record.hasNumbers = true;
+    record.kind = RecordKind::Section;
+    return true;
+}
+
+void SectionReader::ReadClasses(RowReading &row, bool (&byClass)[2]) const {
+    row.record.materials = byOption_;
     for (std::size_t m = 0; m < 2; ++m) {
         const int column = m == 0 ? layout_.concreteColumn : layout_.steelColumn;
-        if (byClass[m] || column < 0 || blankCell(static_cast<std::size_t>(column)))
+        if (byClass[m] || column < 0 || row.BlankCell(static_cast<std::size_t>(column)))
             continue;
         byClass[m] = true; // a class cell that reads no class is said once, not as a missing Fcd
-        const std::string &text = texts[static_cast<std::size_t>(column)];
+        const std::string &text = row.texts[static_cast<std::size_t>(column)];
         const std::string &head = layout_.fields[static_cast<std::size_t>(column)];
         std::string what;
-        const bool read = m == 0 ? ParseConcreteClass(text, record.materials.concrete, what)
-                                 : ParseSteelClass(text, record.materials.steel, what);
+        const bool read = m == 0 ? ParseConcreteClass(text, row.record.materials.concrete, what)
+                                 : ParseSteelClass(text, row.record.materials.steel, what);
         if (!read) {
-            problem(head, what);
+            row.Problem(head, what);
             continue;
         }
         const int strength = layout_.column[m];
-        if (strength >= 0 && !blankCell(static_cast<std::size_t>(strength)))
-            problem(std::string(kFields[m].name) + " and " + head,
-                    "both given (\"" + texts[static_cast<std::size_t>(strength)] + "\" and \"" +
-                        text + "\"); give the design strength or the class");
+        if (strength >= 0 && !row.BlankCell(static_cast<std::size_t>(strength)))
+            row.Problem(std::string(kFields[m].name) + " and " + head,
+                        "both given (\"" + row.texts[static_cast<std::size_t>(strength)] +
+                            "\" and \"" + text + "\"); give the design strength or the class");
     }
+}
+
+// The eleven values, in the header's units; a missing optional column
+// reads as an empty field: 0.
+void SectionReader::ReadValues(RowReading &row, const bool (&byClass)[2]) const {
+    InputRecord &record = row.record;
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const int column = layout_.column[i];
         record.numbers[i] = 0;
         if (column < 0 || (i < 2 && byClass[i])) {
-            // A missing optional column reads as an empty field: 0.
             record.values[i] = std::string_view("");
             continue;
         }
         const std::size_t c = static_cast<std::size_t>(column);
-        record.values[i] = texts[c];
-        const std::size_t before = problems.size();
-        if (!number(c, kFields[i].name, record.numbers[i]) && problems.size() == before &&
+        record.values[i] = row.texts[c];
+        const std::size_t before = row.problems.size();
+        if (!row.Number(c, kFields[i].name, record.numbers[i]) && row.problems.size() == before &&
             !kFields[i].optional)
-            problem(kFields[i].name,
-                    i < 2 && (i == 0 ? layout_.concreteColumn : layout_.steelColumn) >= 0
-                        ? "the cell is empty, and so is the class's"
-                        : "the cell is empty");
+            row.Problem(kFields[i].name,
+                        i < 2 && (i == 0 ? layout_.concreteColumn : layout_.steelColumn) >= 0
+                            ? "the cell is empty, and so is the class's"
+                            : "the cell is empty");
     }
     // A class column without Fcd (Fyd) beside it: each row names its class.
     for (std::size_t m = 0; m < 2; ++m) {
         const int column = m == 0 ? layout_.concreteColumn : layout_.steelColumn;
         if (!byClass[m] && column >= 0 && layout_.column[m] < 0)
-            problem(layout_.fields[static_cast<std::size_t>(column)],
-                    "the cell is empty; name the class");
+            row.Problem(layout_.fields[static_cast<std::size_t>(column)],
+                        "the cell is empty; name the class");
     }
-    // The shear forces: a row with all of them empty has none.
+}
+
+// The shear forces: a row with all of them empty has none.
+void SectionReader::ReadShear(RowReading &row) const {
+    InputRecord &record = row.record;
     record.hasShear = false;
     record.shear = ShearInput();
     record.shearGiven.fill(false);
     for (std::size_t i = 0; i < kShearFieldCount; ++i) {
         const int column = layout_.shearColumn[i];
         double value = 0;
-        if (column < 0 || !number(static_cast<std::size_t>(column), kShearFields[i].name, value))
+        if (column < 0 ||
+            !row.Number(static_cast<std::size_t>(column), kShearFields[i].name, value))
             continue;
         record.shearGiven[i] = true;
         record.shearNumbers[i] = value;
@@ -698,30 +733,38 @@ bool SectionReader::ReadRow(InputRecord &record) {
         if (i == kCapacityShearField)
             record.shear.hasCapacity = true;
     }
-    // The row's stirrup: whole numbers within the options' ranges.
-    record.stirrup.fill(0);
+}
+
+// The row's stirrup: whole numbers within the options' ranges.
+void SectionReader::ReadStirrup(RowReading &row) const {
+    row.record.stirrup.fill(0);
     for (std::size_t i = 0; i < kStirrupFieldCount; ++i) {
         const int column = layout_.stirrupColumn[i];
         const StirrupFieldDescription &field = kStirrupFields[i];
         double value = 0;
-        if (column < 0 || static_cast<std::size_t>(column) >= texts.size() ||
-            !number(static_cast<std::size_t>(column), field.name, value))
+        if (column < 0 || static_cast<std::size_t>(column) >= row.texts.size() ||
+            !row.Number(static_cast<std::size_t>(column), field.name, value))
             continue;
         if (!(value >= field.least && value <= field.most && value == std::floor(value))) {
-            problem(field.name, "\"" + texts[static_cast<std::size_t>(column)] +
-                                    "\" is not a whole number from " + std::to_string(field.least) +
-                                    " to " + std::to_string(field.most));
+            row.Problem(field.name, "\"" + row.texts[static_cast<std::size_t>(column)] +
+                                        "\" is not a whole number from " +
+                                        std::to_string(field.least) + " to " +
+                                        std::to_string(field.most));
             continue;
         }
-        record.stirrup[i] = static_cast<int>(value);
+        row.record.stirrup[i] = static_cast<int>(value);
     }
-    // A beam's clear span, positive, and its vertical loads' shear.
+}
+
+// A beam's clear span, positive, and its vertical loads' shear.
+void SectionReader::ReadBeamValues(RowReading &row) const {
+    InputRecord &record = row.record;
     record.hasClearSpan = record.hasGravityShear = false;
     record.clearSpan = record.gravityShear = 0;
     const auto beamValue = [&](int column, std::string_view name, const UnitConversion &conversion,
                                bool &given, double &value) {
-        if (column < 0 || static_cast<std::size_t>(column) >= texts.size() ||
-            !number(static_cast<std::size_t>(column), name, value))
+        if (column < 0 || static_cast<std::size_t>(column) >= row.texts.size() ||
+            !row.Number(static_cast<std::size_t>(column), name, value))
             return;
         given = true;
         value = conversion.IsIdentity() ? value : value * conversion.multiply / conversion.divide;
@@ -729,34 +772,33 @@ bool SectionReader::ReadRow(InputRecord &record) {
     beamValue(layout_.clearSpanColumn, "ln", layout_.clearSpanConversion, record.hasClearSpan,
               record.clearSpan);
     if (record.hasClearSpan && !(record.clearSpan > 0 && std::isfinite(record.clearSpan)))
-        problem("ln", "\"" + texts[static_cast<std::size_t>(layout_.clearSpanColumn)] +
-                          "\" is not a positive length");
+        row.Problem("ln", "\"" + row.texts[static_cast<std::size_t>(layout_.clearSpanColumn)] +
+                              "\" is not a positive length");
     beamValue(layout_.gravityShearColumn, "Vdy", layout_.gravityShearConversion,
               record.hasGravityShear, record.gravityShear);
+}
+
+// The row's location and a support's side, from the location column.
+void SectionReader::ReadLocation(RowReading &row) {
+    InputRecord &record = row.record;
     record.side = SupportSide::Unstated;
-    if (layout_.locationColumn >= 0 &&
-        static_cast<std::size_t>(layout_.locationColumn) < texts.size()) {
-        const std::string &cell = texts[static_cast<std::size_t>(layout_.locationColumn)];
-        if (cell.find_first_not_of(" \t") != std::string::npos) {
-            const KnownLocation &known = LocationOf(cell);
-            if (known.read) {
-                record.location = known.location;
-                record.hasLocation = true;
-                if (record.location == Location::Support)
-                    record.side = known.side;
-            } else
-                problems += (problems.empty() ? "" : "; ") + std::string("location: \"") + cell +
-                            "\" is neither a span (\"a\u00E7\u0131kl\u0131k\", \"span\") nor a "
-                            "support (\"mesnet\", \"support\")";
-        }
+    if (layout_.locationColumn < 0 ||
+        static_cast<std::size_t>(layout_.locationColumn) >= row.texts.size())
+        return;
+    const std::string &cell = row.texts[static_cast<std::size_t>(layout_.locationColumn)];
+    if (cell.find_first_not_of(" \t") == std::string::npos)
+        return;
+    const KnownLocation &known = LocationOf(cell);
+    if (known.read) {
+        record.location = known.location;
+        record.hasLocation = true;
+        if (record.location == Location::Support)
+            record.side = known.side;
+    } else {
+        row.problems += (row.problems.empty() ? "" : "; ") + std::string("location: \"") + cell +
+                        "\" is neither a span (\"a\u00E7\u0131kl\u0131k\", \"span\") nor a "
+                        "support (\"mesnet\", \"support\")";
     }
-    if (!problems.empty()) {
-        Malformed(record, problems);
-        return true;
-    }
-    record.hasNumbers = true;
-    record.kind = RecordKind::Section;
-    return true;
 }
 
 const SectionReader::KnownLocation &SectionReader::LocationOf(const std::string &cell) {

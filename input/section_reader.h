@@ -198,6 +198,15 @@ class SectionReader {
     std::string_view Decoded(std::string_view raw, std::string &scratch) const;
     void Malformed(InputRecord &record, const std::string &what) const;
     bool ReadRow(InputRecord &record);
+    // A table's row as it is read: its texts and cells, and the problems
+    // met so far.
+    struct RowReading;
+    void ReadClasses(RowReading &row, bool (&byClass)[2]) const;
+    void ReadValues(RowReading &row, const bool (&byClass)[2]) const;
+    void ReadShear(RowReading &row) const;
+    void ReadStirrup(RowReading &row) const;
+    void ReadBeamValues(RowReading &row) const;
+    void ReadLocation(RowReading &row);
 
     InputSource *source_ = nullptr;
     std::unique_ptr<InputSource> ownSource_;
