@@ -397,6 +397,11 @@ class Sheet {
     void Drawing(const InputValues &in, const Detail *d, const ShearDesign *shear,
                  const QRectF &box);
     void Shear(const InputValues &in, const EnteredRow &entered, const ShearDesign &s);
+    void ShearForces(const EnteredRow &entered, const ShearDesign &s);
+    void ShearCombinations(const ShearDesign &s);
+    void ShearSteps(const InputValues &in, const ShearDesign &s);
+    void ShearZones(const ShearDesign &s);
+    void ShearVerdict(const ShearDesign &s);
     void Warnings(const kesit::Warnings &warnings);
     void Elevation(const SheetBeam &b, const QRectF &box);
     void CapacityShearSteps(const SheetBeam &b);
@@ -954,10 +959,18 @@ void Sheet::Checks(const Detail &d) {
 // their limits.
 void Sheet::Shear(const InputValues &in, const EnteredRow &entered, const ShearDesign &s) {
     Heading(QStringLiteral("Kesme donatısı"), 30);
-    const QFont font = SheetFont(8.5);
-    const QFont small = SheetFont(8);
-    const QFont bold = SheetFont(8.5, true);
-    const double width = kContentWidth;
+    ShearForces(entered, s);
+    ShearCombinations(s);
+    y_ += 3;
+    ShearSteps(in, s);
+    if (s.designed)
+        ShearZones(s);
+    ShearVerdict(s);
+}
+
+// The forces as entered, and the capacity shear: given, from the beam or
+// missing.
+void Sheet::ShearForces(const EnteredRow &entered, const ShearDesign &s) {
     // Each force as entered, and in t where its unit was another.
     const auto force = [&](std::size_t i) {
         const double program = s.input.*kShearFields[i].value;
@@ -979,7 +992,10 @@ void Sheet::Shear(const InputValues &in, const EnteredRow &entered, const ShearD
                                .arg(Num(s.input.Vcap))
         : s.input.hasCapacity ? QStringLiteral("; kapasite kesmesi ") + force(kCapacityShearField)
                               : QStringLiteral("; kapasite kesmesi Vcap verilmedi");
-    Paragraph(kMargin, width, forces + QLatin1Char('.'), font);
+    Paragraph(kMargin, kContentWidth, forces + QLatin1Char('.'), SheetFont(8.5));
+}
+
+void Sheet::ShearCombinations(const ShearDesign &s) {
     // The combinations in three columns: two rows instead of six.
     int rowInColumn = 0;
     const QFont row = SheetFont(8);
@@ -1020,7 +1036,10 @@ void Sheet::Shear(const InputValues &in, const EnteredRow &entered, const ShearD
         y_ += 1;
         SiLine(si);
     }
-    y_ += 3;
+}
+
+void Sheet::ShearSteps(const InputValues &in, const ShearDesign &s) {
+    const QFont font = SheetFont(8.5);
     // The steps in two columns, each a paragraph.
     std::vector<Flowed> steps;
     const auto step = [&](const QString &text, const QFont &f = SheetFont(8.5),
@@ -1090,63 +1109,65 @@ void Sheet::Shear(const InputValues &in, const EnteredRow &entered, const ShearD
                                    "kesmesi tasarım kesmesinin yarısını aşmıyor.")));
     }
     TwoColumns(steps);
-    if (s.designed) {
-        // The two zones against their limits.
-        Room(30);
-        const double columns[] = {kMargin, kMargin + 150, kMargin + 220, kMargin + 420,
-                                  kMargin + 460};
-        const QString heads[] = {QStringLiteral("Bölge"), QStringLiteral("s gereken"),
-                                 QStringLiteral("Sınırlar"), QStringLiteral("s"),
-                                 QStringLiteral("Etriye")};
-        y_ += 4;
-        for (int i = 0; i < 5; ++i)
-            Text(columns[i], heads[i], SheetFont(8.5, true));
-        y_ += 3;
-        Rule();
-        y_ += 11;
-        const auto zone = [&](const QString &name, double required, const QString &limits,
-                              int spacing, SpacingLimit governs) {
-            Room(13);
-            Text(columns[0], name, small);
-            Text(columns[1], Num(required) + QStringLiteral(" cm"), small);
-            const double used = Text(columns[2], limits, small);
-            // What governs after the limits, or beneath them when the line
-            // is too short for both.
-            const QString governing =
-                QStringLiteral("belirleyen: ") + Q(SpacingLimitText(governs, kSheetLanguage));
-            const QFont note = SheetFont(7.5);
-            double beneath = 0;
-            if (columns[2] + used + 8 +
-                    QFontMetricsF(note, &writer_).horizontalAdvance(governing) <=
-                columns[3] - 6) {
-                Text(columns[2] + used + 8, governing, note, kMuted);
-            } else {
-                y_ += 10;
-                Text(columns[2], governing, note, kMuted);
-                y_ -= 10;
-                beneath = 10;
-            }
-            Text(columns[3], QStringLiteral("%1 cm").arg(spacing), small);
-            Text(columns[4], Q(StirrupSpacingText(s.stirrup, spacing)), SheetFont(8.5, true));
-            y_ += 12 + beneath;
-        };
-        QString zoneLimits = QStringLiteral("d/4 = %1").arg(Num(s.d / 4));
-        if (s.smallestBar > 0)
-            zoneLimits +=
-                QStringLiteral(", 8Ø%1 = %2").arg(s.smallestBar).arg(Num(s.barSpacingLimit, 1));
-        zoneLimits += QStringLiteral(", 15 cm");
-        zone(QStringLiteral("Sarılma, 2h = %1 cm").arg(Val(s.confinementLength)),
-             s.sRequiredConfinement, zoneLimits, s.sConfinement, s.confinementGoverns);
-        zone(QStringLiteral("Orta"), s.sRequired,
-             QStringLiteral("%1 = %2%3")
-                 .arg(s.highShear ? QStringLiteral("d/4") : QStringLiteral("d/2"),
-                      Num(s.middleLimit),
-                      s.highShear ? QStringLiteral(" (Vd > 3 Vcr)") : QString()),
-             s.sMiddle, s.middleGoverns);
-        // How spacings are rounded and where the zones lie: on the cover.
-    }
+}
+
+// The two zones against their limits.
+void Sheet::ShearZones(const ShearDesign &s) {
+    const QFont small = SheetFont(8);
+    Room(30);
+    const double columns[] = {kMargin, kMargin + 150, kMargin + 220, kMargin + 420, kMargin + 460};
+    const QString heads[] = {QStringLiteral("Bölge"), QStringLiteral("s gereken"),
+                             QStringLiteral("Sınırlar"), QStringLiteral("s"),
+                             QStringLiteral("Etriye")};
+    y_ += 4;
+    for (int i = 0; i < 5; ++i)
+        Text(columns[i], heads[i], SheetFont(8.5, true));
+    y_ += 3;
+    Rule();
+    y_ += 11;
+    const auto zone = [&](const QString &name, double required, const QString &limits, int spacing,
+                          SpacingLimit governs) {
+        Room(13);
+        Text(columns[0], name, small);
+        Text(columns[1], Num(required) + QStringLiteral(" cm"), small);
+        const double used = Text(columns[2], limits, small);
+        // What governs after the limits, or beneath them when the line
+        // is too short for both.
+        const QString governing =
+            QStringLiteral("belirleyen: ") + Q(SpacingLimitText(governs, kSheetLanguage));
+        const QFont note = SheetFont(7.5);
+        double beneath = 0;
+        if (columns[2] + used + 8 + QFontMetricsF(note, &writer_).horizontalAdvance(governing) <=
+            columns[3] - 6) {
+            Text(columns[2] + used + 8, governing, note, kMuted);
+        } else {
+            y_ += 10;
+            Text(columns[2], governing, note, kMuted);
+            y_ -= 10;
+            beneath = 10;
+        }
+        Text(columns[3], QStringLiteral("%1 cm").arg(spacing), small);
+        Text(columns[4], Q(StirrupSpacingText(s.stirrup, spacing)), SheetFont(8.5, true));
+        y_ += 12 + beneath;
+    };
+    QString zoneLimits = QStringLiteral("d/4 = %1").arg(Num(s.d / 4));
+    if (s.smallestBar > 0)
+        zoneLimits +=
+            QStringLiteral(", 8Ø%1 = %2").arg(s.smallestBar).arg(Num(s.barSpacingLimit, 1));
+    zoneLimits += QStringLiteral(", 15 cm");
+    zone(QStringLiteral("Sarılma, 2h = %1 cm").arg(Val(s.confinementLength)),
+         s.sRequiredConfinement, zoneLimits, s.sConfinement, s.confinementGoverns);
+    zone(QStringLiteral("Orta"), s.sRequired,
+         QStringLiteral("%1 = %2%3")
+             .arg(s.highShear ? QStringLiteral("d/4") : QStringLiteral("d/2"), Num(s.middleLimit),
+                  s.highShear ? QStringLiteral(" (Vd > 3 Vcr)") : QString()),
+         s.sMiddle, s.middleGoverns);
+    // How spacings are rounded and where the zones lie: on the cover.
+}
+
+void Sheet::ShearVerdict(const ShearDesign &s) {
     if (s.warnings.Has(WarningCode::CapacityShearNotGiven))
-        Paragraph(kMargin, width,
+        Paragraph(kMargin, kContentWidth,
                   Q(WarningSentence(WarningCode::CapacityShearNotGiven, kSheetLanguage)),
                   SheetFont(8.5, true), kFailInk);
     y_ += 6;
