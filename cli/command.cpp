@@ -209,18 +209,14 @@ int RunKesitCalc(const std::vector<std::string_view> &arguments, const CommandSt
 
         InputSource source;
         std::string error;
-        const bool oneAnswer =
-            numbers && options.format != OutputFormat::Csv && kind != OutputKind::Workbook;
         if (numbers) {
-            if (!oneAnswer) {
-                // The eleven arguments as a one-row table.
-                std::string row;
-                for (std::size_t i = 0; i < kFieldCount; ++i)
-                    row += (i > 0 ? ";" : "") + std::string(line.operands[i]);
-                options.delimiter = ';';
-                if (!InputFromBytes(row, source, error))
-                    return Usage(streams.messages, error);
-            }
+            // The eleven arguments are the fields of line 1; a table of them
+            // is written as lines of fields are, with ";".
+            InputFromFields(line.operands, source);
+            options.delimiter = ';';
+            if (options.hasShear && !WantsDetail(options) && options.format != OutputFormat::Csv &&
+                kind != OutputKind::Workbook)
+                std::fprintf(streams.messages, "kesit-calc: %s\n", kStirrupsNeedDetail.data());
         } else {
             const bool opened = standardInput && streams.inBytes
                                     ? InputFromBytes(*streams.inBytes, source, error)
@@ -251,22 +247,7 @@ int RunKesitCalc(const std::vector<std::string_view> &arguments, const CommandSt
             }
         }
 
-        int status;
-        if (oneAnswer) {
-            if (options.hasShear && !WantsDetail(options))
-                std::fprintf(streams.messages, "kesit-calc: %s\n", kStirrupsNeedDetail.data());
-            // The eleven arguments are the fields of line 1.
-            std::string_view fields[kFieldCount];
-            for (std::size_t i = 0; i < kFieldCount; ++i)
-                fields[i] = line.operands[i];
-            const std::string answer = AnswerFields(fields, {1, {}, false}, options);
-            std::fputs(answer.c_str(), target.out);
-            if (answer.empty() || answer.back() != '\n')
-                std::fputc('\n', target.out);
-            status = 0;
-        } else {
-            status = ProcessInput(source, target, streams.messages, options);
-        }
+        const int status = ProcessInput(source, target, streams.messages, options);
         return line.output.empty() ? Finish(streams, status) : Finish(file, streams, status);
     } catch (const std::exception &error) {
         // Nothing is committed: an -o FILE stays as it was.

@@ -153,6 +153,12 @@ bool SniffInput(InputSource &source, std::string &error) {
     return Classify(source, error);
 }
 
+void InputFromFields(const std::vector<std::string_view> &fields, InputSource &source) {
+    source.name = "the arguments";
+    source.givenFields = true;
+    source.fields.assign(fields.begin(), fields.end());
+}
+
 bool InputFromBytes(std::string bytes, InputSource &source, std::string &error) {
     source.name = "input";
     source.prefix = std::move(bytes);

@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kesit {
 
@@ -21,6 +23,10 @@ struct InputSource {
     bool workbook = false;     // a workbook: in `file`, or in `bytes` when given as bytes
     std::string bytes;
     std::string removeAtEnd; // a temporary copy of the input, where it cannot be unlinked at once
+    // A section given as its field texts (a program's arguments): one
+    // record, line 1, its fields read as a line's are.
+    bool givenFields = false;
+    std::vector<std::string> fields;
 
     InputSource() = default;
     InputSource(const InputSource &) = delete;
@@ -41,6 +47,10 @@ bool WholeAtHand(const InputSource &source);
 // Tells what `source.file` (already open) holds by its first bytes, as
 // OpenInput does.
 bool SniffInput(InputSource &source, std::string &error);
+
+// The section a program's arguments give: their texts, as they are, the
+// fields of line 1.
+void InputFromFields(const std::vector<std::string_view> &fields, InputSource &source);
 
 // An input from bytes held in memory (a test, the web page); false with
 // `error` as OpenInput.

@@ -353,6 +353,8 @@ void SectionReader::Malformed(InputRecord &record, const std::string &what) cons
 }
 
 bool SectionReader::Next(InputRecord &record) {
+    if (source_->givenFields)
+        return NextGivenFields(record);
     if (workbook_)
         return NextWorkbookRow(record);
     if (!started_) {
@@ -380,6 +382,28 @@ bool SectionReader::Next(InputRecord &record) {
         if (Take(line_, number, record))
             return true;
     return false;
+}
+
+// The one section of fields given as they are: the values of line 1, read
+// as the fields of a line without a header.
+bool SectionReader::NextGivenFields(InputRecord &record) {
+    if (fieldsGiven_)
+        return false;
+    fieldsGiven_ = true;
+    const std::vector<std::string> &given = source_->fields;
+    record = InputRecord();
+    record.line = 1;
+    if (given.size() != kFieldCount) {
+        Malformed(record, "expected " + std::to_string(kFieldCount) + " fields, found " +
+                              std::to_string(given.size()));
+        return true;
+    }
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        record.values[i] = given[i];
+    if (keepFields_)
+        record.fields = given;
+    record.kind = RecordKind::Section;
+    return true;
 }
 
 // Reads up to 20 lines with content, looking for the header among them.

@@ -194,6 +194,7 @@ class SectionReader {
     void Start(InputRecord &record, bool &haveRecord);
     void StartWorkbook(InputRecord &record, bool &haveRecord);
     bool NextWorkbookRow(InputRecord &record);
+    bool NextGivenFields(InputRecord &record);
     void Decide(std::string_view line);
     std::string_view Decoded(std::string_view raw, std::string &scratch) const;
     void Malformed(InputRecord &record, const std::string &what) const;
@@ -216,6 +217,7 @@ class SectionReader {
     bool keepFields_;
     char delimiter_;
     bool started_;
+    bool fieldsGiven_ = false;
     bool hasHeader_ = false;
     bool byteOrderMark_ = false;
     bool carriageReturns_ = false;

@@ -647,8 +647,10 @@ class CalcRun {
     // Texts are made on several threads; a table's cells are written as
     // they come, on one.
     std::size_t Threads() {
-        // A line typed or piped in is answered before the next comes.
-        threads_ = table_ || !WholeAtHand(in_) ? 1 : ThreadsFor(options_.threads);
+        // A line typed or piped in is answered before the next comes; the
+        // one section of a program's arguments needs no helpers.
+        threads_ =
+            table_ || !WholeAtHand(in_) || in_.givenFields ? 1 : ThreadsFor(options_.threads);
         if (Format() == OutputFormat::Json)
             json_.resize(threads_);
         return threads_;

@@ -156,9 +156,12 @@ int main(int argc, char **argv) {
             return NotWritten("the output " + output +
                               " does not end in .pdf; no sheet written (--force writes it)");
 
+        // The eleven arguments are the fields of line 1, as for kesit-calc.
         std::string error;
-        kesit::InputSections fromInput(run);
-        if (numbers <= 1 && !fromInput.Open(input, error))
+        kesit::InputSections sections(run);
+        if (numbers == kesit::kFieldCount)
+            sections.Given(line.operands);
+        else if (!sections.Open(input, error))
             return NotWritten(error);
 
         // Rendering needs no display: Qt's offscreen platform unless the
@@ -169,24 +172,8 @@ int main(int argc, char **argv) {
         int qtArgc = 1;
         QGuiApplication app(qtArgc, argv);
 
-        // The eleven arguments are the fields of line 1, as for kesit-calc.
-        std::vector<kesit::SheetSection> typed;
-        if (numbers == kesit::kFieldCount) {
-            kesit::InputRecord record;
-            record.line = 1;
-            for (std::size_t i = 0; i < kesit::kFieldCount; ++i)
-                record.values[i] = line.operands[i];
-            kesit::SheetSection section;
-            section.line = 1;
-            section.result =
-                kesit::EvaluateRecord(record, kesit::EvaluationFor(run, true, nullptr, &record));
-            typed.push_back(std::move(section));
-        } else if (!fromInput.Survey(stderr, error)) {
+        if (!sections.Survey(stderr, error))
             return NotWritten(error);
-        }
-        kesit::SectionList given(std::move(typed));
-        kesit::SheetSections &sections =
-            numbers == kesit::kFieldCount ? static_cast<kesit::SheetSections &>(given) : fromInput;
         if (sections.Count() == 0)
             return NotWritten("no sections in the input; no sheet written");
         const int status = sections.Count() == sections.Readable() ? 0 : 1;
@@ -195,7 +182,7 @@ int main(int argc, char **argv) {
         options.date = kesit::SheetDate();
         options.title = run.title;
         if (options.title.project.empty())
-            options.title.project = fromInput.TitleAbove();
+            options.title.project = sections.TitleAbove();
         options.numbers.decimalMark = run.decimalMark ? run.decimalMark : ',';
         options.summaryOnly = run.summaryOnly;
         options.siUnits = run.siUnits;

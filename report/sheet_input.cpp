@@ -104,7 +104,15 @@ bool InputSections::Open(const std::string &path, std::string &error) {
     return true;
 }
 
+void InputSections::Given(const std::vector<std::string_view> &fields) {
+    given_ = true;
+    fields_.assign(fields.begin(), fields.end());
+    name_ = "the arguments";
+}
+
 bool InputSections::Unchanged() const {
+    if (given_)
+        return true;
     struct stat info;
     if (fstat(fd_, &info) != 0)
         return false;
@@ -114,23 +122,27 @@ bool InputSections::Unchanged() const {
 
 bool InputSections::Read(const std::function<bool(SectionReader &, std::string &)> &body,
                          std::string &error) {
-    if (lseek(fd_, start_, SEEK_SET) < 0) {
-        error = "cannot read " + name_ + " again: " + std::strerror(errno);
-        return false;
-    }
     InputSource source;
-    source.name = name_;
-    const int copy = dup(fd_); // shares the offset just set; closed with the source
-    source.file = copy < 0 ? nullptr : fdopen(copy, "rb");
-    if (!source.file) {
-        if (copy >= 0)
-            close(copy);
-        error = "cannot read " + name_ + ": " + std::strerror(errno);
-        return false;
+    if (given_) {
+        InputFromFields(std::vector<std::string_view>(fields_.begin(), fields_.end()), source);
+    } else {
+        if (lseek(fd_, start_, SEEK_SET) < 0) {
+            error = "cannot read " + name_ + " again: " + std::strerror(errno);
+            return false;
+        }
+        source.name = name_;
+        const int copy = dup(fd_); // shares the offset just set; closed with the source
+        source.file = copy < 0 ? nullptr : fdopen(copy, "rb");
+        if (!source.file) {
+            if (copy >= 0)
+                close(copy);
+            error = "cannot read " + name_ + ": " + std::strerror(errno);
+            return false;
+        }
+        source.ownsFile = true;
+        if (!SniffInput(source, error))
+            return false;
     }
-    source.ownsFile = true;
-    if (!SniffInput(source, error))
-        return false;
     if (!body)
         return true;
     ReaderOptions options;
@@ -141,7 +153,7 @@ bool InputSections::Read(const std::function<bool(SectionReader &, std::string &
     SectionReader reader(source, options);
     if (!body(reader, error))
         return false;
-    if (std::ferror(source.file)) {
+    if (source.file && std::ferror(source.file)) {
         error = "cannot read " + name_ + ": " + std::strerror(errno);
         return false;
     }

@@ -9,7 +9,9 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 #include "options/options.h"
 #include "report/calculation_sheet.h"
@@ -26,6 +28,8 @@ class InputSections : public SheetSections {
     // Opens `path` (empty or "-": standard input). False with the one line
     // kesit-calc gives for an input it cannot read.
     bool Open(const std::string &path, std::string &error);
+    // Or the one section a program's arguments give, its field texts.
+    void Given(const std::vector<std::string_view> &fields);
     // The first reading: the header checked, the sections counted, each
     // row that cannot be read told on `messages`. False with `error` when
     // the input cannot be used at all (a header that cannot be used).
@@ -50,7 +54,9 @@ class InputSections : public SheetSections {
 
     RunOptions run_;
     std::string name_; // as messages name the input
-    int fd_ = -1;      // read again from `start_` for every pass
+    bool given_ = false;
+    std::vector<std::string> fields_; // given: the section's field texts
+    int fd_ = -1;                     // read again from `start_` for every pass
     off_t start_ = 0;
     // What the file was when opened: a file rewritten meanwhile is no
     // longer the input the pages were counted from.

@@ -30,6 +30,13 @@ check "exit status without malformed lines" "0" "$?"
 check "eleven arguments" "20.18;0.00" "$("$calc" 130 3650 3 30 60 0 0 1500 800 0 0)"
 check "comma in an argument" "20.18;0.00" "$("$calc" 130 3650 3 30 60 0 0 1500,0 800 0 0)"
 check "data error is an answer" "Datada Hata Var" "$("$calc" 130 3650 3 0 0 0 0 0 0 0 0)"
+# An argument is one field whatever it holds: a ";" or a "#" in it is read
+# as the window reads the text (the number it begins with), in every form.
+check "a ; inside an argument" "20.18;0.00" "$("$calc" -- "130;5" 3650 3 30 60 0 0 1500 800 0 0)"
+check "a ; inside an argument, as a table" "\"130;5\";3650;3;30;60;0;0;1500;800;0;0;20,18;0,00;results;" \
+    "$("$calc" --format csv -- "130;5" 3650 3 30 60 0 0 1500 800 0 0 | tail -n 1)"
+check "an argument beginning with #, as a table" " #;3650;3;30;60;0;0;1500;800;0;0;;;data_error;Datada Hata Var" \
+    "$("$calc" --format csv -- " #" 3650 3 30 60 0 0 1500 800 0 0 | tail -n 1)"
 "$calc" 130 3650 3 30 60 0 0 0 0 0 0 >/dev/null
 check "fault exit status" 0 $?
 
