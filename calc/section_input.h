@@ -17,6 +17,9 @@ struct InputValues {
 // tension.
 enum class Location { Span, Support };
 
+// What a value measures; its unit in the program is kg/cm2, cm, t*cm or t.
+enum class Quantity { Strength, Length, Moment, Force };
+
 // Whether the values describe a flange: wider than the web, with a
 // thickness.
 inline bool IsFlanged(const InputValues &in) { return in.Bt - in.Bw > 0 && in.Dt > 0; }

@@ -5,7 +5,7 @@ namespace kesit {
 std::vector<WarningCode> Warnings::List() const {
     std::vector<WarningCode> codes;
     for (int i = 0; i < kWarningCount; ++i)
-        if (bits_ & (1u << i))
+        if (bits_ & (std::uint64_t{1} << i))
             codes.push_back(static_cast<WarningCode>(i));
     return codes;
 }

@@ -56,9 +56,11 @@ class Warnings {
     std::vector<WarningCode> List() const;
 
   private:
-    static_assert(kWarningCount <= 32, "one bit per code");
-    static std::uint32_t Bit(WarningCode code) { return 1u << static_cast<int>(code); }
-    std::uint32_t bits_ = 0;
+    static_assert(kWarningCount <= 64, "one bit per code");
+    static std::uint64_t Bit(WarningCode code) {
+        return std::uint64_t{1} << static_cast<int>(code);
+    }
+    std::uint64_t bits_ = 0;
 };
 
 } // namespace kesit

@@ -35,15 +35,6 @@ int FieldOfName(std::string_view name) {
     return -1;
 }
 
-// The shear force of the five that a folded name means, or -1.
-int ShearFieldOfName(std::string_view name) {
-    static const std::string_view kNames[] = {"vg", "vq", "ve", "vw", "vcap"};
-    for (std::size_t i = 0; i < kShearFieldCount; ++i)
-        if (name == kNames[i])
-            return static_cast<int>(i);
-    return -1;
-}
-
 // The material class columns: 0 concrete, 1 steel (the fields they stand
 // for), or -1.
 int ClassColumnOf(std::string_view name) {
@@ -266,7 +257,8 @@ char DelimiterOf(std::string_view line, char forced) {
     return delimiter;
 }
 
-HeaderFit FitAsHeader(const std::vector<std::string> &fields, const MaterialClasses &byOption) {
+HeaderFit FitAsHeader(const std::vector<std::string> &fields, const MaterialClasses &byOption,
+                      const CheckSet &checks) {
     bool names = false;
     bool named[kFieldCount] = {};
     named[0] = byOption.concrete != ConcreteClass::None;
@@ -278,7 +270,7 @@ HeaderFit FitAsHeader(const std::vector<std::string> &fields, const MaterialClas
             index = ClassColumnOf(name);
         if (index >= 0)
             named[index] = true;
-        names = names || index >= 0 || ShearFieldOfName(name) >= 0 ||
+        names = names || index >= 0 || checks.InputOfName(name) >= 0 ||
                 StirrupFieldOfName(name) >= 0 || IsNameColumn(name) || IsLocationColumn(name) ||
                 ResultColumnOf(field) >= 0;
     }
@@ -290,7 +282,7 @@ HeaderFit FitAsHeader(const std::vector<std::string> &fields, const MaterialClas
 }
 
 bool ReadHeader(const std::vector<std::string> &fields, HeaderLayout &layout, std::string &error,
-                const MaterialClasses &byOption) {
+                const MaterialClasses &byOption, const CheckSet &checks) {
     layout = HeaderLayout();
     layout.fields = fields;
     layout.column.fill(-1);
@@ -325,19 +317,19 @@ bool ReadHeader(const std::vector<std::string> &fields, HeaderLayout &layout, st
             }
             return true;
         };
-        const int shear = ShearFieldOfName(name);
-        if (shear >= 0) {
-            const auto index = static_cast<std::size_t>(shear);
-            const std::string_view fieldName = kShearFields[index].name;
-            if (layout.shearColumn[index] >= 0) {
-                error = "column " + std::string(fieldName) + " is given twice";
+        const int input = checks.InputOfName(name);
+        if (input >= 0) {
+            const auto index = static_cast<std::size_t>(input);
+            const CheckInput &described = checks.Input(index);
+            if (layout.checkColumn[index] >= 0) {
+                error = "column " + std::string(described.name) + " is given twice";
                 return false;
             }
-            layout.shearColumn[index] = static_cast<int>(i);
-            if (!readUnit(fieldName, Quantity::Force, layout.shearConversions[index]))
+            layout.checkColumn[index] = static_cast<int>(i);
+            if (!readUnit(described.name, described.quantity, layout.checkConversions[index]))
                 return false;
             if (hasUnit)
-                layout.shearUnits[index] = unit;
+                layout.checkUnits[index] = unit;
             continue;
         }
         const int materialClass = ClassColumnOf(name);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "detailing/beam.h"
+#include "detailing/check_block.h"
 #include "input/material_class.h"
 #include "input/unit_conversion.h"
 
@@ -54,13 +55,14 @@ struct HeaderLayout {
     }();
     FieldConversions conversions;
     bool converts = false; // some column is not in the program's units
-    // Where each shear force is (-1: not given), and its conversion to t.
-    std::array<int, kShearFieldCount> shearColumn = [] {
-        std::array<int, kShearFieldCount> none{};
+    // Where each input of the checks is (-1: not given), and its
+    // conversion to the program's unit.
+    std::array<int, kMostCheckInputs> checkColumn = [] {
+        std::array<int, kMostCheckInputs> none{};
         none.fill(-1);
         return none;
     }();
-    std::array<UnitConversion, kShearFieldCount> shearConversions{};
+    std::array<UnitConversion, kMostCheckInputs> checkConversions{};
     // Where the row's stirrup diameter (mm) and legs are (-1: not given).
     std::array<int, kStirrupFieldCount> stirrupColumn = [] {
         std::array<int, kStirrupFieldCount> none{};
@@ -78,10 +80,12 @@ struct HeaderLayout {
     std::string gravityShearUnit;
     // Each column's unit as its header writes it ("kN·m"); empty without one.
     std::array<std::string, kFieldCount> units;
-    std::array<std::string, kShearFieldCount> shearUnits;
-    bool HasShear() const {
-        for (int column : shearColumn)
-            if (column >= 0)
+    std::array<std::string, kMostCheckInputs> checkUnits;
+    // Whether a column gives one of the `count` inputs from `first` (a
+    // check's: see CheckSet::FirstInput).
+    bool GivesInputs(std::size_t first, std::size_t count) const {
+        for (std::size_t i = first; i < first + count; ++i)
+            if (checkColumn[i] >= 0)
                 return true;
         return false;
     }
@@ -113,13 +117,14 @@ char DelimiterOf(std::string_view line, char forced);
 // (with their aliases; a class column, or a class `byOption`, stands for
 // Fcd or Fyd), or some column, or none at all.
 enum class HeaderFit { NamesNothing, NamesSome, Header };
-HeaderFit FitAsHeader(const std::vector<std::string> &fields, const MaterialClasses &byOption = {});
+HeaderFit FitAsHeader(const std::vector<std::string> &fields, const MaterialClasses &byOption = {},
+                      const CheckSet &checks = BuiltInChecks());
 
 // The layout of a header row; false with `error` naming the column (a
 // missing required column, a column given twice, a unit that is unknown or
 // of the wrong kind). A class given `byOption` makes its strength's column
-// optional.
+// optional. The columns of `checks`' inputs are found by their names.
 bool ReadHeader(const std::vector<std::string> &fields, HeaderLayout &layout, std::string &error,
-                const MaterialClasses &byOption = {});
+                const MaterialClasses &byOption = {}, const CheckSet &checks = BuiltInChecks());
 
 } // namespace kesit

@@ -17,9 +17,6 @@ namespace kesit {
 
 constexpr std::size_t kFieldCount = 11;
 
-// What a value measures; its unit in the program is kg/cm2, cm, t*cm or t.
-enum class Quantity { Strength, Length, Moment, Force };
-
 struct FieldDescription {
     std::string_view name; // "Fcd"
     Quantity quantity;
@@ -40,22 +37,6 @@ inline constexpr std::array<FieldDescription, kFieldCount> kFields = {{
     {"Me", Quantity::Moment, true, &InputValues::Me},
     {"Mw", Quantity::Moment, true, &InputValues::Mw},
 }};
-
-// The shear forces a table may give beside the eleven values, all
-// optional: a row without any of them has no shear design.
-constexpr std::size_t kShearFieldCount = 5;
-struct ShearFieldDescription {
-    std::string_view name; // "Vg"
-    double ShearInput::*value;
-};
-inline constexpr std::array<ShearFieldDescription, kShearFieldCount> kShearFields = {{
-    {"Vg", &ShearInput::Vg},
-    {"Vq", &ShearInput::Vq},
-    {"Ve", &ShearInput::Ve},
-    {"Vw", &ShearInput::Vw},
-    {"Vcap", &ShearInput::Vcap},
-}};
-constexpr std::size_t kCapacityShearField = 4; // Vcap: given or not, never 0 by default
 
 // The stirrup a table's row may fix beside its shear forces, over the
 // run's options: its diameter in mm and its legs, whole numbers within

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/calc_fault.h"
+#include "calc/checked_real.h"
 #include "calc/code_page.h"
 #include "input/csv_line.h"
 
@@ -93,11 +95,11 @@ EnteredRow RowAsEntered(const InputRecord &record, const SectionReader &reader) 
         value.value = record.numbers[i];
         value.unit = layout.units[i];
     }
-    for (std::size_t i = 0; i < kShearFieldCount; ++i) {
-        EnteredValue &value = row.shear[i];
-        value.given = record.shearGiven[i];
-        value.value = record.shearNumbers[i];
-        value.unit = layout.shearUnits[i];
+    for (std::size_t i = 0; i < kMostCheckInputs; ++i) {
+        EnteredValue &value = row.checkInputs[i];
+        value.given = record.checkInputs.Given(i);
+        value.value = record.checkNumbers[i];
+        value.unit = layout.checkUnits[i];
     }
     // Every column the calculation does not take, as the row has it.
     const std::vector<std::string> &texts = record.decoded.empty() ? record.fields : record.decoded;
@@ -107,7 +109,7 @@ EnteredRow RowAsEntered(const InputRecord &record, const SectionReader &reader) 
                     column == layout.steelColumn;
         for (int at : layout.column)
             used = used || at == column;
-        for (int at : layout.shearColumn)
+        for (int at : layout.checkColumn)
             used = used || at == column;
         for (int at : layout.resultColumn)
             used = used || at == column;
@@ -165,7 +167,8 @@ std::size_t SplitPlainLine(std::string_view line, char delimiter,
 SectionReader::SectionReader(InputSource &source, const ReaderOptions &options)
     : source_(&source), forcedDelimiter_(options.delimiter), forcedMark_(options.decimalMark),
       keepFields_(options.keepFields), delimiter_(options.delimiter ? options.delimiter : ';'),
-      started_(options.noHeader), encoding_(options.encoding), byOption_(options.byOption) {
+      started_(options.noHeader), encoding_(options.encoding), byOption_(options.byOption),
+      checks_(options.checks ? options.checks : &BuiltInChecks()) {
     if (source.workbook) {
         workbook_ = std::make_unique<WorkbookReader>();
         encoding_ = Encoding::Utf8; // a workbook's text is UTF-8, whatever a text's option says
@@ -189,7 +192,8 @@ SectionReader::SectionReader(std::FILE *in, const ReaderOptions &options)
     : ownSource_(std::make_unique<InputSource>()), forcedDelimiter_(options.delimiter),
       forcedMark_(options.decimalMark), keepFields_(options.keepFields),
       delimiter_(options.delimiter ? options.delimiter : ';'), started_(options.noHeader),
-      encoding_(options.encoding), byOption_(options.byOption) {
+      encoding_(options.encoding), byOption_(options.byOption),
+      checks_(options.checks ? options.checks : &BuiltInChecks()) {
     ownSource_->file = in;
     source_ = ownSource_.get();
 }
@@ -449,7 +453,7 @@ void SectionReader::Start(InputRecord &record, bool &haveRecord) {
         const char delimiter = DelimiterOf(decoded, forcedDelimiter_);
         if (SplitCsvLine(decoded, delimiter, fields) != SplitStatus::Ok)
             continue;
-        const HeaderFit fit = FitAsHeader(fields, byOption_);
+        const HeaderFit fit = FitAsHeader(fields, byOption_, *checks_);
         namesSome = namesSome || fit != HeaderFit::NamesNothing;
         if (fit != HeaderFit::Header)
             continue;
@@ -481,7 +485,7 @@ void SectionReader::Start(InputRecord &record, bool &haveRecord) {
         pendingAt_ = pending_.size();
         record.line = number;
         std::string error;
-        if (!ReadHeader(fields, layout_, error, byOption_)) {
+        if (!ReadHeader(fields, layout_, error, byOption_, *checks_)) {
             record.kind = RecordKind::HeaderError;
             record.error = "error: line " + std::to_string(number) + ": " + error;
         } else {
@@ -669,7 +673,7 @@ bool SectionReader::ReadRow(InputRecord &record) {
                        byOption_.steel != SteelClass::None};
     ReadClasses(row, byClass);
     ReadValues(row, byClass);
-    ReadShear(row);
+    ReadCheckInputs(row);
     ReadStirrup(row);
     ReadBeamValues(row);
     ReadLocation(row);
@@ -736,26 +740,29 @@ void SectionReader::ReadValues(RowReading &row, const bool (&byClass)[2]) const 
     }
 }
 
-// The shear forces: a row with all of them empty has none.
-void SectionReader::ReadShear(RowReading &row) const {
+// The checks' inputs, converted with the checked arithmetic: a value
+// beyond the range of numbers once converted is the row's error, never an
+// infinite force.
+void SectionReader::ReadCheckInputs(RowReading &row) const {
     InputRecord &record = row.record;
-    record.hasShear = false;
-    record.shear = ShearInput();
-    record.shearGiven.fill(false);
-    for (std::size_t i = 0; i < kShearFieldCount; ++i) {
-        const int column = layout_.shearColumn[i];
+    record.checkInputs.given = 0;
+    for (std::size_t i = 0; i < checks_->InputCount(); ++i) {
+        const int column = layout_.checkColumn[i];
+        const std::string_view name = checks_->Input(i).name;
         double value = 0;
-        if (column < 0 ||
-            !row.Number(static_cast<std::size_t>(column), kShearFields[i].name, value))
+        if (column < 0 || !row.Number(static_cast<std::size_t>(column), name, value))
             continue;
-        record.shearGiven[i] = true;
-        record.shearNumbers[i] = value;
-        const UnitConversion &conversion = layout_.shearConversions[i];
-        record.shear.*kShearFields[i].value =
-            conversion.IsIdentity() ? value : value * conversion.multiply / conversion.divide;
-        record.hasShear = true;
-        if (i == kCapacityShearField)
-            record.shear.hasCapacity = true;
+        record.checkNumbers[i] = value;
+        const UnitConversion &conversion = layout_.checkConversions[i];
+        try {
+            record.checkInputs.Give(
+                i, conversion.IsIdentity()
+                       ? value
+                       : ((Term(value) * conversion.multiply) / conversion.divide).value());
+        } catch (const CalcFault &) {
+            row.Problem(name, "\"" + row.texts[static_cast<std::size_t>(column)] +
+                                  "\" is out of range once converted to the program's unit");
+        }
     }
 }
 
@@ -858,7 +865,7 @@ void SectionReader::DecideMark(const InputRecord &record, const std::vector<std:
     for (int column : layout_.column)
         if (decides(column))
             return;
-    for (int column : layout_.shearColumn)
+    for (int column : layout_.checkColumn)
         if (decides(column))
             return;
 }
@@ -910,7 +917,7 @@ void SectionReader::StartWorkbook(InputRecord &record, bool &haveRecord) {
         texts.clear();
         for (const Cell &cell : row)
             texts.push_back(cell.kind == CellKind::Text ? cell.text : std::string());
-        const HeaderFit fit = FitAsHeader(texts, byOption_);
+        const HeaderFit fit = FitAsHeader(texts, byOption_, *checks_);
         namesSome = namesSome || fit != HeaderFit::NamesNothing;
         if (fit != HeaderFit::Header) {
             pendingRows_.emplace_back(number, row);
@@ -922,7 +929,7 @@ void SectionReader::StartWorkbook(InputRecord &record, bool &haveRecord) {
             preambleRows_.push_back(std::move(above.second));
         pendingRows_.clear();
         record.line = number;
-        if (!ReadHeader(texts, layout_, error, byOption_)) {
+        if (!ReadHeader(texts, layout_, error, byOption_, *checks_)) {
             record.kind = RecordKind::HeaderError;
             record.error = "error: line " + std::to_string(number) + ": " + error;
         } else {

@@ -65,6 +65,9 @@ struct ReaderOptions {
     // Classes the command line gives: they replace every row's Fcd (Fyd)
     // and class cells, which are then not read.
     MaterialClasses byOption;
+    // The checks whose inputs a table's header may name (null: the
+    // program's); it must outlive the reader.
+    const CheckSet *checks = nullptr;
 };
 
 enum class RecordKind {
@@ -103,15 +106,13 @@ struct InputRecord {
     double clearSpan = 0;
     bool hasGravityShear = false;
     double gravityShear = 0;
-    // The row's shear forces from the shear columns (converted to t); a
-    // row with every one of them empty has none.
-    bool hasShear = false;
-    ShearInput shear;
+    // The inputs of the checks from their columns (in the program's units;
+    // given: the cell held one), and their numbers as read, before
+    // conversion.
+    CheckInputValues checkInputs;
+    std::array<double, kMostCheckInputs> checkNumbers{};
     // The classes the row (or the command line) names for its materials.
     MaterialClasses materials = {};
-    // The shear forces as read, before conversion; given: the cell held one.
-    std::array<bool, kShearFieldCount> shearGiven{};
-    std::array<double, kShearFieldCount> shearNumbers{};
     // The row's stirrup diameter (mm) and legs; 0 where its cell is empty
     // or the table has no such column.
     std::array<int, kStirrupFieldCount> stirrup{};
@@ -204,7 +205,7 @@ class SectionReader {
     struct RowReading;
     void ReadClasses(RowReading &row, bool (&byClass)[2]) const;
     void ReadValues(RowReading &row, const bool (&byClass)[2]) const;
-    void ReadShear(RowReading &row) const;
+    void ReadCheckInputs(RowReading &row) const;
     void ReadStirrup(RowReading &row) const;
     void ReadBeamValues(RowReading &row) const;
     void ReadLocation(RowReading &row);
@@ -224,6 +225,7 @@ class SectionReader {
     bool firstContentSeen_ = false;
     Encoding encoding_;
     MaterialClasses byOption_;
+    const CheckSet *checks_;
     DecimalMark mark_ = DecimalMark::Either;
     char markSeen_ = 0;
     HeaderLayout layout_;
@@ -267,9 +269,9 @@ struct EnteredValue {
 struct EnteredRow {
     bool fromTable = false; // false: lines or arguments, in the program's units
     std::array<EnteredValue, kFieldCount> values;
-    std::array<EnteredValue, kShearFieldCount> shear;
+    std::array<EnteredValue, kMostCheckInputs> checkInputs; // the checks'
     // The row's other columns (a location, a note), head and text, UTF-8;
-    // not the eleven, the shear forces, the name or the program's results.
+    // not the eleven, the checks' inputs, the name or the program's results.
     std::vector<std::pair<std::string, std::string>> extras;
 };
 

@@ -526,14 +526,14 @@ bool ParseEncoding(std::string_view text, Encoding &encoding, std::string &probl
 }
 
 bool ParseShear(std::string_view text, ShearInput &shear, std::string &problem) {
-    double values[kShearFieldCount] = {};
+    double values[kShearInputCount] = {};
     std::size_t count = 0;
     std::string_view rest = text;
     while (true) {
         const std::size_t comma = rest.find(',');
         const std::string_view item = rest.substr(0, comma);
         const NumberReading reading = ReadSpreadsheetNumber(item, DecimalMark::Period);
-        if (count == kShearFieldCount || reading.kind != NumberReading::Number) {
+        if (count == kShearInputCount || reading.kind != NumberReading::Number) {
             problem = "shear '" + std::string(text) +
                       "' is not four or five numbers in t separated by commas (Vg,Vq,Ve,Vw and "
                       "optionally Vcap; decimals with a point)";
@@ -552,8 +552,8 @@ bool ParseShear(std::string_view text, ShearInput &shear, std::string &problem) 
     }
     shear = ShearInput();
     for (std::size_t i = 0; i < count; ++i)
-        shear.*kShearFields[i].value = values[i];
-    shear.hasCapacity = count == kShearFieldCount;
+        shear.*kShearInputValues[i] = values[i];
+    shear.hasCapacity = count == kShearInputCount;
     return true;
 }
 

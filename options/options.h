@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "detailing/detail.h"
+#include "detailing/shear_check.h"
 #include "input/section_reader.h"
 
 namespace kesit {
@@ -45,6 +46,9 @@ struct RunOptions {
     // --shear: the shear forces of the eleven arguments.
     bool hasShear = false;
     ShearInput shear;
+    // The checks every section is put to, their inputs read from a table's
+    // columns (null: the program's); it must outlive the run.
+    const CheckSet *checks = nullptr;
     // --concrete, --steel: the classes of every section, replacing its Fcd
     // and Fyd (and a table's class columns).
     MaterialClasses materials = {};

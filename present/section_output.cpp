@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "calc/code_page.h"
+#include "detailing/bending_check.h"
+#include "detailing/shear_check.h"
 #include "present/json_writer.h"
 #include "present/numbers.h"
 #include "present/wording.h"
@@ -85,7 +87,7 @@ void ArrangementObject(JsonWriter &w, const BarArrangement &bars) {
     w.EndObject();
 }
 
-// A number that a check has only with bars to check.
+// A number known only in some cases: null in the others.
 template <std::size_t N>
 void Checked(JsonWriter &w, const char (&key)[N], bool known, double value) {
     Key(w, key);
@@ -95,172 +97,132 @@ void Checked(JsonWriter &w, const char (&key)[N], bool known, double value) {
         w.Null();
 }
 
-void CheckObject(JsonWriter &w, const PassCheck &c) {
-    w.StartObject();
-    Key(w, "moment");
-    Name(w, PassMomentName(c.moment));
-    Key(w, "tension_face");
-    Name(w, FaceName(c.tensionFace));
-    Key(w, "Md");
-    Number(w, c.M);
-    Key(w, "combination");
-    Name(w, CombinationName(c.combination));
-    Key(w, "As");
-    Number(w, c.As);
-    Key(w, "As_prime");
-    Number(w, c.AsPrime);
-    Checked(w, "d", c.As > 0, c.d);
-    Checked(w, "d_prime", c.hasDPrime, c.dPrime);
-    Checked(w, "c", c.hasBars, c.c);
-    Checked(w, "c_limit", c.hasBars, c.cLimit);
-    Checked(w, "Mr", c.hasBars, c.Mr);
-    Checked(w, "utilisation", c.hasBars, c.utilisation);
-    Checked(w, "eps_s", c.hasBars, c.epsS);
-    Checked(w, "rho", c.hasBars, c.rho);
-    Checked(w, "rho_prime", c.hasBars, c.rhoPrime);
-    Key(w, "capacity_ok");
-    w.Bool(c.capacityOk);
-    Key(w, "rho_min_ok");
-    w.Bool(c.rhoMinOk);
-    Key(w, "rho_max_ok");
-    w.Bool(c.rhoMaxOk);
-    Key(w, "ductility_ok");
-    w.Bool(c.ductilityOk);
-    Key(w, "ok");
-    w.Bool(c.ok);
-    w.EndObject();
-}
-
-// A value the shear design gives only when it designs stirrups.
-template <std::size_t N>
-void Designed(JsonWriter &w, const char (&key)[N], const ShearDesign &s, double value) {
-    Checked(w, key, s.designed, value);
-}
-
-void ShearDesignObject(JsonWriter &w, const ShearDesign &s);
-void ShearDesignFields(JsonWriter &w, const ShearDesign &s);
-
-void ShearObject(JsonWriter &w, const SectionResult &result) {
-    Key(w, "shear");
-    if (!result.hasShear) {
-        w.Null();
-        return;
+// A check's quantities as JSON: each a key and its value, a group an
+// object, a list an array; units are the program's and not written. A name
+// given as a literal (the program's own checks report through templates)
+// is written as the record's own keys are, its length known.
+class JsonQuantities final : public QuantitySink {
+  public:
+    explicit JsonQuantities(JsonWriter &w) : w_(w) {}
+    void Number(std::string_view name, double value, Unit) override {
+        At(name);
+        w_.Number(value);
     }
-    ShearDesignObject(w, result.shear);
-}
-
-void ShearDesignObject(JsonWriter &w, const ShearDesign &s) { ShearDesignFields(w, s); }
-
-void ShearDesignFields(JsonWriter &w, const ShearDesign &s) {
-    w.StartObject();
-    Key(w, "input");
-    w.StartObject();
-    for (std::size_t i = 0; i < kShearFieldCount; ++i) {
-        Key(w, kShearFields[i].name);
-        if (i == kCapacityShearField && !s.input.hasCapacity)
-            w.Null();
-        else
-            Number(w, s.input.*kShearFields[i].value);
+    void Integer(std::string_view name, std::int64_t value, Unit) override {
+        At(name);
+        w_.Integer(value);
     }
-    w.EndObject();
-    Key(w, "Vu");
-    w.StartArray();
-    for (double Vu : s.Vu)
-        Number(w, Vu);
-    w.EndArray();
-    Key(w, "Vd");
-    Number(w, s.Vd);
-    Key(w, "d");
-    Number(w, s.d);
-    Key(w, "fctd");
-    Number(w, s.fctd);
-    Key(w, "fywd");
-    Number(w, s.fywd);
-    Key(w, "Vcr");
-    Number(w, s.Vcr);
-    Key(w, "Vc");
-    Number(w, s.Vc);
-    Key(w, "Vc_confinement");
-    Number(w, s.VcConfinement);
-    Key(w, "Vmax");
-    Number(w, s.Vmax);
-    Key(w, "Vmax_TS500");
-    Number(w, s.VmaxTS500);
-    Checked(w, "Vmax_TBDY", s.seismic, s.VmaxTBDY);
-    Key(w, "Vmax_limit");
-    Name(w, ShearLimitName(s.tbdyGoverns));
-    Checked(w, "earthquake_shear", s.hasEarthquakeShear, s.earthquakeShear);
-    Designed(w, "Asw_s_required", s, s.AswSRequired);
-    Designed(w, "Asw_s_required_confinement", s, s.AswSRequiredConfinement);
-    Designed(w, "Asw_s_min", s, s.AswSMin);
-    Key(w, "Asw");
-    Number(w, s.Asw);
-    Designed(w, "s_required", s, s.sRequired);
-    Designed(w, "s_required_confinement", s, s.sRequiredConfinement);
-    Key(w, "s_middle");
-    if (s.designed)
-        w.Integer(s.sMiddle);
+    void Flag(std::string_view name, bool value) override {
+        At(name);
+        w_.Bool(value);
+    }
+    void Code(std::string_view name, std::string_view code) override {
+        At(name);
+        w_.Name(code);
+    }
+    void Missing(std::string_view name) override {
+        At(name);
+        w_.Null();
+    }
+    void Bars(std::string_view name, const BarArrangement &bars) override {
+        At(name);
+        Arrangement(w_, bars);
+    }
+    void BeginGroup(std::string_view name) override {
+        At(name);
+        w_.StartObject();
+    }
+    void EndGroup() override { w_.EndObject(); }
+    void BeginList(std::string_view name) override {
+        At(name);
+        w_.StartArray();
+    }
+    void EndList() override { w_.EndArray(); }
+
+    template <std::size_t N> void Number(const char (&name)[N], double value, Unit) {
+        w_.Key(name);
+        w_.Number(value);
+    }
+    template <std::size_t N> void Integer(const char (&name)[N], std::int64_t value, Unit) {
+        w_.Key(name);
+        w_.Integer(value);
+    }
+    template <std::size_t N> void Flag(const char (&name)[N], bool value) {
+        w_.Key(name);
+        w_.Bool(value);
+    }
+    template <std::size_t N> void Code(const char (&name)[N], std::string_view code) {
+        w_.Key(name);
+        w_.Name(code);
+    }
+    template <std::size_t N> void Missing(const char (&name)[N]) {
+        w_.Key(name);
+        w_.Null();
+    }
+    template <std::size_t N> void Bars(const char (&name)[N], const BarArrangement &bars) {
+        w_.Key(name);
+        Arrangement(w_, bars);
+    }
+    template <std::size_t N> void BeginGroup(const char (&name)[N]) {
+        w_.Key(name);
+        w_.StartObject();
+    }
+    template <std::size_t N> void BeginList(const char (&name)[N]) {
+        w_.Key(name);
+        w_.StartArray();
+    }
+
+  private:
+    // A quantity in a list has no name, and no key.
+    void At(std::string_view name) {
+        if (!name.empty())
+            w_.Key(name);
+    }
+    JsonWriter &w_;
+};
+
+// A check's report through the JSON sink. The program's own checks report
+// through their templates, each call then inline (a record has a hundred);
+// what they write is what their Report writes (JsonQuantities, in the
+// tests).
+void ReportInto(JsonQuantities &sink, const CheckBlock &block, const CheckSubject &subject,
+                const CheckOutcome *outcome) {
+    if (&block == &BendingCheck() && subject.detail)
+        ReportBending(*subject.detail, sink);
+    else if (&block == &ShearCheck() && subject.shear)
+        ReportShear(*subject.shear, sink);
     else
-        w.Null();
-    Key(w, "s_confinement");
-    if (s.designed)
-        w.Integer(s.sConfinement);
-    else
-        w.Null();
-    Key(w, "confinement_length");
-    Number(w, s.confinementLength);
-    Key(w, "smallest_bar");
-    if (s.smallestBar > 0)
-        w.Integer(s.smallestBar);
-    else
-        w.Null();
-    Key(w, "stirrup");
-    w.Integer(s.stirrup);
-    Key(w, "legs");
-    w.Integer(s.legs);
-    Key(w, "leg_spacing");
-    Number(w, s.legSpacing);
-    Key(w, "ok");
-    w.Bool(s.ok);
-    Key(w, "stirrup_chosen");
-    w.Bool(s.stirrupChosen);
-    w.EndObject();
+        block.Report(subject, outcome, sink);
 }
 
-void LayoutObject(JsonWriter &w, const Detail &d) {
-    Key(w, "layout");
-    w.StartObject();
-    Key(w, "clear_cover");
-    w.Integer(d.layout.clearCover);
-    Key(w, "stirrup");
-    w.Integer(d.layout.stirrup);
-    Key(w, "aggregate");
-    w.Integer(d.layout.aggregate);
-    Key(w, "dts");
-    Name(w, SeismicClassName(d.dts));
-    w.EndObject();
+// Each check of the section's set: a nested one's report under its name
+// (null where it does not apply), the others' among the record's own keys.
+void CheckReports(JsonWriter &w, const SectionResult &result) {
+    const CheckSet &checks = result.Checks();
+    JsonQuantities sink(w);
+    for (std::size_t i = 0; i < checks.Count(); ++i) {
+        const CheckBlock &block = *checks.Blocks()[i];
+        const CheckSubject subject = SubjectOf(result, i);
+        const CheckOutcome *outcome = OutcomeOf(result, block);
+        if (!block.Nested()) {
+            ReportInto(sink, block, subject, outcome);
+            continue;
+        }
+        if (!block.Verdict(subject, outcome).applies) {
+            sink.Missing(block.Name());
+            continue;
+        }
+        sink.BeginGroup(block.Name());
+        ReportInto(sink, block, subject, outcome);
+        sink.EndGroup();
+    }
 }
 
-void FaceObject(JsonWriter &w, const Face &face) {
+// A shear design on its own (a beam end's stirrups).
+void ShearDesignObject(JsonWriter &w, const ShearDesign &s) {
+    JsonQuantities sink(w);
     w.StartObject();
-    Key(w, "required");
-    Number(w, face.required);
-    Key(w, "in_tension");
-    w.Bool(face.inTension);
-    Key(w, "provide");
-    Number(w, face.provide);
-    Key(w, "rho");
-    Number(w, face.rho);
-    Key(w, "bars");
-    if (face.hasBars)
-        Arrangement(w, face.bars);
-    else
-        w.Null();
-    Key(w, "alternatives");
-    w.StartArray();
-    for (int i = 0; i < face.alternativeCount; ++i)
-        Arrangement(w, face.alternatives[i]);
-    w.EndArray();
+    ReportShear(s, sink);
     w.EndObject();
 }
 
@@ -574,6 +536,126 @@ void ShearLines(std::string &out, const ShearDesign &s, const DetailText &t) {
            (why.empty() ? std::string() : " (" + why + ")") + "\n";
 }
 
+// The bending check for a person: the bars' layout, the faces' steel and
+// bars, the support's share and each pass's check; or why there are none.
+void BendingLines(std::string &out, const SectionResult &result, const DetailText &t) {
+    const DetailWords &w = t.w;
+    const Detail &d = result.detail;
+    out += "  " + std::string(w.barsAsBuilt) + ": " + std::string(w.clearCover) + " " +
+           std::to_string(d.layout.clearCover) + " mm, " + std::string(w.stirrup) + " \u00D8" +
+           std::to_string(d.layout.stirrup) + ", " + std::string(w.aggregate) + " " +
+           std::to_string(d.layout.aggregate) + " mm; DTS " + std::string(SeismicClassName(d.dts)) +
+           "\n";
+    if (d.hasFaces) {
+        const auto &h = w.faceHeader;
+        out += "  " + LeftAligned(std::string(h[0]), 7) + RightAligned(std::string(h[1]), 10) +
+               RightAligned(std::string(h[2]), 9) + RightAligned(std::string(h[3]), 9) +
+               RightAligned(std::string(h[4]), 8) + "  " + std::string(h[5]) + "\n";
+        FaceRow(out, FaceSide::Bottom, d.bottom, d, t);
+        FaceRow(out, FaceSide::Top, d.top, d, t);
+        if (d.hasSupportRatio) {
+            const std::string ratio = t.Number(d.bottomOverTop, 2);
+            out += "  " + std::string(w.supportRatio) +
+                   (t.w.suffixed ? WithTurkishSuffix(ratio) : ratio) + std::string(w.ofTheTops) +
+                   std::string(w.atLeast) + t.Number(d.supportLimit, 2) + "\n";
+        }
+        for (int i = 0; i < d.checkCount; ++i)
+            CheckLines(out, d.checks[static_cast<std::size_t>(i)], d, t);
+    } else if (d.Md < 0) {
+        out += "  " + std::string(w.noFacesNegativeMd) + "\n";
+    } else {
+        out += "  " + std::string(w.noFacesOther) + "\n";
+    }
+}
+
+// A check's quantities for a person, one after another: "name value unit",
+// a group's and a list's named after them ("faces.bottom.required",
+// "Vu[2]").
+class TextQuantities final : public QuantitySink {
+  public:
+    explicit TextQuantities(const DetailText &t) : t_(t) {}
+    void Number(std::string_view name, double value, Unit unit) override {
+        Item(name, t_.Number(value, 2), unit);
+    }
+    void Integer(std::string_view name, std::int64_t value, Unit unit) override {
+        Item(name, std::to_string(value), unit);
+    }
+    void Flag(std::string_view name, bool value) override {
+        Item(name, t_.Words(value ? Phrase::Yes : Phrase::No), Unit::None);
+    }
+    void Code(std::string_view name, std::string_view code) override {
+        Item(name, std::string(code), Unit::None);
+    }
+    void Missing(std::string_view name) override { Item(name, "-", Unit::None); }
+    void Bars(std::string_view name, const BarArrangement &bars) override {
+        Item(name, BarsWithArea(bars, t_.w.typeset ? ',' : '.'), Unit::Cm2);
+    }
+    void BeginGroup(std::string_view name) override { Open(name); }
+    void EndGroup() override { path_.pop_back(); }
+    void BeginList(std::string_view name) override { Open(name); }
+    void EndList() override { path_.pop_back(); }
+
+    const std::string &Text() const { return text_; }
+
+  private:
+    struct Level {
+        std::string path;
+        int items = 0; // within it, for a list's items without names
+    };
+    std::string Path(std::string_view name) {
+        if (path_.empty())
+            return std::string(name);
+        Level &level = path_.back();
+        if (name.empty())
+            return level.path + "[" + std::to_string(++level.items) + "]";
+        return level.path + "." + std::string(name);
+    }
+    void Open(std::string_view name) { path_.push_back({Path(name)}); }
+    void Item(std::string_view name, const std::string &value, Unit unit) {
+        const std::string_view symbol = UnitText(unit);
+        text_ += (text_.empty() ? "" : ", ") + Path(name) + " " + value +
+                 (symbol.empty() ? "" : " " + std::string(symbol));
+    }
+    const DetailText &t_;
+    std::vector<Level> path_;
+    std::string text_;
+};
+
+// A check without a layout of its own, for a person: its name and verdict
+// (with what fails), then its report.
+void ReportLines(std::string &out, const CheckBlock &block, const CheckSubject &subject,
+                 const CheckOutcome *outcome, const DetailText &t) {
+    const CheckVerdict verdict = block.Verdict(subject, outcome);
+    if (!verdict.applies)
+        return;
+    std::string failed;
+    block.Failures(subject, outcome, failed);
+    out += "  " + std::string(block.Name()) + ": " +
+           t.Words(verdict.holds ? Phrase::Holds : Phrase::Fails) +
+           (failed.empty() ? std::string() : " (" + failed + ")") + "\n";
+    TextQuantities quantities(t);
+    block.Report(subject, outcome, quantities);
+    if (!quantities.Text().empty())
+        Wrapped(out, quantities.Text(), "    ", "      ");
+}
+
+// Each check of the section's set in its turn: the program's own in their
+// layouts, any other from its report.
+void CheckLinesOfEach(std::string &out, const SectionResult &result, const DetailText &t) {
+    const CheckSet &checks = result.Checks();
+    for (std::size_t i = 0; i < checks.Count(); ++i) {
+        const CheckBlock &block = *checks.Blocks()[i];
+        if (&block == &BendingCheck()) {
+            BendingLines(out, result, t);
+        } else if (&block == &ShearCheck()) {
+            if (result.hasShear)
+                ShearLines(out, result.shear, t);
+        } else {
+            ReportLines(out, block, SubjectOf(result, i), OutcomeOf(result, block), t);
+        }
+    }
+}
+
 } // namespace
 
 std::string ValidUtf8(std::string_view text) {
@@ -668,70 +750,42 @@ void WriteJson(std::string &out, const SectionResult &result, const SectionSourc
             Pass(w, e.record, "envelope", e.face, e.combination);
         }
         w.EndArray();
-        Checked(w, "rho_min", d.hasRhoMin, d.rhoMin);
-        Checked(w, "As_min", d.hasAsMin, d.AsMin);
-        LayoutObject(w, d);
-        Key(w, "faces");
-        if (d.hasFaces) {
-            w.StartObject();
-            Key(w, "bottom");
-            FaceObject(w, d.bottom);
-            Key(w, "top");
-            FaceObject(w, d.top);
-            w.EndObject();
-        } else {
-            w.Null();
-        }
-        Key(w, "support_ratio");
-        if (d.hasSupportRatio) {
-            w.StartObject();
-            Key(w, "limit");
-            Number(w, d.supportLimit);
-            Key(w, "bottom_over_top");
-            Number(w, d.bottomOverTop);
-            w.EndObject();
-        } else {
-            w.Null();
-        }
-        Key(w, "checks");
-        if (d.hasFaces) {
-            w.StartArray();
-            for (int i = 0; i < d.checkCount; ++i)
-                CheckObject(w, d.checks[static_cast<std::size_t>(i)]);
-            w.EndArray();
-        } else {
-            w.Null();
-        }
-        ShearObject(w, result);
+        CheckReports(w, result);
     }
     WarningList(w, result.warnings);
     w.EndObject();
 }
 
-void WriteDetailSummary(std::string &out, const SectionResult &result, Language language) {
+namespace {
+
+// The short summary's words and numbers in one language.
+struct SummaryText {
+    Language language;
     const SummaryWords &w = SummaryWordsIn(language);
-    const NumberStyle style{w.decimalMark};
-    const auto number = [&](double value) { return StyledFixed(value, 2, style); };
-    const auto square = [&](double value) { return number(value) + " cm\u00B2"; };
-    if (result.status != SectionStatus::Results) {
-        out += Message(result) + "\n" + std::string(StatusSentence(result, language)) + "\n";
-        return;
+    std::string Number(double value) const {
+        return StyledFixed(value, 2, NumberStyle{w.decimalMark});
     }
+    std::string Square(double value) const { return Number(value) + " cm\u00B2"; }
+};
+
+// The bending check in short: each face's steel and bars, the stretched
+// face's first, then each pass's check.
+void BendingSummary(std::string &out, const SectionResult &result, const SummaryText &t) {
+    const SummaryWords &w = t.w;
+    const Language language = t.language;
     const Detail &d = result.detail;
     const FaceSide stretched = TensionFace(PassMoment::Positive, result.location);
-    out += std::string(LocationText(result.location, language)) + ": Md " + number(d.Md) +
-           " t\u00B7cm, d " + number(d.Deff) + " cm\n";
     if (d.hasFaces) {
         for (FaceSide side :
              {stretched, stretched == FaceSide::Bottom ? FaceSide::Top : FaceSide::Bottom}) {
             const Face &f = d.FaceOn(side);
             std::string face(FaceText(side, language));
             out += face + (f.inTension ? std::string(w.inTension) : "") + ": " +
-                   std::string(w.required) + square(f.required) + ", " + std::string(w.provide) +
-                   square(f.provide) + "; " +
+                   std::string(w.required) + t.Square(f.required) + ", " + std::string(w.provide) +
+                   t.Square(f.provide) + "; " +
                    (f.hasBars
                         ? BarsName(f.bars) + (f.bars.Layers() > 1 ? " " + LayersText(f.bars) : "") +
-                              " = " + square(f.bars.area)
+                              " = " + t.Square(f.bars.area)
                         : std::string(Words(Phrase::NoBars, language))) +
                    "\n";
         }
@@ -745,16 +799,53 @@ void WriteDetailSummary(std::string &out, const SectionResult &result, Language 
             out += std::string(w.check) + std::string(FaceText(c.tensionFace, language)) +
                    std::string(w.checkIn) +
                    std::string(Words(c.ok ? Phrase::Holds : Phrase::Fails, language)) +
-                   (c.hasBars ? " (M/Mr " + number(c.utilisation) + ")" : "") +
+                   (c.hasBars ? " (M/Mr " + t.Number(c.utilisation) + ")" : "") +
                    (why.empty() ? "" : " " + why) + "\n";
         }
     } else {
         out += std::string(Words(Phrase::NotChecked, language)) + "\n";
     }
-    if (result.hasShear)
-        out += std::string(w.shear) +
-               std::string(Words(result.shear.ok ? Phrase::Holds : Phrase::Fails, language)) +
-               "; " + std::string(w.stirrups) + StirrupsText(result.shear, language) + "\n";
+}
+
+// Each check of the section's set in short: the program's own in their
+// layouts, any other by its name and verdict.
+void SummaryOfEach(std::string &out, const SectionResult &result, const SummaryText &t) {
+    const CheckSet &checks = result.Checks();
+    for (std::size_t i = 0; i < checks.Count(); ++i) {
+        const CheckBlock &block = *checks.Blocks()[i];
+        if (&block == &BendingCheck()) {
+            BendingSummary(out, result, t);
+        } else if (&block == &ShearCheck()) {
+            if (result.hasShear)
+                out += std::string(t.w.shear) +
+                       std::string(
+                           Words(result.shear.ok ? Phrase::Holds : Phrase::Fails, t.language)) +
+                       "; " + std::string(t.w.stirrups) + StirrupsText(result.shear, t.language) +
+                       "\n";
+        } else {
+            const CheckVerdict verdict =
+                block.Verdict(SubjectOf(result, i), OutcomeOf(result, block));
+            if (verdict.applies)
+                out +=
+                    std::string(block.Name()) + ": " +
+                    std::string(Words(verdict.holds ? Phrase::Holds : Phrase::Fails, t.language)) +
+                    "\n";
+        }
+    }
+}
+
+} // namespace
+
+void WriteDetailSummary(std::string &out, const SectionResult &result, Language language) {
+    const SummaryText t{language};
+    if (result.status != SectionStatus::Results) {
+        out += Message(result) + "\n" + std::string(StatusSentence(result, language)) + "\n";
+        return;
+    }
+    const Detail &d = result.detail;
+    out += std::string(LocationText(result.location, language)) + ": Md " + t.Number(d.Md) +
+           " t\u00B7cm, d " + t.Number(d.Deff) + " cm\n";
+    SummaryOfEach(out, result, t);
     if (result.warnings.Empty()) {
         out += std::string(Words(Phrase::NoWarnings, language)) + "\n";
         return;
@@ -1047,34 +1138,7 @@ void WriteDetailText(std::string &out, const SectionResult &result, const Sectio
             const Detail::EnvelopePass &e = d.envelope[static_cast<std::size_t>(i)];
             PassRow(out, e.record, std::string(w.envelopePass) + t.Face(e.face), e.combination, t);
         }
-        out += "  " + std::string(w.barsAsBuilt) + ": " + std::string(w.clearCover) + " " +
-               std::to_string(d.layout.clearCover) + " mm, " + std::string(w.stirrup) + " \u00D8" +
-               std::to_string(d.layout.stirrup) + ", " + std::string(w.aggregate) + " " +
-               std::to_string(d.layout.aggregate) + " mm; DTS " +
-               std::string(SeismicClassName(d.dts)) + "\n";
-        if (d.hasFaces) {
-            const auto &h = w.faceHeader;
-            out += "  " + LeftAligned(std::string(h[0]), 7) + RightAligned(std::string(h[1]), 10) +
-                   RightAligned(std::string(h[2]), 9) + RightAligned(std::string(h[3]), 9) +
-                   RightAligned(std::string(h[4]), 8) + "  " + std::string(h[5]) + "\n";
-            FaceRow(out, FaceSide::Bottom, d.bottom, d, t);
-            FaceRow(out, FaceSide::Top, d.top, d, t);
-            if (d.hasSupportRatio) {
-                const std::string ratio = t.Number(d.bottomOverTop, 2);
-                out += "  " + std::string(w.supportRatio) +
-                       (t.w.suffixed ? WithTurkishSuffix(ratio) : ratio) +
-                       std::string(w.ofTheTops) + std::string(w.atLeast) +
-                       t.Number(d.supportLimit, 2) + "\n";
-            }
-            for (int i = 0; i < d.checkCount; ++i)
-                CheckLines(out, d.checks[static_cast<std::size_t>(i)], d, t);
-        } else if (d.Md < 0) {
-            out += "  " + std::string(w.noFacesNegativeMd) + "\n";
-        } else {
-            out += "  " + std::string(w.noFacesOther) + "\n";
-        }
-        if (result.hasShear)
-            ShearLines(out, result.shear, t);
+        CheckLinesOfEach(out, result, t);
     }
     if (result.hasDetail) {
         if (result.warnings.Empty())

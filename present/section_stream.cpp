@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "calc/number_text.h"
+#include "detailing/bending_check.h"
+#include "detailing/shear_check.h"
 #include "present/numbers.h"
 #include "present/output_file.h"
 #include "present/table_output.h"
@@ -204,23 +206,15 @@ class TableWriter {
             Text(std::string(unusable.empty() ? StatusName(result->status) : kWarningStatusName)));
         put(ResultColumn::Message, Text(unusable.empty() ? Message(*result) : unusable));
         if (options_.detail) {
-            const Detail &d = result->detail;
-            const bool faces = results && d.hasFaces;
-            if (faces) {
-                put(ResultColumn::BottomSteel, Shown(d.bottom.provide));
-                put(ResultColumn::TopSteel, Shown(d.top.provide));
-                put(ResultColumn::BottomBars, Text(Bars(d.bottom)));
-                put(ResultColumn::TopBars, Text(Bars(d.top)));
-                // The largest M/Mr.
-                double utilisation = 0;
-                if (LargestUtilisation(d, utilisation))
-                    put(ResultColumn::Utilisation, Shown(utilisation));
+            // Each check's own columns; a check without any has its verdict
+            // in the check column alone.
+            const CheckSet &checks = result->Checks();
+            for (const CheckBlock *block : checks.Blocks()) {
+                if (block == &BendingCheck())
+                    BendingCells(*result, put);
+                else if (block == &ShearCheck())
+                    ShearCells(*result, put);
             }
-            if (results && result->hasShear)
-                put(ResultColumn::Stirrups, Text(StirrupsText(result->shear, Language::English)));
-            // A support's capacity shear, its beam's or the row's own Vcap.
-            if (results && result->hasShear && result->shear.input.hasCapacity)
-                put(ResultColumn::Ve, Shown(std::fabs(result->shear.input.Vcap)));
             // What the checks of all passes, and the stirrups, fail.
             bool checked = false;
             const std::string failed = FailedChecks(*result, checked);
@@ -239,6 +233,8 @@ class TableWriter {
     }
 
   private:
+    const CheckSet &Checks() const { return options_.checks ? *options_.checks : BuiltInChecks(); }
+
     static TableCell Text(std::string text) {
         TableCell cell;
         cell.kind = TableCell::Text;
@@ -250,7 +246,8 @@ class TableWriter {
     // shear forces to design them for, and the capacity shear only where
     // they are designed for a beam's.
     bool Produced(std::size_t column) const {
-        const bool shear = options_.detail && (reader_.Layout().HasShear() || options_.hasShear);
+        const bool shear =
+            options_.detail && (GivesShearForces(reader_.Layout(), Checks()) || options_.hasShear);
         if (column == static_cast<std::size_t>(ResultColumn::Stirrups))
             return shear;
         if (column == static_cast<std::size_t>(ResultColumn::Ve))
@@ -335,6 +332,31 @@ class TableWriter {
                 }
         cell.kind = TableCell::Text;
         cell.text.assign(i < record.decoded.size() ? record.decoded[i] : record.fields[i]);
+    }
+
+    // The bending check's columns: each face's steel and bars, the largest
+    // M/Mr.
+    template <typename Put> void BendingCells(const SectionResult &result, const Put &put) const {
+        const Detail &d = result.detail;
+        if (result.status != SectionStatus::Results || !d.hasFaces)
+            return;
+        put(ResultColumn::BottomSteel, Shown(d.bottom.provide));
+        put(ResultColumn::TopSteel, Shown(d.top.provide));
+        put(ResultColumn::BottomBars, Text(Bars(d.bottom)));
+        put(ResultColumn::TopBars, Text(Bars(d.top)));
+        double utilisation = 0;
+        if (LargestUtilisation(d, utilisation))
+            put(ResultColumn::Utilisation, Shown(utilisation));
+    }
+
+    // The stirrups' column, and a support's capacity shear (its beam's or
+    // the row's own Vcap).
+    template <typename Put> void ShearCells(const SectionResult &result, const Put &put) const {
+        if (result.status != SectionStatus::Results || !result.hasShear)
+            return;
+        put(ResultColumn::Stirrups, Text(StirrupsText(result.shear, Language::English)));
+        if (result.shear.input.hasCapacity)
+            put(ResultColumn::Ve, Shown(std::fabs(result.shear.input.Vcap)));
     }
 
     // A result as the window shows it, two decimals: a number in a
@@ -494,6 +516,7 @@ class CalcRun {
         reader.encoding = options.encoding;
         reader.keepFields = options.format == OutputFormat::Csv || !target.workbook.empty();
         reader.byOption = options.materials;
+        reader.checks = options.checks;
         return reader;
     }
 
@@ -565,7 +588,9 @@ class CalcRun {
         const std::string note = MaterialOptionNote(options_, reader_.Layout());
         if (!note.empty())
             std::fprintf(messages_, "%s: note: %s\n", program_, note.c_str());
-        if (reader_.Layout().HasShear() && !detailed)
+        if (GivesShearForces(reader_.Layout(),
+                             options_.checks ? *options_.checks : BuiltInChecks()) &&
+            !detailed)
             std::fprintf(messages_, "%s: %s\n", program_, kStirrupsNeedDetail.data());
         return true;
     }

@@ -235,6 +235,8 @@ constexpr std::array<std::array<std::string_view, kPhrases>, kLanguages> kPhrase
         "Continuous bars (the whole length: at least 2Ø12, on top at least a quarter of the "
         "larger support's top bars)",
         "designed and checked again",
+        "yes",
+        "no",
     }},
     {{
         "donatı sığmıyor",
@@ -266,6 +268,8 @@ constexpr std::array<std::array<std::string_view, kPhrases>, kLanguages> kPhrase
         "Sürekli donatı (kiriş boyunca: en az 2Ø12, üstte büyük mesnet üst donatısının en az "
         "dörtte biri)",
         "yeniden tasarlandı ve denetlendi",
+        "evet",
+        "hayır",
     }},
 }};
 
@@ -284,8 +288,6 @@ constexpr std::array<std::array<std::string_view, kFieldCount>, kLanguages> kFie
 }};
 
 constexpr std::size_t kLimits = static_cast<std::size_t>(Limit::Count);
-constexpr std::string_view kLimitNames[] = {"capacity", "rho_min", "rho_max", "ductility"};
-static_assert(std::size(kLimitNames) == kLimits, "a name for every limit");
 constexpr std::array<std::array<std::string_view, kLimits>, kLanguages> kLimitTexts = {{
     {{"Mr < M", "rho < rho min", "rho > 2 %", "c > c limit"}},
     {{"Mr < M", "ρ < ρmin", "ρ > %2", "c > c sınır"}},
@@ -306,85 +308,32 @@ std::string_view LocationName(Location location) {
     return location == Location::Support ? "support" : "span";
 }
 
-std::string_view FaceName(FaceSide face) { return face == FaceSide::Top ? "top" : "bottom"; }
-
-std::string_view PassMomentName(PassMoment moment) {
-    return moment == PassMoment::Reversal ? "reversal" : "positive";
-}
-
-std::string_view SeismicClassName(SeismicClass dts) {
-    constexpr std::string_view kNames[] = {"1", "1a", "2", "2a", "3", "3a", "4", "4a"};
-    return At(kNames, dts);
-}
-
 namespace {
-constexpr std::string_view kCombinationNames[] = {"Mu1", "Mu2", "Mu3", "Mu4", "Mu5"};
 constexpr std::string_view kCombinationFormulas[] = {
     "1.4 Mg + 1.6 Mq",      "Mg + 1.3 Mq + 1.3 Mw", "Mg + Mq + Me",
     "0.9 Mg \u2212 1.3 Mw", "0.9 Mg \u2212 Me",
 };
-static_assert(std::size(kCombinationFormulas) == std::size(kCombinationNames),
-              "a formula for every combination");
+static_assert(std::size(kCombinationFormulas) == 5, "a formula for every combination");
 } // namespace
-
-std::string_view CombinationName(int combination) {
-    return combination >= 1 && combination <= 5 ? kCombinationNames[combination - 1]
-                                                : std::string_view();
-}
 
 std::string_view CombinationFormula(int combination) {
     return combination >= 1 && combination <= 5 ? kCombinationFormulas[combination - 1]
                                                 : std::string_view();
 }
 
-std::string_view ShearLimitName(bool tbdy) { return tbdy ? "TBDY" : "TS500"; }
-
-std::string_view LimitName(Limit limit) { return At(kLimitNames, limit); }
-
-bool Holds(const PassCheck &check, Limit limit) {
-    switch (limit) {
-    case Limit::Capacity:
-        return check.capacityOk;
-    case Limit::RhoMin:
-        return check.rhoMinOk;
-    case Limit::RhoMax:
-        return check.rhoMaxOk;
-    case Limit::Ductility:
-    case Limit::Count:
-        break;
-    }
-    return check.ductilityOk;
-}
-
-std::string FailedLimits(const PassCheck &check, std::string_view separator) {
-    if (!check.hasBars)
-        return "no_bars";
-    std::string text;
-    for (std::size_t i = 0; i < kLimits; ++i)
-        if (!Holds(check, static_cast<Limit>(i)))
-            text += (text.empty() ? "" : std::string(separator)) + std::string(kLimitNames[i]);
-    return text;
-}
-
 std::string FailedChecks(const SectionResult &result, bool &checked) {
-    const bool results = result.status == SectionStatus::Results;
-    const Detail &d = result.detail;
+    const CheckSet &checks = result.Checks();
     std::string failed;
     checked = false;
-    if (results && d.hasFaces) {
-        for (int i = 0; i < d.checkCount; ++i) {
-            const std::string limits = FailedLimits(d.checks[static_cast<std::size_t>(i)], " ");
-            if (!limits.empty())
-                failed += (failed.empty() ? "" : " ") + limits;
-        }
-        checked = d.checkCount > 0;
-    }
-    if (checked && result.warnings.Has(WarningCode::ClearCoverBelowMinimum))
-        failed += (failed.empty() ? "" : " ") + std::string(kCoverLimitName);
-    if (results && result.hasShear) {
-        if (!result.shear.ok)
-            failed += (failed.empty() ? "" : " ") + std::string(kShearLimitName);
-        checked = true;
+    for (std::size_t i = 0; i < checks.Count(); ++i) {
+        const CheckBlock &block = *checks.Blocks()[i];
+        const CheckSubject subject = SubjectOf(result, i);
+        const CheckOutcome *outcome = OutcomeOf(result, block);
+        const CheckVerdict verdict = block.Verdict(subject, outcome);
+        if (!verdict.applies)
+            continue;
+        block.Failures(subject, outcome, failed);
+        checked = checked || verdict.checked;
     }
     return failed;
 }
@@ -720,6 +669,20 @@ std::string_view UnitSymbol(Quantity quantity) {
                   "a unit for every quantity");
     return At(kUnits, quantity);
 }
+
+namespace {
+constexpr std::size_t kUnits = static_cast<std::size_t>(Unit::Count);
+constexpr std::string_view kUnitSymbols[] = {
+    "", "kg/cm\u00B2", "cm", "cm\u00B2", "cm\u00B2/cm", "mm", "t", "t\u00B7cm"};
+static_assert(std::size(kUnitSymbols) == kUnits, "a symbol for every unit");
+constexpr std::string_view kUnitTexts[] = {"",       "kg/cm2", "cm", "cm2",
+                                           "cm2/cm", "mm",     "t",  "t\u00B7cm"};
+static_assert(std::size(kUnitTexts) == kUnits, "a text for every unit");
+} // namespace
+
+std::string_view UnitSymbol(Unit unit) { return At(kUnitSymbols, unit); }
+
+std::string_view UnitText(Unit unit) { return At(kUnitTexts, unit); }
 
 std::string_view FieldSymbol(std::size_t field, Language language) {
     return At(kFieldSymbols, language)[field];

@@ -10,7 +10,9 @@
 
 #include "calc/pass_record.h"
 #include "detailing/beam.h"
+#include "detailing/bending_check.h"
 #include "detailing/detail.h"
+#include "detailing/names.h"
 #include "detailing/shear.h"
 #include "run/section_result.h"
 
@@ -26,33 +28,14 @@ std::string_view StatusName(SectionStatus status);
 std::string_view ReinforcementName(Reinforcement reinforcement); // "singly", "doubly"
 std::string_view CompressionSteelName(bool yields);              // "yields", "below_yield"
 std::string_view LocationName(Location location);                // "span", "support"
-std::string_view FaceName(FaceSide face);                        // "bottom", "top"
-std::string_view PassMomentName(PassMoment moment);              // "positive", "reversal"
-std::string_view SeismicClassName(SeismicClass dts);             // "1", "3a"
-std::string_view CombinationName(int combination);               // 1..5: "Mu1".."Mu5"
 // The combination as the method forms it, decimal points as written here:
 // "1.4 Mg + 1.6 Mq" (a page sets the numbers in its own decimal mark).
 std::string_view CombinationFormula(int combination);
 std::string_view SwayName(Sway sway);      // "hogging_left", "hogging_right"
 std::string_view BeamEndName(BeamEnd end); // "left", "right"
-// The shear limit that governs Vmax: "TS500" or "TBDY".
-std::string_view ShearLimitName(bool tbdy);
-
-// The limits a pass's check holds its bars to.
-enum class Limit { Capacity, RhoMin, RhoMax, Ductility, Count };
-std::string_view LimitName(Limit limit); // "capacity", "rho_min", "rho_max", "ductility"
-bool Holds(const PassCheck &check, Limit limit);
-// What a table's check cell says of stirrups that fail.
-inline constexpr std::string_view kShearLimitName = "shear";
-// What it says of a clear cover below the least for beams: no section
-// with it is "ok" as a whole, whatever its checks.
-inline constexpr std::string_view kCoverLimitName = "cover";
 // A table's status for results no beam can be built from (a negative
 // governing moment or steel, more steel than concrete).
 inline constexpr std::string_view kWarningStatusName = "warning";
-// The names of the limits a check fails, separated by `separator`; "no_bars"
-// for a tension face without bars; empty when it holds.
-std::string FailedLimits(const PassCheck &check, std::string_view separator);
 // What a section's checks fail, as a table's check column names them
 // ("rho_max shear"; empty when all hold); `checked` says whether anything
 // was checked at all (bars, or stirrups).
@@ -224,6 +207,8 @@ enum class Phrase {
     ZoneStirrups,         // before a confinement zone's stirrups
     ContinuousBarsNote,   // what the continuous bars are, before them
     RaisedFace,           // after a face raised to the continuous bars
+    Yes,                  // a check's quantity that is so
+    No,                   // and that is not
     Count                 // not a phrase: the size of each table
 };
 std::string_view Words(Phrase phrase, Language language);
@@ -231,6 +216,10 @@ std::string_view Words(Phrase phrase, Language language);
 // The program's unit of a quantity as a sheet prints it: "kg/cm²", "cm",
 // "t·cm".
 std::string_view UnitSymbol(Quantity quantity);
+// A check's unit as a sheet prints it ("cm²/cm"; empty for none), and as
+// the detail for a person writes it ("cm2/cm").
+std::string_view UnitSymbol(Unit unit);
+std::string_view UnitText(Unit unit);
 
 // A field's symbol and what it is ("Pas payı", "concrete cover to the
 // bars' centroid"), in the window's order.

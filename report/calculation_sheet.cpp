@@ -972,11 +972,13 @@ void Sheet::Shear(const InputValues &in, const EnteredRow &entered, const ShearD
 // missing.
 void Sheet::ShearForces(const EnteredRow &entered, const ShearDesign &s) {
     // Each force as entered, and in t where its unit was another.
+    const CheckSet &checks = BuiltInChecks();
+    const std::size_t first = checks.FirstInput(checks.IndexOf(ShearCheck()));
     const auto force = [&](std::size_t i) {
-        const double program = s.input.*kShearFields[i].value;
-        const EnteredValue &e = entered.shear[i];
-        QString text = QString::fromUtf8(kShearFields[i].name.data(),
-                                         static_cast<qsizetype>(kShearFields[i].name.size())) +
+        const double program = s.input.*kShearInputValues[i];
+        const EnteredValue &e = entered.checkInputs[first + i];
+        const std::string_view name = checks.Input(first + i).name;
+        QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) +
                        QStringLiteral(" = ");
         if (entered.fromTable && e.given && !e.unit.empty() && e.value != program)
             return text + Val(e.value) + QLatin1Char(' ') + QString::fromStdString(e.unit) +
@@ -984,13 +986,13 @@ void Sheet::ShearForces(const EnteredRow &entered, const ShearDesign &s) {
         return text + Val(program) + QStringLiteral(" t");
     };
     QString forces = QStringLiteral("Kesme kuvvetleri: ");
-    for (std::size_t i = 0; i < kCapacityShearField; ++i)
-        forces += force(i) + (i + 1 < kCapacityShearField ? QStringLiteral(", ") : QString());
+    for (std::size_t i = 0; i < kCapacityShearInput; ++i)
+        forces += force(i) + (i + 1 < kCapacityShearInput ? QStringLiteral(", ") : QString());
     forces +=
         s.input.fromBeam ? QStringLiteral("; kapasite kesmesi Vcap = Ve = %1 t, kirişin iki ucunun "
                                           "olası momentlerinden (kiriş sayfasında)")
                                .arg(Num(s.input.Vcap))
-        : s.input.hasCapacity ? QStringLiteral("; kapasite kesmesi ") + force(kCapacityShearField)
+        : s.input.hasCapacity ? QStringLiteral("; kapasite kesmesi ") + force(kCapacityShearInput)
                               : QStringLiteral("; kapasite kesmesi Vcap verilmedi");
     Paragraph(kMargin, kContentWidth, forces + QLatin1Char('.'), SheetFont(8.5));
 }

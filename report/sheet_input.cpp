@@ -150,6 +150,7 @@ bool InputSections::Read(const std::function<bool(SectionReader &, std::string &
     options.decimalMark = run_.decimalMark;
     options.encoding = run_.encoding;
     options.byOption = run_.materials;
+    options.checks = run_.checks;
     SectionReader reader(source, options);
     if (!body(reader, error))
         return false;

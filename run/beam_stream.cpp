@@ -26,7 +26,12 @@ SectionResult Redesign(const BeamRow &row, Location location, const ShearInput *
         evaluation.detail = &detailing;
     }
     evaluation.location = location;
-    evaluation.shear = shear;
+    evaluation.hasShear = shear != nullptr;
+    if (shear)
+        evaluation.shear = *shear;
+    evaluation.checks = row.result.checks;
+    if (row.result.findings)
+        evaluation.checkInputs = &row.result.findings->inputs;
     evaluation.stirrup = stirrup;
     evaluation.cache = cache;
     return EvaluateValues(v, evaluation);
@@ -345,9 +350,9 @@ std::unique_ptr<BeamRow> BeamGroups::RowOf(const InputRecord &record,
     row->clearSpan = record.clearSpan;
     row->hasGravityShear = record.hasGravityShear;
     row->gravityShear = record.gravityShear;
-    row->hasShear = evaluation.shear != nullptr;
-    if (evaluation.shear)
-        row->shear = *evaluation.shear;
+    row->hasShear = evaluation.hasShear;
+    if (evaluation.hasShear)
+        row->shear = evaluation.shear;
     row->stirrup = evaluation.stirrup;
     row->result = std::move(result);
     return row;

@@ -37,6 +37,30 @@ double Convert(double value, const UnitConversion &conversion) {
     return ((Term(value) * conversion.multiply) / conversion.divide).value();
 }
 
+// Puts a section just described to the checks of a set beyond the
+// program's (whose own read the detail and the stirrups alone), keeping
+// what they take and find, and their warnings.
+void PutToChecks(const EvaluationOptions &options, const DetailOptions &detail,
+                 SectionResult &result) {
+    if (!options.checks || options.checks == &BuiltInChecks())
+        return;
+    auto findings = std::make_shared<CheckFindings>();
+    if (options.checkInputs)
+        findings->inputs = *options.checkInputs;
+    result.findings = findings;
+    const CheckSet &checks = *options.checks;
+    for (std::size_t i = 0; i < checks.Count(); ++i) {
+        Warnings warnings;
+        std::shared_ptr<const CheckOutcome> outcome =
+            checks.Blocks()[i]->Evaluate(SubjectOf(result, i), detail, warnings);
+        if (!outcome)
+            continue;
+        findings->outcomes.emplace_back(checks.Blocks()[i], std::move(outcome));
+        result.detail.warnings.Merge(warnings);
+        result.warnings.Merge(warnings);
+    }
+}
+
 // Converts the values read and runs the design; describes the run with
 // detail options.
 void Evaluate(double (&v)[kFieldCount], const EvaluationOptions &options, SectionResult &result) {
@@ -75,9 +99,9 @@ void Evaluate(double (&v)[kFieldCount], const EvaluationOptions &options, Sectio
             detail.legs = options.stirrup[kStirrupLegsField];
             detail.legsGiven = true;
         }
-        if (options.shear) {
+        if (options.hasShear) {
             SectionWithShear both = DescribeRunWithShear(result.inputs, options.location,
-                                                         *options.shear, detail, options.cache);
+                                                         options.shear, detail, options.cache);
             result.detail = both.detail;
             result.hasShear = true;
             result.shear = both.shear;
@@ -87,6 +111,7 @@ void Evaluate(double (&v)[kFieldCount], const EvaluationOptions &options, Sectio
                                         options.cache ? &options.cache->Capacities() : nullptr);
         }
         result.warnings = result.detail.warnings;
+        PutToChecks(options, detail, result);
     } else if (options.resultWarnings) {
         result.warnings = DescribeResults(result.inputs, options.location).warnings;
     }
@@ -99,6 +124,7 @@ SectionResult EvaluateWith(const EvaluationOptions &options, ReadValue read) {
     SectionResult result;
     result.hasDetail = options.detail != nullptr;
     result.location = options.location;
+    result.checks = options.checks;
     try {
         double v[kFieldCount];
         for (std::size_t i = 0; i < kFieldCount; ++i)
@@ -127,20 +153,39 @@ SectionResult EvaluateValues(const double (&values)[kFieldCount],
     return EvaluateWith(options, [&](std::size_t i) { return values[i]; });
 }
 
+CheckSubject SubjectOf(const SectionResult &result, std::size_t index) {
+    CheckSubject subject;
+    subject.inputs = &result.inputs;
+    subject.location = result.location;
+    subject.warnings = &result.warnings;
+    subject.values = result.findings ? &result.findings->inputs : nullptr;
+    subject.first = result.Checks().FirstInput(index);
+    if (result.status == SectionStatus::Results && result.hasDetail) {
+        subject.detail = &result.detail;
+        subject.shear = result.hasShear ? &result.shear : nullptr;
+    }
+    return subject;
+}
+
+const CheckOutcome *OutcomeOf(const SectionResult &result, const CheckBlock &block) {
+    if (result.findings)
+        for (const auto &[owner, outcome] : result.findings->outcomes)
+            if (owner == &block)
+                return outcome.get();
+    return nullptr;
+}
+
 bool SectionHolds(const SectionResult &result, bool &checked) {
-    const bool results = result.status == SectionStatus::Results;
-    const Detail &d = result.detail;
+    const CheckSet &checks = result.Checks();
     bool holds = true;
     checked = false;
-    if (results && d.hasFaces) {
-        holds = ChecksHold(d);
-        checked = d.checkCount > 0;
-    }
-    if (checked && result.warnings.Has(WarningCode::ClearCoverBelowMinimum))
-        holds = false;
-    if (results && result.hasShear) {
-        holds = holds && result.shear.ok;
-        checked = true;
+    for (std::size_t i = 0; i < checks.Count(); ++i) {
+        const CheckBlock &block = *checks.Blocks()[i];
+        const CheckVerdict verdict = block.Verdict(SubjectOf(result, i), OutcomeOf(result, block));
+        if (!verdict.applies)
+            continue;
+        holds = holds && verdict.holds;
+        checked = checked || verdict.checked;
     }
     return holds;
 }
@@ -158,20 +203,20 @@ HeldSection::HeldSection(const InputRecord &record, const EvaluationOptions &eva
     else
         for (std::size_t i = 0; i < kFieldCount; ++i)
             values_[i].assign(record.values[i]);
-    ownShear_ = evaluation.shear == &record.shear;
-    if (ownShear_)
-        shear_ = record.shear;
     converts_ = evaluation.conversions != nullptr;
     if (converts_)
         conversions_ = *evaluation.conversions;
+    checkInputsGiven_ = evaluation.checkInputs != nullptr;
+    if (checkInputsGiven_)
+        checkInputs_ = *evaluation.checkInputs;
 }
 
 SectionResult HeldSection::Evaluate(DetailCache *cache) const {
     EvaluationOptions evaluation = evaluation_;
-    if (ownShear_)
-        evaluation.shear = &shear_;
     if (converts_)
         evaluation.conversions = &conversions_;
+    if (checkInputsGiven_)
+        evaluation.checkInputs = &checkInputs_;
     evaluation.cache = cache;
     if (hasNumbers_)
         return EvaluateValues(numbers_, evaluation);
@@ -179,6 +224,11 @@ SectionResult HeldSection::Evaluate(DetailCache *cache) const {
     for (std::size_t i = 0; i < kFieldCount; ++i)
         values[i] = values_[i];
     return EvaluateSection(values, evaluation);
+}
+
+bool GivesShearForces(const HeaderLayout &layout, const CheckSet &checks) {
+    const std::size_t shear = checks.IndexOf(ShearCheck());
+    return shear < checks.Count() && layout.GivesInputs(checks.FirstInput(shear), kShearInputCount);
 }
 
 EvaluationOptions EvaluationFor(const RunOptions &options, bool detail,
@@ -193,9 +243,23 @@ EvaluationOptions EvaluationFor(const RunOptions &options, bool detail,
         evaluation.materials.concrete = options.materials.concrete;
     if (options.materials.steel != SteelClass::None)
         evaluation.materials.steel = options.materials.steel;
-    evaluation.shear = record && record->hasShear ? &record->shear
-                       : options.hasShear         ? &options.shear
-                                                  : nullptr;
+    evaluation.checks = options.checks;
+    if (record && record->checkInputs.given != 0)
+        evaluation.checkInputs = &record->checkInputs;
+    // A row's own shear forces, any of them given, else the command line's.
+    if (evaluation.checkInputs) {
+        const CheckSet &checks = options.checks ? *options.checks : BuiltInChecks();
+        const std::size_t shear = checks.IndexOf(ShearCheck());
+        if (shear < checks.Count() &&
+            record->checkInputs.AnyGiven(checks.FirstInput(shear), kShearInputCount)) {
+            evaluation.hasShear = true;
+            evaluation.shear = ShearInputFrom(record->checkInputs, checks.FirstInput(shear));
+        }
+    }
+    if (!evaluation.hasShear && options.hasShear) {
+        evaluation.hasShear = true;
+        evaluation.shear = options.shear;
+    }
     if (record)
         evaluation.stirrup = record->stirrup;
     return evaluation;

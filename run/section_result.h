@@ -6,12 +6,17 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "calc/calc_fault.h"
+#include "detailing/check_block.h"
 #include "detailing/detail.h"
 #include "detailing/shear.h"
+#include "detailing/shear_check.h"
 #include "input/material_class.h"
 #include "input/section_fields.h"
 #include "input/section_reader.h"
@@ -21,6 +26,16 @@
 namespace kesit {
 
 enum class SectionStatus { Results, DataError, Fault };
+
+// What the checks of a set beyond the program's take and find for a
+// section: the values of their inputs, and the outcomes of those that keep
+// one (their warnings are among the section's). The program's own checks
+// read the section's detail and stirrups alone, and a section put to them
+// keeps none of this.
+struct CheckFindings {
+    CheckInputValues inputs;
+    std::vector<std::pair<const CheckBlock *, std::shared_ptr<const CheckOutcome>>> outcomes;
+};
 
 struct SectionResult {
     SectionStatus status = SectionStatus::Results;
@@ -38,7 +53,19 @@ struct SectionResult {
     // stirrups (their warnings are among `warnings`).
     bool hasShear = false;
     ShearDesign shear;
+    // The checks the section was put to (null: the program's) and, for a
+    // set beyond the program's, what its checks took and found.
+    const CheckSet *checks = nullptr;
+    std::shared_ptr<const CheckFindings> findings;
+
+    const CheckSet &Checks() const { return checks ? *checks : BuiltInChecks(); }
 };
+
+// What the check at `index` of the section's set is given; with results and
+// the detail, else a subject without a detail, which no check applies to.
+CheckSubject SubjectOf(const SectionResult &result, std::size_t index);
+// What the check worked out for the section, or null.
+const CheckOutcome *OutcomeOf(const SectionResult &result, const CheckBlock &block);
 
 struct EvaluationOptions {
     FieldReading reading = FieldReading::Typed;
@@ -48,7 +75,12 @@ struct EvaluationOptions {
     Location location = Location::Span;
     // Shear forces at the section (t): with the detail, the stirrups are
     // designed too.
-    const ShearInput *shear = nullptr;
+    bool hasShear = false;
+    ShearInput shear{};
+    // The checks the section is put to (null: the program's) and their
+    // inputs as the row gives them, in the program's units (null: none).
+    const CheckSet *checks = nullptr;
+    const CheckInputValues *checkInputs = nullptr;
     // A class given for the section replaces its Fcd or Fyd field: the
     // field is not read, and its design strength is the class's, in kg/cm2
     // whatever the field's unit.
@@ -77,9 +109,9 @@ SectionResult EvaluateSection(const std::string_view (&fields)[kFieldCount],
 // units `options.conversions` says.
 SectionResult EvaluateValues(const double (&values)[kFieldCount], const EvaluationOptions &options);
 
-// Whether every check of a section holds: the bars' under each pass, the
-// least clear cover where bars were checked, and the stirrups. `checked`
-// says whether anything was checked at all (bars, or stirrups).
+// Whether every check of a section holds (its set's: the bars' under each
+// pass and the least clear cover where bars were checked, the stirrups).
+// `checked` says whether anything was checked at all (bars, or stirrups).
 bool SectionHolds(const SectionResult &result, bool &checked);
 
 // The same for a row as the reader gave it: its values already read (a
@@ -107,12 +139,17 @@ class HeldSection {
     double numbers_[kFieldCount] = {};
     std::array<std::string, kFieldCount> values_;
     EvaluationOptions evaluation_;
-    // The options' pointers to the record's own, held here instead.
-    bool ownShear_ = false;
-    ShearInput shear_;
+    // The options' pointers to the header's conversions and the row's
+    // checks' inputs, held here instead.
     bool converts_ = false;
+    bool checkInputsGiven_ = false;
+    CheckInputValues checkInputs_;
     FieldConversions conversions_{};
 };
+
+// Whether a table's header names a column of the shear forces (of the
+// shear check among `checks`).
+bool GivesShearForces(const HeaderLayout &layout, const CheckSet &checks);
 
 // How the sections of a run are evaluated: with the detail or without, the
 // row's location or the options', in the units of the row's header.

@@ -45,7 +45,8 @@ struct Beam {
             row.hasShear = true;
             row.shear.Vg = Vg;
             row.shear.Vq = Vq;
-            evaluation.shear = &row.shear;
+            evaluation.hasShear = true;
+            evaluation.shear = row.shear;
         }
         row.result = kesit::EvaluateValues(v, evaluation);
         return row;
@@ -358,7 +359,8 @@ TEST(Beam, a_rows_verdict_is_the_check_columns) {
         shear.Vg = c.Vg;
         kesit::EvaluationOptions evaluation;
         evaluation.detail = c.detail ? &detailing : nullptr;
-        evaluation.shear = c.Vg != 0 ? &shear : nullptr;
+        evaluation.hasShear = c.Vg != 0;
+        evaluation.shear = shear;
         const double v[kesit::kFieldCount] = {170, 3650, 5, c.Bw, c.D, 0, 0, c.Mg, 0, 0, 0};
         const kesit::SectionResult result = kesit::EvaluateValues(v, evaluation);
         bool checked = false, wordsChecked = false;

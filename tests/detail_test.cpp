@@ -518,7 +518,8 @@ TEST(DetailSummary, WordedInEachLanguage) {
     shear.Vg = 10;
     kesit::EvaluationOptions evaluation;
     evaluation.detail = &detailing;
-    evaluation.shear = &shear;
+    evaluation.hasShear = true;
+    evaluation.shear = shear;
     const double v[kesit::kFieldCount] = {170, 3650, 5, 30, 60, 0, 0, 1000, 500, 0, 0};
     const kesit::SectionResult result = kesit::EvaluateValues(v, evaluation);
     const struct {
@@ -586,7 +587,8 @@ TEST(DetailCache, KeptWorkGivesWhatFreshWorkGives) {
         shear.Ve = 8;
         kesit::EvaluationOptions evaluation;
         evaluation.detail = &detailing;
-        evaluation.shear = &shear;
+        evaluation.hasShear = true;
+        evaluation.shear = shear;
         evaluation.location = kesit::Location::Support;
         const double v[kesit::kFieldCount] = {170, 3650, 5, c.Bw, c.D, 0, 0, c.Mg, 0, c.Mg / 2, 0};
         std::string fresh, kept;

@@ -54,7 +54,8 @@ struct Given {
         kesit::EvaluationOptions evaluation;
         evaluation.detail = &options;
         evaluation.location = location;
-        evaluation.shear = hasShear ? &shear : nullptr;
+        evaluation.hasShear = hasShear;
+        evaluation.shear = shear;
         return kesit::EvaluateSection(fields, evaluation);
     }
 };

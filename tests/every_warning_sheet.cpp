@@ -34,7 +34,8 @@ int main(int argc, char **argv) {
     EvaluationOptions options;
     options.detail = &detail;
     options.location = Location::Support;
-    options.shear = &shear;
+    options.hasShear = true;
+    options.shear = shear;
     SheetSection section;
     section.result = EvaluateSection(fields, options);
     if (section.result.status != SectionStatus::Results || !section.result.hasShear) {

@@ -102,11 +102,14 @@ EMSCRIPTEN_KEEPALIVE int kesit_window(const char *fieldTexts, const char *locati
         return 3;
     }
     const kesit::DetailOptions detail;
-    const kesit::SectionResult result = kesit::EvaluateSection(
-        fields,
-        {kesit::FieldReading::Held, nullptr, &detail,
-         std::string_view(location) == "support" ? kesit::Location::Support : kesit::Location::Span,
-         hasShear ? &shear : nullptr});
+    kesit::EvaluationOptions evaluation;
+    evaluation.reading = kesit::FieldReading::Held;
+    evaluation.detail = &detail;
+    evaluation.location =
+        std::string_view(location) == "support" ? kesit::Location::Support : kesit::Location::Span;
+    evaluation.hasShear = hasShear;
+    evaluation.shear = shear;
+    const kesit::SectionResult result = kesit::EvaluateSection(fields, evaluation);
     const bool results = result.status == kesit::SectionStatus::Results;
     if (results)
         output = kesit::ResultField(result.Ast) + "\n" + kesit::ResultField(result.Asb) + "\n";

@@ -1,0 +1,251 @@
+// A check registered by a test, as a new check would be registered in the
+// program: its input read from a table's column by its name and unit, its
+// report in JSON and in the detail for a person, its verdict in the table's
+// check column and the section's; no writer knows it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "detailing/bending_check.h"
+#include "detailing/shear_check.h"
+#include "input/input_file.h"
+#include "input/section_reader.h"
+#include "present/section_output.h"
+#include "present/wording.h"
+#include "run/section_result.h"
+
+namespace {
+
+using kesit::CheckBlock;
+using kesit::CheckOutcome;
+using kesit::CheckSubject;
+using kesit::CheckVerdict;
+
+// A toy rule: the span over the overall depth, at most 16. It takes the span
+// L (a length, so a header may give it in m or mm), works the ratio out and
+// keeps it.
+class SpanDepth final : public CheckBlock {
+  public:
+    struct Ratio final : CheckOutcome {
+        double value = 0;
+    };
+    static constexpr double kLimit = 16;
+
+    std::string_view Name() const override { return "span_depth"; }
+    std::vector<kesit::CheckInput> Inputs() const override {
+        return {{"L", {"l", "span length"}, kesit::Quantity::Length}};
+    }
+    std::shared_ptr<const CheckOutcome> Evaluate(const CheckSubject &subject,
+                                                 const kesit::DetailOptions &,
+                                                 kesit::Warnings &) const override {
+        if (!subject.Given(0))
+            return nullptr;
+        auto ratio = std::make_shared<Ratio>();
+        ratio->value = subject.Value(0) / subject.inputs->D;
+        return ratio;
+    }
+    CheckVerdict Verdict(const CheckSubject &subject, const CheckOutcome *outcome) const override {
+        CheckVerdict verdict;
+        if (!subject.detail || !outcome)
+            return verdict;
+        verdict.applies = verdict.checked = true;
+        verdict.holds = static_cast<const Ratio *>(outcome)->value <= kLimit;
+        return verdict;
+    }
+    void Report(const CheckSubject &subject, const CheckOutcome *outcome,
+                kesit::QuantitySink &sink) const override {
+        const double ratio = static_cast<const Ratio *>(outcome)->value;
+        sink.Number("L", subject.Value(0), kesit::Unit::Cm);
+        sink.Number("L_over_D", ratio, kesit::Unit::None);
+        sink.Number("limit", kLimit, kesit::Unit::None);
+        sink.Flag("ok", ratio <= kLimit);
+    }
+};
+
+// The program's checks and the toy after them.
+const kesit::CheckSet &WithToy() {
+    static const SpanDepth toy;
+    static const kesit::CheckSet set = [] {
+        kesit::CheckSet checks = kesit::BuiltInChecks();
+        checks.Register(toy);
+        return checks;
+    }();
+    return set;
+}
+
+struct Row {
+    kesit::RecordKind kind;
+    std::string error;
+    kesit::SectionResult result;
+};
+
+// Reads a table and evaluates its rows with the detail, as kesit-calc does,
+// put to `checks`.
+std::vector<Row> Evaluate(std::string bytes, const kesit::CheckSet &checks) {
+    kesit::InputSource source;
+    std::string error;
+    EXPECT_TRUE(kesit::InputFromBytes(std::move(bytes), source, error)) << error;
+    kesit::ReaderOptions options;
+    options.checks = &checks;
+    kesit::SectionReader reader(source, options);
+    kesit::RunOptions run;
+    run.checks = &checks;
+    std::vector<Row> rows;
+    kesit::InputRecord record;
+    while (reader.Next(record)) {
+        Row row{record.kind, record.error, {}};
+        if (record.kind == kesit::RecordKind::Section)
+            row.result = kesit::EvaluateRecord(
+                record, kesit::EvaluationFor(run, true, reader.Conversions(), &record));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// 30 x 60 cm, as the README's first section; spans of 6 m (L/D = 600 / 60
+// = 10, within 16), 12 m (1200 / 60 = 20, beyond it) and none.
+const char kTable[] = "Kiris;Fcd;Fyd;Cover;Bw;D;Mg;Mq;Vg;Vq;L (m)\n"
+                      "K1;130;3650;3;30;60;1500;800;10;5;6\n"
+                      "K2;130;3650;3;30;60;1500;800;;;12\n"
+                      "K3;130;3650;3;30;60;1500;800;;;\n";
+
+std::string Json(const Row &row) {
+    std::string out;
+    kesit::WriteJson(out, row.result, {2, {}, false});
+    return out;
+}
+
+std::string Detail(const Row &row, kesit::Language language = kesit::Language::English) {
+    std::string out;
+    kesit::WriteDetailText(out, row.result, {2, {}, false}, language);
+    return out;
+}
+
+TEST(CheckBlock, a_registered_check_is_read_reported_and_judged) {
+    const std::vector<Row> rows = Evaluate(kTable, WithToy());
+    ASSERT_EQ(rows.size(), 4u);
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        ASSERT_EQ(rows[i].kind, kesit::RecordKind::Section) << rows[i].error;
+
+    // Its quantities under its name, after the program's checks, the span
+    // converted from m to cm.
+    const std::string holds = Json(rows[1]);
+    EXPECT_NE(holds.find(R"("span_depth":{"L":600,"L_over_D":10,"limit":16,"ok":true},"warnings")"),
+              std::string::npos)
+        << holds;
+    EXPECT_LT(holds.find(R"("shear":{)"), holds.find(R"("span_depth":)")) << holds;
+    const std::string fails = Json(rows[2]);
+    EXPECT_NE(fails.find(R"("span_depth":{"L":1200,"L_over_D":20,"limit":16,"ok":false})"),
+              std::string::npos)
+        << fails;
+    // A row without the span: the check does not apply.
+    EXPECT_NE(Json(rows[3]).find(R"("span_depth":null,"warnings")"), std::string::npos)
+        << Json(rows[3]);
+
+    // For a person: its name, its verdict and its report.
+    const std::string detail = Detail(rows[2]);
+    EXPECT_NE(detail.find("  span_depth: fails (span_depth)\n"
+                          "    L 1200.00 cm, L_over_D 20.00, limit 16.00, ok no\n"),
+              std::string::npos)
+        << detail;
+    EXPECT_NE(Detail(rows[1], kesit::Language::Turkish).find("  span_depth: UYGUN\n"),
+              std::string::npos);
+    EXPECT_EQ(Detail(rows[3]).find("span_depth"), std::string::npos) << Detail(rows[3]);
+    std::string summary;
+    kesit::WriteDetailSummary(summary, rows[2].result, kesit::Language::Turkish);
+    EXPECT_NE(summary.find("span_depth: YETERSİZ\n"), std::string::npos) << summary;
+
+    // Its verdict: in the check column and the section's, beside the others'.
+    bool checked = false;
+    EXPECT_EQ(kesit::FailedChecks(rows[1].result, checked), "");
+    EXPECT_TRUE(kesit::SectionHolds(rows[1].result, checked));
+    EXPECT_EQ(kesit::FailedChecks(rows[2].result, checked), "span_depth");
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(kesit::SectionHolds(rows[2].result, checked));
+    EXPECT_TRUE(kesit::SectionHolds(rows[3].result, checked));
+}
+
+TEST(CheckBlock, its_input_is_refused_where_it_cannot_be_read) {
+    const std::vector<Row> rows = Evaluate("Fcd;Fyd;Cover;Bw;D;Mg;Mq;L (m)\n"
+                                           "130;3650;3;30;60;1500;800;6 m\n"
+                                           "130;3650;3;30;60;1500;800;1e307\n",
+                                           WithToy());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].kind, kesit::RecordKind::Malformed);
+    EXPECT_NE(rows[1].error.find("L: \"6 m\""), std::string::npos) << rows[1].error;
+    // 1e307 m is beyond the numbers a double holds once in cm.
+    EXPECT_EQ(rows[2].kind, kesit::RecordKind::Malformed);
+    EXPECT_NE(rows[2].error.find("L: \"1e307\" is out of range"), std::string::npos)
+        << rows[2].error;
+    // Without the check, the column is a note of the row's own.
+    const std::vector<Row> plain = Evaluate("Fcd;Fyd;Cover;Bw;D;Mg;Mq;L (m)\n"
+                                            "130;3650;3;30;60;1500;800;6 m\n",
+                                            kesit::BuiltInChecks());
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_EQ(plain[1].kind, kesit::RecordKind::Section) << plain[1].error;
+}
+
+// A check that reports through the interface what a program's check
+// reports: the JSON writer's own path for the program's checks must write
+// what their interface writes.
+class Forwarded final : public CheckBlock {
+  public:
+    explicit Forwarded(const CheckBlock &inner) : inner_(inner) {}
+    std::string_view Name() const override { return inner_.Name(); }
+    bool Nested() const override { return inner_.Nested(); }
+    CheckVerdict Verdict(const CheckSubject &subject, const CheckOutcome *outcome) const override {
+        return inner_.Verdict(subject, outcome);
+    }
+    void Report(const CheckSubject &subject, const CheckOutcome *outcome,
+                kesit::QuantitySink &sink) const override {
+        inner_.Report(subject, outcome, sink);
+    }
+
+  private:
+    const CheckBlock &inner_;
+};
+
+TEST(CheckBlock, the_programs_checks_write_what_their_interface_reports) {
+    const Forwarded bending(kesit::BendingCheck()), shear(kesit::ShearCheck());
+    kesit::CheckSet forwarded;
+    forwarded.Register(bending);
+    forwarded.Register(shear);
+    // At a span and a support, singly and doubly reinforced, a tee, with and
+    // without stirrups (the forwarded set takes no shear columns: the
+    // options' forces stand for them).
+    const char *const sections[] = {
+        "130;3650;3;30;60;0;0;1500;800;0;0", "130;3650;3;30;60;80;12;6000;4000;0;0",
+        "250;4200;4;30;60;0;0;1000;500;2500;0", "130;3650;3;25;40;0;0;9000;5000;0;0",
+        "130;3650;3;0;0;0;0;0;0;0;0"};
+    for (const kesit::Location location : {kesit::Location::Span, kesit::Location::Support})
+        for (const bool shearForces : {false, true})
+            for (const char *section : sections) {
+                kesit::RunOptions run;
+                run.location = location;
+                run.hasShear = shearForces;
+                run.shear.Vg = 12;
+                run.shear.Ve = 6;
+                std::string jsons[2];
+                for (int i = 0; i < 2; ++i) {
+                    run.checks = i == 0 ? nullptr : &forwarded;
+                    kesit::InputSource source;
+                    std::string error;
+                    ASSERT_TRUE(kesit::InputFromBytes(section, source, error)) << error;
+                    kesit::SectionReader reader(source, kesit::ReaderOptions());
+                    kesit::InputRecord record;
+                    ASSERT_TRUE(reader.Next(record));
+                    kesit::WriteJson(jsons[i],
+                                     kesit::EvaluateRecord(
+                                         record, kesit::EvaluationFor(run, true, nullptr, &record)),
+                                     {1, {}, false});
+                }
+                EXPECT_EQ(jsons[0], jsons[1]) << section;
+                if (jsons[0].find(R"("status":"results")") != std::string::npos) {
+                    EXPECT_NE(jsons[0].find(R"("checks":)"), std::string::npos) << jsons[0];
+                }
+            }
+}
+
+} // namespace
