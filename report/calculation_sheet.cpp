@@ -76,8 +76,6 @@ const QColor kFailInk(190, 0, 0);
 const QColor kConcrete(225, 225, 225);
 const QColor kTension(200, 0, 0);
 
-const Language kSheetLanguage = Language::Turkish;
-
 QFont SheetFont(double points, bool bold = false) {
     QFont font(QStringLiteral("Arial")); // Liberation Sans through fontconfig
     font.setPointSizeF(points);
@@ -97,92 +95,31 @@ QString Q(std::string_view text) {
 // A centimetre of the section on the page at 1:1, in points.
 constexpr double kPointsPerCm = 72 / 2.54;
 
-QString Words(Phrase phrase) { return Q(kesit::Words(phrase, kSheetLanguage)); }
+// How a row's emphasis inks its text.
+QColor InkOf(SheetEmphasis emphasis) {
+    switch (emphasis) {
+    case SheetEmphasis::Muted:
+        return kMuted;
+    case SheetEmphasis::Failing:
+    case SheetEmphasis::StrongFailing:
+        return kFailInk;
+    case SheetEmphasis::Plain:
+    case SheetEmphasis::Strong:
+        break;
+    }
+    return kInk;
+}
 
-// How a section is named: the beam's name as the user gave it (any
-// length), and what follows it (its line).
+bool IsStrong(SheetEmphasis emphasis) {
+    return emphasis == SheetEmphasis::Strong || emphasis == SheetEmphasis::StrongFailing;
+}
+
+// How a section's title names it, as the painter cuts it to fit.
 struct Name {
     QString given;
     QString line;
     QString Whole() const { return given + line; }
 };
-
-Name Label(const SheetSection &s) {
-    Name name;
-    name.given = s.hasId ? QString::fromStdString(s.id) : QString();
-    if (s.line > 0)
-        name.line =
-            (name.given.isEmpty() ? QStringLiteral("Satır %1") : QStringLiteral(" (satır %1)"))
-                .arg(s.line);
-    if (name.given.isEmpty() && name.line.isEmpty())
-        name.line = QStringLiteral("Kesit");
-    return name;
-}
-
-// "Kiriş": the detail's word for a beam, as a title begins.
-QString BeamWord() {
-    QString word = Q(DetailWordsIn(kSheetLanguage).beam);
-    word[0] = word[0].toUpper();
-    return word;
-}
-
-// "Kiriş K101": a beam's page as its title and the cover name it.
-QString BeamTitle(const SheetBeam &b) {
-    return BeamWord() + QLatin1Char(' ') + QString::fromStdString(b.result.name);
-}
-
-QString BarsText(const BarArrangement &bars) { return Q(BarsLabel(bars)); }
-
-QString CaseText(const PassRecord &pass) {
-    return Q(SectionCaseText(pass.section, kSheetLanguage)) + QStringLiteral(", ") +
-           Q(ReinforcementText(pass, kSheetLanguage));
-}
-
-// The limits a check fails, as the sheet names them.
-QString FailedText(const PassCheck &c) {
-    if (!c.hasBars)
-        return Words(Phrase::NoBarsCell);
-    QString text;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(Limit::Count); ++i)
-        if (!Holds(c, static_cast<Limit>(i)))
-            text += (text.isEmpty() ? QString() : QStringLiteral(", ")) +
-                    Q(LimitText(static_cast<Limit>(i), kSheetLanguage));
-    return text;
-}
-
-// Whether a section's row in the summary must stand out, and why.
-QString StatusText(const SheetSection &s, QColor &background) {
-    background = Qt::transparent;
-    if (s.malformed) {
-        background = kFail;
-        return Words(Phrase::Unreadable);
-    }
-    switch (s.result.status) {
-    case SectionStatus::DataError:
-        background = kFail;
-        return Words(Phrase::DataErrorShort);
-    case SectionStatus::Fault:
-        background = kFail;
-        return Words(Phrase::FaultShort);
-    case SectionStatus::Results:
-        break;
-    }
-    const Detail &d = s.result.detail;
-    if (!d.hasFaces) {
-        background = kFail;
-        return Words(Phrase::NotChecked);
-    }
-    if (!ChecksHold(d) || (s.result.hasShear && !s.result.shear.ok) ||
-        s.result.warnings.Has(WarningCode::ClearCoverBelowMinimum)) {
-        background = kFail;
-        return Words(Phrase::Fails);
-    }
-    const std::size_t count = s.result.warnings.List().size();
-    if (count == 0)
-        return Words(Phrase::Fits);
-    background = kWarn;
-    return QStringLiteral("%1 uyarı").arg(count);
-}
 
 // Text wraps at words, and within a word only when it is longer than a
 // line (a beam's name without spaces).
@@ -274,7 +211,7 @@ void SetUpWriter(QPdfWriter &writer) {
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setResolution(72); // one unit is one point
-    writer.setTitle(QStringLiteral("Kesit donatı hesabı"));
+    writer.setTitle(Q(SheetWordsOf().documentTitle));
     writer.setCreator(QStringLiteral("Kesit " KESIT_VERSION));
 }
 
@@ -283,44 +220,11 @@ class Sheet {
     // `file`: where the PDF goes, watched for a failed write. Without one,
     // nothing is drawn: the pages are only counted.
     Sheet(QPdfWriter &writer, int pageCount, const SheetOptions &options, const FileDevice *file)
-        : writer_(writer), painter_(&writer), pageCount_(pageCount), options_(options),
+        : writer_(writer), painter_(&writer), pageCount_(pageCount),
+          options_(options), style_{options.numbers, options.siUnits}, day_{options.date.year(),
+                                                                            options.date.month(),
+                                                                            options.date.day()},
           measuring_(file == nullptr), file_(file) {}
-
-    // Every number of the page through one formatter: fixed decimals, as
-    // held (an input), the program's answer as the window rounds it, a
-    // percentage.
-    QString Num(double value, int decimals = 2) const {
-        return Q(StyledFixed(value, decimals, options_.numbers));
-    }
-    QString Val(double value) const { return Q(StyledValue(value, options_.numbers)); }
-    // A value of the method's unit in SI, with its unit: "270,00 kN·m".
-    QString Si(double value, MethodUnit unit) const {
-        return Num(InSi(value, unit), SiDecimals(unit)) + QLatin1Char(' ') + Q(SiSymbol(unit));
-    }
-    // A muted line of SI values under what they belong to, when asked.
-    void SiLine(const QString &text) {
-        if (!options_.siUnits)
-            return;
-        // Room beneath for the larger text that follows.
-        Paragraph(kMargin, kContentWidth, QStringLiteral("SI: ") + text + QLatin1Char('.'),
-                  SheetFont(7), kMuted);
-        y_ += 2;
-    }
-    QString Answer(double value) const { return Q(Styled(ResultText(value), options_.numbers)); }
-    QString Percent(double fraction, int decimals = 2) const {
-        return Q(StyledPercent(fraction * 100, decimals, options_.numbers));
-    }
-    // A formula's constants in the page's decimal mark: "1.4 Mg" is
-    // "1,4 Mg" on a Turkish page.
-    QString Formula(const QString &text) const {
-        return Q(WithDecimalMark(text.toStdString(), options_.numbers.decimalMark));
-    }
-
-    // "Mu1 = 1,4 Mg + 1,6 Mq": a combination as the method forms it.
-    QString Combination(int combination) const {
-        return Formula(Q(CombinationName(combination)) + QStringLiteral(" = ") +
-                       Q(CombinationFormula(combination)));
-    }
 
     bool Ok() const { return painter_.isActive(); }
     int Pages() const { return page_; }
@@ -359,7 +263,7 @@ class Sheet {
         if (y_ + height <= kBodyBottom)
             return;
         NewPage();
-        Title({}, continuation_, QStringLiteral(" (devam)"));
+        Title({}, continuation_, Q(SheetWordsOf().continued));
     }
     void Footer();
     int FitText(const QRectF &box, const QString &text, double points, bool bold = false,
@@ -368,9 +272,16 @@ class Sheet {
     // kTitleLines; true when the name's own text had to be cut.
     bool Title(const QString &before, const Name &name, const QString &after,
                const QString &subtitle = {});
+    // The title a page's content gives, its running head kept for the
+    // pages it runs over to.
+    bool Title(const SheetTitle &title) {
+        continuation_ = Name{Q(title.continuedGiven), Q(title.continuedLine)};
+        return Title(Q(title.before), Name{Q(title.given), Q(title.line)}, Q(title.after),
+                     Q(title.subtitle));
+    }
     // Text at (x, y_) in the painter's font and pen.
     void At(double x, const QString &text) {
-        if (!measuring_)
+        if (!measuring_ && !text.isEmpty())
             painter_.drawText(QPointF(x, y_), text);
     }
     // Text at (x, y_) in the given font; returns its width.
@@ -385,26 +296,36 @@ class Sheet {
         QColor ink = kInk;
     };
     void TwoColumns(const std::vector<Flowed> &paragraphs);
-    void Passes(const Detail &d, double x, double width);
     void Rule(double weight = 0.5);
     double Paragraph(double x, double width, const QString &text, const QFont &font,
                      const QColor &ink = kInk);
-    void Inputs(const SheetSection &s, double width);
-    void Combinations(const Detail &d, double x, double width);
-    void Layout(const Detail &d, double x, double width);
-    void Faces(const Detail &d);
-    void Checks(const Detail &d);
-    void Drawing(const InputValues &in, const Detail *d, const ShearDesign *shear,
-                 const QRectF &box);
-    void Shear(const InputValues &in, const EnteredRow &entered, const ShearDesign &s);
-    void ShearForces(const EnteredRow &entered, const ShearDesign &s);
-    void ShearCombinations(const ShearDesign &s);
-    void ShearSteps(const InputValues &in, const ShearDesign &s);
-    void ShearZones(const ShearDesign &s);
-    void ShearVerdict(const ShearDesign &s);
-    void Warnings(const kesit::Warnings &warnings);
+    // A muted line of SI values under what they belong to.
+    void SiLine(const SheetRow &row) {
+        // Room beneath for the larger text that follows.
+        Paragraph(kMargin, kContentWidth, Q(row.label), SheetFont(7), kMuted);
+        y_ += 2;
+    }
+    // A row's verdict at the foot of a part: its label, the verdict beside.
+    void VerdictLine(const SheetRow &row, double gap);
+    // A table's heads at `columns`, bold, and the rule beneath.
+    template <std::size_t N>
+    void Heads(const SheetRow &head, const double (&columns)[N], const QFont &font);
+
+    void Inputs(const SheetPart &part, double width);
+    void Combinations(const SheetPart &part, double x, double width);
+    void Passes(const SheetPart &part, double x, double width);
+    void Faces(const SheetPart &part);
+    void Checks(const SheetPart &part);
+    void ShearCombinations(const SheetPart &part);
+    void ShearSteps(const SheetPart &part);
+    void ShearZones(const SheetPart &part);
+    void CheckReport(const SheetPart &part);
+    void Warnings(const SheetPart &part);
+    // The parts after the section's answer, and a beam's: each check's, the
+    // warnings, the full name where the title cut it.
+    void Part(const SheetPart &part, bool cut);
+    void Drawing(const SectionResult &r, const QRectF &box);
     void Elevation(const SheetBeam &b, const QRectF &box);
-    void CapacityShearSteps(const SheetBeam &b);
 
     QPdfWriter &writer_;
     QPainter painter_;
@@ -412,6 +333,8 @@ class Sheet {
     int page_ = 0;
     double y_ = kMargin; // the baseline of the next line
     SheetOptions options_;
+    SheetStyle style_;
+    SheetDay day_;
     bool measuring_;
     const FileDevice *file_;
     SheetContents *learn_ = nullptr;
@@ -428,28 +351,9 @@ class Sheet {
 void Sheet::Footer() {
     if (measuring_)
         return; // the frame's place is kept on every page whatever it holds
-    const TitleBlock &t = options_.title;
-    const auto given = [](const std::string &text) {
-        return text.empty() ? QStringLiteral("—") : QString::fromUtf8(text.c_str());
-    };
-    QString engineer = given(t.engineer);
-    if (!t.company.empty())
-        engineer += QStringLiteral(" (") + QString::fromUtf8(t.company.c_str()) + QLatin1Char(')');
-    struct Cell {
-        double width; // of the content's width
-        QString text;
-    };
-    const std::vector<Cell> rows[2] = {
-        {{0.50, QStringLiteral("Proje: ") + given(t.project)},
-         {0.32, QStringLiteral("Yapı: ") + given(t.building)},
-         {0.18, QStringLiteral("Tarih: ") + options_.date.toString(QStringLiteral("dd.MM.yyyy"))}},
-        {{0.34, QStringLiteral("Hesabı yapan: ") + engineer},
-         {0.30, QStringLiteral("Kontrol eden: ") + given(t.checker)},
-         {0.18,
-          QStringLiteral("Revizyon: ") +
-              (t.revision.empty() ? QStringLiteral("0") : QString::fromUtf8(t.revision.c_str()))},
-         {0.18, QStringLiteral("Sayfa %1 / %2").arg(page_).arg(pageCount_)}},
-    };
+    const TitleBlockText block = TitleBlockOf(options_.title, day_, page_, pageCount_);
+    // Each cell's share of the content's width.
+    const std::vector<double> widths[2] = {{0.50, 0.32, 0.18}, {0.34, 0.30, 0.18, 0.18}};
     const double rowHeight = kFrameHeight / 2;
     painter_.setPen(QPen(kInk, 0.6));
     painter_.setBrush(Qt::NoBrush);
@@ -457,16 +361,16 @@ void Sheet::Footer() {
     painter_.setPen(QPen(kRule, 0.5));
     painter_.drawLine(QPointF(kMargin, kFrameTop + rowHeight),
                       QPointF(kPageWidth - kMargin, kFrameTop + rowHeight));
-    for (int row = 0; row < 2; ++row) {
+    for (std::size_t row = 0; row < 2; ++row) {
         double left = kMargin;
-        const double top = kFrameTop + row * rowHeight;
-        for (std::size_t column = 0; column < rows[row].size(); ++column) {
-            const double width = kContentWidth * rows[row][column].width;
+        const double top = kFrameTop + static_cast<double>(row) * rowHeight;
+        for (std::size_t column = 0; column < block.rows[row].size(); ++column) {
+            const double width = kContentWidth * widths[row][column];
             if (column > 0) {
                 painter_.setPen(QPen(kRule, 0.5));
                 painter_.drawLine(QPointF(left, top), QPointF(left, top + rowHeight));
             }
-            FitText(QRectF(left + 4, top + 1, width - 8, rowHeight - 2), rows[row][column].text,
+            FitText(QRectF(left + 4, top + 1, width - 8, rowHeight - 2), Q(block.rows[row][column]),
                     7.5);
             left += width;
         }
@@ -474,8 +378,7 @@ void Sheet::Footer() {
     painter_.setPen(kMuted);
     painter_.setFont(SheetFont(7.5));
     painter_.drawText(QRectF(kMargin, kFrameTop + kFrameHeight + 2, kContentWidth, 10),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      QStringLiteral("Kesit " KESIT_VERSION " · Kesit Donatı Hesabı"));
+                      Qt::AlignLeft | Qt::AlignVCenter, Q(block.program));
 }
 
 // `text` in `box`, left and centred: on one line at `points` or smaller
@@ -656,487 +559,234 @@ double Sheet::Paragraph(double x, double width, const QString &text, const QFont
     return height;
 }
 
+void Sheet::VerdictLine(const SheetRow &row, double gap) {
+    const double used = Text(kMargin, Q(row.label), SheetFont(10, true));
+    Text(gap > 0 ? kMargin + gap : kMargin + used + 8, Q(row.value), SheetFont(10, true),
+         row.verdict == SheetVerdict::Holds ? kPass : kFailInk);
+    y_ += 12;
+}
+
+template <std::size_t N>
+void Sheet::Heads(const SheetRow &head, const double (&columns)[N], const QFont &font) {
+    for (std::size_t i = 0; i < N && i < head.cells.size(); ++i)
+        Text(columns[i], Q(head.cells[i]), font);
+    y_ += 3;
+    Rule();
+}
+
 // The inputs as the user gave them (their number, their unit); where a
 // unit was converted, the program's value beneath, in its unit.
-void Sheet::Inputs(const SheetSection &s, double width) {
-    const InputValues &in = s.result.inputs;
+void Sheet::Inputs(const SheetPart &part, double width) {
     const QFont font = SheetFont(8.5);
     const QFont bold = SheetFont(8.5, true);
     const QFont small = SheetFont(7);
-    Heading(QStringLiteral("Girdiler"));
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-        const FieldDescription &field = kFields[i];
-        const EnteredValue &entered = s.entered.values[i];
-        const double program = in.*field.value;
-        const bool converted = s.entered.fromTable && entered.given && !entered.unit.empty() &&
-                               entered.value != program;
-        Text(kMargin, Q(FieldSymbol(i, kSheetLanguage)), bold);
-        Text(kMargin + 48, Q(FieldMeaning(i, kSheetLanguage)), font, kMuted);
-        // A strength from a class: the class beneath it, and how it follows.
-        const MaterialClasses &classes = s.result.materials;
-        const bool concreteClass = i == 0 && classes.concrete != ConcreteClass::None;
-        const bool steelClass = i == 1 && classes.steel != SteelClass::None;
-        if (concreteClass || steelClass) {
-            TextRight(kMargin + width - 40, Num(program), font);
-            Text(kMargin + width - 36, Q(UnitSymbol(field.quantity)), font);
-            y_ += 9;
-            Text(kMargin + 48,
-                 Q(concreteClass ? ClassName(classes.concrete) : ClassName(classes.steel)),
-                 SheetFont(8, true));
-            const double characteristic = concreteClass ? CharacteristicStrength(classes.concrete)
-                                                        : CharacteristicStrength(classes.steel);
-            const double factor = concreteClass ? kConcreteFactor : kSteelFactor;
-            TextRight(kMargin + width - 40,
-                      QStringLiteral("%1 / %2 = %3 / %4 = %5")
-                          .arg(concreteClass ? QStringLiteral("fck") : QStringLiteral("fyk"),
-                               concreteClass ? QStringLiteral("γmc") : QStringLiteral("γms"),
-                               Val(characteristic), Val(factor), Num(characteristic / factor)),
-                      small, kMuted);
-            Text(kMargin + width - 36, QStringLiteral("MPa"), small, kMuted);
-            y_ += 9;
-            continue;
+    Heading(Q(part.heading));
+    for (std::size_t i = 0; i < part.rows.size(); ++i) {
+        const SheetRow &row = part.rows[i];
+        switch (row.kind) {
+        case SheetRow::Kind::Value: {
+            Text(kMargin, Q(row.label), bold);
+            Text(kMargin + 48, Q(row.formula), font, kMuted);
+            TextRight(kMargin + width - 40, Q(row.value), font);
+            Text(kMargin + width - 36, Q(row.unit), font);
+            // A strength from a class has its class close beneath.
+            const bool ofClass =
+                i + 1 < part.rows.size() && part.rows[i + 1].kind == SheetRow::Kind::Class;
+            y_ += ofClass ? 9 : kLine;
+            break;
         }
-        TextRight(kMargin + width - 40, Val(converted ? entered.value : program), font);
-        Text(kMargin + width - 36,
-             converted ? QString::fromStdString(entered.unit) : Q(UnitSymbol(field.quantity)),
-             font);
-        y_ += kLine;
-        // In SI beside the method's unit, where the input is shown in it.
-        const bool si =
-            options_.siUnits && !converted &&
-            (field.quantity == Quantity::Strength || field.quantity == Quantity::Moment);
-        if (si) {
-            const MethodUnit unit =
-                field.quantity == Quantity::Strength ? MethodUnit::Stress : MethodUnit::Moment;
-            TextRight(kMargin + width - 40,
-                      QStringLiteral("= ") + Num(InSi(program, unit), SiDecimals(unit)), small,
-                      kMuted);
-            Text(kMargin + width - 36, Q(SiSymbol(unit)), small, kMuted);
+        case SheetRow::Kind::Class:
+            Text(kMargin + 48, Q(row.label), SheetFont(8, true));
+            TextRight(kMargin + width - 40, Q(row.formula), small, kMuted);
+            Text(kMargin + width - 36, Q(row.unit), small, kMuted);
+            y_ += 9;
+            break;
+        case SheetRow::Kind::Beneath:
+            TextRight(kMargin + width - 40, Q(row.value), small, kMuted);
+            Text(kMargin + width - 36, Q(row.unit), small, kMuted);
             y_ += 8;
-        }
-        if (converted) {
-            // 2 to 4 decimals: enough to recognise, not to mislead.
-            const double magnitude = std::fabs(program);
-            const int decimals = magnitude >= 100 ? 2 : magnitude >= 1 ? 3 : 4;
-            TextRight(kMargin + width - 40, QStringLiteral("= ") + Num(program, decimals), small,
-                      kMuted);
-            Text(kMargin + width - 36, Q(UnitSymbol(field.quantity)), small, kMuted);
-            y_ += 8;
+            break;
+        default:
+            break;
         }
     }
 }
 
-void Sheet::Combinations(const Detail &d, double x, double width) {
+void Sheet::Combinations(const SheetPart &part, double x, double width) {
     const QFont font = SheetFont(8.5);
     y_ += 4;
-    Text(x, QStringLiteral("Yük birleşimleri"), SheetFont(9.5, true));
+    Text(x, Q(part.heading), SheetFont(9.5, true));
     y_ += 11;
-    QString si;
-    const auto valueRow = [&](const QString &label, double value, bool bold = false) {
-        Text(x, label, SheetFont(8.5, bold));
-        TextRight(x + width - 40, Num(value), SheetFont(8.5, bold));
-        Text(x + width - 36, QStringLiteral("t·cm"), font);
-        y_ += kLine;
-        si += (si.isEmpty() ? QString() : QStringLiteral(", ")) +
-              label.section(QLatin1Char(' '), 0, 0) + QStringLiteral(" = ") +
-              Num(InSi(value, MethodUnit::Moment), 2);
-    };
-    for (int i = 0; i < 5; ++i)
-        valueRow(Combination(i + 1), d.Mu[static_cast<std::size_t>(i)]);
-    valueRow(QStringLiteral("Md = en büyük (Mu1, Mu2, Mu3)"), d.Md, true);
-    valueRow(QStringLiteral("Mneg = en küçük (Mu4, Mu5, 0)"), d.Mneg, true);
-    if (options_.siUnits) {
-        Paragraph(x, width, QStringLiteral("SI (kN·m): ") + si + QLatin1Char('.'), SheetFont(7.5),
-                  kMuted);
-        y_ += 2;
+    bool values = true;
+    for (const SheetRow &row : part.rows) {
+        if (row.kind == SheetRow::Kind::Value) {
+            const bool strong = IsStrong(row.emphasis);
+            Text(x, Q(row.label), SheetFont(8.5, strong));
+            TextRight(x + width - 40, Q(row.value), SheetFont(8.5, strong));
+            Text(x + width - 36, Q(row.unit), font);
+            y_ += kLine;
+            continue;
+        }
+        if (row.kind == SheetRow::Kind::Note) {
+            Paragraph(x, width, Q(row.label), SheetFont(7.5), kMuted);
+            y_ += 2;
+            continue;
+        }
+        // The method's constants after the values.
+        if (values) {
+            y_ += 2;
+            values = false;
+        }
+        Paragraph(x, width, Q(row.label), font);
     }
-    y_ += 2;
-    Paragraph(x, width,
-              Formula(QStringLiteral("d = D − pas payı = %1 cm; K1 = %2; ρb = %3; ρmax = 0.85 ρb = "
-                                     "%4."))
-                  .arg(Num(d.Deff), Num(d.K1), Num(d.RhoB, 6), Num(d.RhoMax, 6)),
-              font);
 }
 
 // The method's passes, in the column beside the combinations.
-void Sheet::Passes(const Detail &d, double x, double width) {
-    const QFont font = SheetFont(8.5);
-    Heading(QStringLiteral("Tasarım geçişleri"), kRowHeight, x);
-    const auto passLine = [&](const PassRecord &pass, const QString &moment) {
-        Paragraph(x, width,
-                  QStringLiteral("%1, Md = %2 t·cm: %3; %4 iterasyon; Ast = %5 cm², "
-                                 "Asb = %6 cm².")
-                      .arg(moment, Num(pass.Md), CaseText(pass))
-                      .arg(pass.iterations)
-                      .arg(Num(pass.Ast), Num(pass.Asb)),
-                  font);
-    };
-    passLine(d.positive, QStringLiteral("Pozitif moment"));
-    if (d.reversalRan)
-        passLine(d.reversal, QStringLiteral("Ters moment (gövde dikdörtgen olarak)"));
+void Sheet::Passes(const SheetPart &part, double x, double width) {
+    Heading(Q(part.heading), kRowHeight, x);
+    for (const SheetRow &row : part.rows)
+        Paragraph(x, width, Q(row.label), SheetFont(8.5));
 }
 
-// What the bars' places rest on, in a line: the rules behind it are
-// stated once, on the cover.
-void Sheet::Layout(const Detail &d, double x, double width) {
-    y_ += 2;
-    Paragraph(x, width,
-              QStringLiteral("Donatı yerleşimi: net beton örtüsü %1 mm (etriyeye), etriye Ø%2, en "
-                             "büyük agrega %3 mm; DTS %4 (varsayımlar kapakta).")
-                  .arg(d.layout.clearCover)
-                  .arg(d.layout.stirrup)
-                  .arg(d.layout.aggregate)
-                  .arg(Q(SeismicClassName(d.dts))),
-              SheetFont(8));
-}
-
-void Sheet::Faces(const Detail &d) {
-    Heading(QStringLiteral("Yüzlere göre donatı"), 30);
+void Sheet::Faces(const SheetPart &part) {
+    Heading(Q(part.heading), 30);
     const QFont font = SheetFont(8.5);
     const QFont bold = SheetFont(8.5, true);
     const double columns[] = {kMargin,       kMargin + 32,  kMargin + 88,  kMargin + 142,
                               kMargin + 200, kMargin + 282, kMargin + 334, kMargin + 376};
-    const QString heads[] = {QStringLiteral("Yüz"),      QStringLiteral("Gereken"),
-                             QStringLiteral("As,min"),   QStringLiteral("Konacak"),
-                             QStringLiteral("Donatı"),   QStringLiteral("Alan"),
-                             QStringLiteral("Ağ. mrk."), QStringLiteral("Seçenekler")};
-    static_assert(std::size(columns) == std::size(heads), "a heading per column");
-    for (std::size_t i = 0; i < std::size(heads); ++i)
-        Text(columns[i], heads[i], bold);
-    y_ += 3;
-    Rule();
-    y_ += 10;
-    // The face in tension under the positive moment first: at a support the
-    // top.
-    const FaceSide first = TensionFace(PassMoment::Positive, d.location);
-    for (FaceSide side : {first, first == FaceSide::Bottom ? FaceSide::Top : FaceSide::Bottom}) {
-        const Face &f = d.FaceOn(side);
-        Room(13);
-        painter_.setFont(font);
-        painter_.setPen(kInk);
-        QString name = Q(FaceText(side, kSheetLanguage));
-        name[0] = name[0].toUpper();
-        At(columns[0], name);
-        At(columns[1], Num(f.required) + QStringLiteral(" cm²"));
-        At(columns[2],
-           f.inTension && d.hasAsMin ? Num(d.AsMin) + QStringLiteral(" cm²") : QStringLiteral("—"));
-        At(columns[3], Num(f.provide) + QStringLiteral(" cm²"));
-        painter_.setFont(f.hasBars ? bold : font);
-        painter_.setPen(f.hasBars ? kInk : kFailInk);
-        At(columns[4], f.hasBars ? BarsText(f.bars) : Words(Phrase::NoBarsCell));
-        painter_.setFont(font);
-        painter_.setPen(kInk);
-        if (f.hasBars) {
-            At(columns[5], Num(f.bars.area) + QStringLiteral(" cm²"));
-            At(columns[6], Num(f.bars.centroid) + QStringLiteral(" cm"));
+    for (const SheetRow &row : part.rows) {
+        switch (row.kind) {
+        case SheetRow::Kind::Head:
+            Heads(row, columns, bold);
+            y_ += 10;
+            break;
+        case SheetRow::Kind::Cells:
+            Room(13);
+            for (std::size_t i = 0; i < row.cells.size() && i < std::size(columns); ++i) {
+                const SheetEmphasis emphasis =
+                    i < row.cellEmphasis.size() ? row.cellEmphasis[i] : SheetEmphasis::Plain;
+                painter_.setFont(IsStrong(emphasis) ? bold : font);
+                painter_.setPen(InkOf(emphasis));
+                At(columns[i], Q(row.cells[i]));
+            }
+            y_ += 12;
+            break;
+        case SheetRow::Kind::Note:
+            SiLine(row);
+            break;
+        default:
+            Paragraph(kMargin, kContentWidth, Q(row.label), font);
+            break;
         }
-        QString alternatives;
-        for (int i = 0; i < f.alternativeCount; ++i)
-            alternatives += (i ? QStringLiteral(", ") : QString()) +
-                            BarsText(f.alternatives[static_cast<std::size_t>(i)]);
-        At(columns[7], alternatives.isEmpty() ? QStringLiteral("—") : alternatives);
-        y_ += 12;
-    }
-    if (options_.siUnits) {
-        QString si;
-        for (FaceSide side :
-             {first, first == FaceSide::Bottom ? FaceSide::Top : FaceSide::Bottom}) {
-            const Face &f = d.FaceOn(side);
-            si += (si.isEmpty() ? QString() : QStringLiteral("; ")) +
-                  Q(FaceText(side, kSheetLanguage)) + QStringLiteral(" gereken ") +
-                  Si(f.required, MethodUnit::Area) + QStringLiteral(", konacak ") +
-                  Si(f.provide, MethodUnit::Area) +
-                  (f.hasBars ? QStringLiteral(", alan ") + Si(f.bars.area, MethodUnit::Area)
-                             : QString());
-        }
-        if (d.hasAsMin)
-            si += QStringLiteral("; As,min ") + Si(d.AsMin, MethodUnit::Area);
-        SiLine(si);
-    }
-    if (d.hasSupportRatio) {
-        Paragraph(kMargin, kContentWidth,
-                  QStringLiteral("Mesnette alt donatı üst donatının %1: en az %2 (TBDY 2018 "
-                                 "7.4.2.3).")
-                      .arg(Q(WithTurkishSuffix(StyledFixed(d.bottomOverTop, 2, options_.numbers))),
-                           Num(d.supportLimit)),
-                  font);
     }
 }
 
 // The check of the bars chosen, per pass: UYGUN only where every limit of
 // that pass holds.
-void Sheet::Checks(const Detail &d) {
-    Heading(QStringLiteral("Kontrol: seçilen çubuklarla"), 30);
+void Sheet::Checks(const SheetPart &part) {
+    Heading(Q(part.heading), 30);
     const QFont font = SheetFont(8.5);
     const QFont bold = SheetFont(8.5, true);
     const double columns[] = {kMargin,       kMargin + 44,  kMargin + 86,  kMargin + 138,
                               kMargin + 190, kMargin + 222, kMargin + 262, kMargin + 336,
                               kMargin + 374, kMargin + 410};
-    const QString heads[] = {QStringLiteral("Birleşim"),    QStringLiteral("Çekme"),
-                             QStringLiteral("M"),           QStringLiteral("Mr"),
-                             QStringLiteral("M/Mr"),        QStringLiteral("d (cm)"),
-                             QStringLiteral("c/d ≤ sınır"), QStringLiteral("ρ"),
-                             QStringLiteral("ρ′"),          QStringLiteral("Sonuç")};
-    static_assert(std::size(columns) == std::size(heads), "a heading per column");
-    for (std::size_t i = 0; i < std::size(heads); ++i)
-        Text(columns[i], heads[i], bold);
-    y_ += 3;
-    Rule();
-    y_ += 10;
-    for (int i = 0; i < d.checkCount; ++i) {
-        const PassCheck &c = d.checks[static_cast<std::size_t>(i)];
-        Room(13);
-        painter_.setFont(font);
-        painter_.setPen(kInk);
-        At(columns[0], Q(CombinationName(c.combination)));
-        At(columns[1], Q(FaceText(c.tensionFace, kSheetLanguage)));
-        At(columns[2], Num(c.M));
-        if (c.hasBars) {
-            At(columns[3], Num(c.Mr));
-            At(columns[4], Num(c.utilisation));
-            At(columns[5], Num(c.d));
-            At(columns[6], QStringLiteral("%1 %2 %3")
-                               .arg(Num(c.c / c.d, 3),
-                                    c.ductilityOk ? QStringLiteral("≤") : QStringLiteral(">"),
-                                    Num(c.cLimit / c.d, 3)));
-            At(columns[7], Percent(c.rho));
-            At(columns[8], Percent(c.rhoPrime));
-        } else {
-            At(columns[3], QStringLiteral("—"));
-        }
-        painter_.setFont(bold);
-        painter_.setPen(c.ok ? kPass : kFailInk);
-        const QString verdict = c.ok ? Words(Phrase::Holds)
-                                     : Words(Phrase::Fails) + QStringLiteral(": ") + FailedText(c);
-        if (columns[9] + QFontMetricsF(bold, &writer_).horizontalAdvance(verdict) <=
-            kPageWidth - kMargin) {
-            At(columns[9], verdict);
-        } else {
-            // Too long for its column: the verdict there, the limits beneath,
-            // ending at the margin.
-            At(columns[9], Words(Phrase::Fails));
-            y_ += 11;
+    constexpr std::size_t kVerdict = std::size(columns) - 1;
+    for (const SheetRow &row : part.rows) {
+        switch (row.kind) {
+        case SheetRow::Kind::Head:
+            Heads(row, columns, bold);
+            y_ += 10;
+            break;
+        case SheetRow::Kind::Cells: {
             Room(13);
-            TextRight(kPageWidth - kMargin, FailedText(c), bold, kFailInk);
+            painter_.setFont(font);
+            painter_.setPen(kInk);
+            for (std::size_t i = 0; i < row.cells.size() && i < kVerdict; ++i)
+                At(columns[i], Q(row.cells[i]));
+            painter_.setFont(bold);
+            painter_.setPen(row.verdict == SheetVerdict::Holds ? kPass : kFailInk);
+            const QString verdict = Q(row.value);
+            if (columns[kVerdict] + QFontMetricsF(bold, &writer_).horizontalAdvance(verdict) <=
+                kPageWidth - kMargin) {
+                At(columns[kVerdict], verdict);
+            } else {
+                // Too long for its column: the verdict there, what fails
+                // beneath, ending at the margin.
+                At(columns[kVerdict], Q(row.label));
+                y_ += 11;
+                Room(13);
+                TextRight(kPageWidth - kMargin, Q(row.reason), bold, kFailInk);
+            }
+            y_ += 12;
+            break;
         }
-        y_ += 12;
+        case SheetRow::Kind::Note:
+            SiLine(row);
+            break;
+        default:
+            if (row.emphasis == SheetEmphasis::Muted)
+                Paragraph(kMargin, kContentWidth, Q(row.label), SheetFont(7.5), kMuted);
+            else
+                Paragraph(kMargin, kContentWidth, Q(row.label), font);
+            break;
+        }
     }
-    // Each face is checked under the largest moment that stretches it
-    // (the table's combination and M); the extra passes the method's two
-    // leave out.
-    for (int i = 0; i < d.envelopeCount; ++i) {
-        const Detail::EnvelopePass &e = d.envelope[static_cast<std::size_t>(i)];
-        Paragraph(kMargin, kContentWidth,
-                  QStringLiteral("Ek geçiş: %1 yüz %2 = %3 t·cm için (%4) tasarlandı, "
-                                 "As = %5 cm²; yöntemin Md ve Mneg geçişleri bu birleşimi "
-                                 "almaz, Ast;Asb sonucu yöntemindir.")
-                      .arg(Q(FaceText(e.face, kSheetLanguage)), Q(CombinationName(e.combination)),
-                           Num(e.record.Md), CaseText(e.record), Num(e.record.Ast)),
-                  SheetFont(8.5));
-    }
-    QString si;
-    for (int i = 0; i < d.checkCount; ++i) {
-        const PassCheck &c = d.checks[static_cast<std::size_t>(i)];
-        si += (i ? QStringLiteral("; ") : QString()) + Q(CombinationName(c.combination)) +
-              QStringLiteral(" M = ") + Si(c.M, MethodUnit::Moment) +
-              (c.hasBars ? QStringLiteral(", Mr = ") + Si(c.Mr, MethodUnit::Moment) : QString());
-    }
-    SiLine(si);
-    // The method of the check and where its limits come from are on the
-    // cover; here the section's own numbers.
-    Paragraph(kMargin, kContentWidth,
-              QStringLiteral("Sınırlar: Mr ≥ M; ρ ≥ ρmin = %1; ρ ≤ %2; c ≤ %3 · 6 d / (6 + fyd) "
-                             "(denetimin yöntemi ve dayanakları kapakta).")
-                  // One pass over the arguments: a Turkish percentage ("%2")
-                  // is no placeholder then.
-                  .arg(d.hasRhoMin ? Percent(d.rhoMin, 3) : QStringLiteral("—"),
-                       Percent(kMaxTensionRatio, 0), Val(0.85)),
-              SheetFont(7.5), kMuted);
 }
 
-// The stirrups: the shear combinations, TS500's concrete share and limit,
-// what the stirrups must carry, and the spacing of both zones against
-// their limits.
-void Sheet::Shear(const InputValues &in, const EnteredRow &entered, const ShearDesign &s) {
-    Heading(QStringLiteral("Kesme donatısı"), 30);
-    ShearForces(entered, s);
-    ShearCombinations(s);
-    y_ += 3;
-    ShearSteps(in, s);
-    if (s.designed)
-        ShearZones(s);
-    ShearVerdict(s);
-}
-
-// The forces as entered, and the capacity shear: given, from the beam or
-// missing.
-void Sheet::ShearForces(const EnteredRow &entered, const ShearDesign &s) {
-    // Each force as entered, and in t where its unit was another.
-    const CheckSet &checks = BuiltInChecks();
-    const std::size_t first = checks.FirstInput(checks.IndexOf(ShearCheck()));
-    const auto force = [&](std::size_t i) {
-        const double program = s.input.*kShearInputValues[i];
-        const EnteredValue &e = entered.checkInputs[first + i];
-        const std::string_view name = checks.Input(first + i).name;
-        QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) +
-                       QStringLiteral(" = ");
-        if (entered.fromTable && e.given && !e.unit.empty() && e.value != program)
-            return text + Val(e.value) + QLatin1Char(' ') + QString::fromStdString(e.unit) +
-                   QStringLiteral(" (") + Num(program, 3) + QStringLiteral(" t)");
-        return text + Val(program) + QStringLiteral(" t");
-    };
-    QString forces = QStringLiteral("Kesme kuvvetleri: ");
-    for (std::size_t i = 0; i < kCapacityShearInput; ++i)
-        forces += force(i) + (i + 1 < kCapacityShearInput ? QStringLiteral(", ") : QString());
-    forces +=
-        s.input.fromBeam ? QStringLiteral("; kapasite kesmesi Vcap = Ve = %1 t, kirişin iki ucunun "
-                                          "olası momentlerinden (kiriş sayfasında)")
-                               .arg(Num(s.input.Vcap))
-        : s.input.hasCapacity ? QStringLiteral("; kapasite kesmesi ") + force(kCapacityShearInput)
-                              : QStringLiteral("; kapasite kesmesi Vcap verilmedi");
-    Paragraph(kMargin, kContentWidth, forces + QLatin1Char('.'), SheetFont(8.5));
-}
-
-void Sheet::ShearCombinations(const ShearDesign &s) {
-    // The combinations in three columns: two rows instead of six.
+// The shear combinations in three columns: two rows instead of six.
+void Sheet::ShearCombinations(const SheetPart &part) {
     int rowInColumn = 0;
-    const QFont row = SheetFont(8);
-    const QFont strongRow = SheetFont(8, true);
-    const auto valueRow = [&](const QString &label, double value, bool strong = false) {
+    const QFont plain = SheetFont(8);
+    const QFont strong = SheetFont(8, true);
+    for (const SheetRow &row : part.rows) {
+        if (row.kind == SheetRow::Kind::Note) {
+            y_ += 1;
+            SiLine(row);
+            continue;
+        }
         const double column = kContentWidth / 3;
         const double left = kMargin + column * (rowInColumn / 2);
         if (rowInColumn == 0)
             Room(2 * kLine);
         else if (rowInColumn % 2 == 0)
             y_ -= 2 * kLine;
-        Text(left, label, strong ? strongRow : row);
-        TextRight(left + column - 16, Num(value), strong ? strongRow : row);
-        Text(left + column - 13, QStringLiteral("t"), row);
+        const QFont &font = IsStrong(row.emphasis) ? strong : plain;
+        Text(left, Q(row.label), font);
+        TextRight(left + column - 16, Q(row.value), font);
+        Text(left + column - 13, Q(row.unit), plain);
         y_ += kLine;
         ++rowInColumn;
-    };
-    const QString formulas[] = {Formula(QStringLiteral("Vu1 = 1.4 Vg + 1.6 Vq")),
-                                Formula(QStringLiteral("Vu2 = Vg + 1.3 Vq + 1.3 Vw")),
-                                Formula(QStringLiteral("Vu3 = Vg + Vq + Ve")),
-                                Formula(QStringLiteral("Vu4 = 0.9 Vg − 1.3 Vw")),
-                                Formula(QStringLiteral("Vu5 = 0.9 Vg − Ve"))};
-    for (std::size_t i = 0; i < s.Vu.size(); ++i)
-        valueRow(formulas[i], s.Vu[i]);
-    valueRow(s.input.hasCapacity ? QStringLiteral("Vd = en büyük (|Vu|, |Vcap|)")
-                                 : QStringLiteral("Vd = en büyük |Vu|"),
-             s.Vd, true);
-    if (options_.siUnits) {
-        const auto kn = [&](double value) { return Num(InSi(value, MethodUnit::Force), 2); };
-        QString si = QStringLiteral("Vu1 … Vu5 = ");
-        for (std::size_t i = 0; i < s.Vu.size(); ++i)
-            si += kn(s.Vu[i]) + (i + 1 < s.Vu.size() ? QStringLiteral("; ") : QString());
-        si += QStringLiteral(" kN; Vd = %1, Vcr = %2, Vc = %3, Vmax = %4 kN; fctd = %5, fywd = %6")
-                  .arg(kn(s.Vd), kn(s.Vcr), kn(s.Vc), kn(s.Vmax),
-                       Num(InSi(s.fctd, MethodUnit::Stress), 2),
-                       Num(InSi(s.fywd, MethodUnit::Stress), 2)) +
-              QStringLiteral(" MPa");
-        y_ += 1;
-        SiLine(si);
     }
 }
 
-void Sheet::ShearSteps(const InputValues &in, const ShearDesign &s) {
-    const QFont font = SheetFont(8.5);
+void Sheet::ShearSteps(const SheetPart &part) {
     // The steps in two columns, each a paragraph.
     std::vector<Flowed> steps;
-    const auto step = [&](const QString &text, const QFont &f = SheetFont(8.5),
-                          const QColor &ink = kInk) {
-        steps.push_back({text, f, ink});
-    };
-    step(Formula(QStringLiteral("d = D − çekme donatısının ağırlık merkezi = %1 cm; fctd = 0.35 "
-                                "√fck / 1.5 = %2 kg/cm² (fck = 1.5 fcd); etriye çeliği "
-                                "fywd = %3 kg/cm²%4."))
-             .arg(Num(s.d), Num(s.fctd), Num(s.fywd),
-                  s.fywd == in.Fyd ? QStringLiteral(" (Fyd)") : QString()));
-    step((Formula(QStringLiteral("Vcr = 0.65 fctd bw d = %1 t")) +
-          QStringLiteral(" (TS500 8.1); ") + Formula(QStringLiteral("Vc = 0.8 Vcr = %2 t.")))
-             .arg(Num(s.Vcr), Num(s.Vc)));
-    // The upper limit: TS500's, and TBDY's for a section that resists
-    // earthquake; the smaller governs.
-    const QString ts500 =
-        Formula(QStringLiteral("0.22 fcd bw d = %1 t (TS500)")).arg(Num(s.VmaxTS500));
-    const QString tbdy = Formula(QStringLiteral("0.85 √fck bw d = %1 t (TBDY 2018, fck = 1.5 fcd)"))
-                             .arg(Num(s.VmaxTBDY));
-    step((s.seismic ? QStringLiteral("Kesit depreme karşı koyuyor: Vmax = en küçük (%1; %2) "
-                                     "= %3 t, %4 sınırı belirleyici: Vd %5 Vmax.")
-                          .arg(ts500, tbdy, Num(s.Vmax), Q(ShearLimitName(s.tbdyGoverns)),
-                               s.Vd <= s.Vmax ? QStringLiteral("≤") : QStringLiteral(">"))
-                    : QStringLiteral("Vmax = %1, %2 sınırı belirleyici (deprem yok): Vd %3 "
-                                     "Vmax.")
-                          .arg(ts500, Q(ShearLimitName(false)),
-                               s.Vd <= s.Vmax ? QStringLiteral("≤") : QStringLiteral(">"))),
-         s.designed ? font : SheetFont(9, true));
-    // How the program chooses a stirrup is said on the cover.
-    step(QStringLiteral("Etriye Ø%1, %2 kollu%5: Asw = %3 cm²; kollar arası %4 mm (en çok 350 "
-                        "mm).")
-             .arg(s.stirrup)
-             .arg(s.legs)
-             .arg(Num(s.Asw, 3), Num(s.legSpacing, 0),
-                  s.stirrupChosen ? QStringLiteral(" (program seçti)") : QString()));
-    if (s.designed) {
-        step((s.Vd > s.Vcr ? QStringLiteral("Vd > Vcr: Asw/s = (Vd − Vc) / (fywd d) = %1 cm²/cm")
-                                 .arg(Num(std::max(s.AswSRequired, 0.0), 4))
-                           : QStringLiteral("Vd ≤ Vcr: en az donatı")) +
-             Formula(QStringLiteral("; en az Asw/s = 0.3 fctd bw / fywd = %1 cm²/cm."))
-                 .arg(Num(s.AswSMin, 4)));
-        step((s.input.fromBeam
-                  ? QStringLiteral("Depremin kesmedeki payı E = (Mp,i + Mp,j) / ln = %1 t, "
-                                   "Vcap / 2 = %2 t ile karşılaştırılır. ")
-                        .arg(Num(s.earthquakeShear), Num(std::fabs(s.input.Vcap) / 2))
-              : s.input.hasCapacity
-                  ? QStringLiteral("Depremin kesmedeki payı E = en büyük (|Vcap| − |Vg + "
-                                   "Vq|, |Ve|) = %1 t, Vd / 2 = %2 t ile karşılaştırılır. ")
-                        .arg(Num(s.earthquakeShear), Num(s.Vd / 2))
-                  : QString()) +
-             (s.concreteIgnoredInZones
-                  ? (s.input.hasCapacity
-                         ? QStringLiteral("%2: sarılma bölgelerinde beton "
-                                          "katkısı alınmaz, Vc = 0 (TBDY 2018 7.4.5); "
-                                          "Asw/s = Vd / (fywd d) = %1 cm²/cm.")
-                               .arg(Num(s.AswSRequiredConfinement, 4),
-                                    s.input.fromBeam ? QStringLiteral("E > Vcap / 2")
-                                                     : QStringLiteral("E > Vd / 2"))
-                         : QStringLiteral("Sarılma bölgelerinde deprem kesmesi deprem "
-                                          "birleşiminin yarısından çok (|Ve| > %2 |Vg + "
-                                          "Vq + Ve|): beton katkısı alınmaz, Vc = 0 "
-                                          "(TBDY 2018 7.4.5); Asw/s = Vd / (fywd d) = "
-                                          "%1 cm²/cm.")
-                               .arg(Num(s.AswSRequiredConfinement, 4), Val(0.5)))
-                  : QStringLiteral("Sarılma bölgelerinde beton katkısı alınır: deprem "
-                                   "kesmesi tasarım kesmesinin yarısını aşmıyor.")));
-    }
+    for (const SheetRow &row : part.rows)
+        steps.push_back(
+            {Q(row.label), IsStrong(row.emphasis) ? SheetFont(9, true) : SheetFont(8.5), kInk});
     TwoColumns(steps);
 }
 
 // The two zones against their limits.
-void Sheet::ShearZones(const ShearDesign &s) {
+void Sheet::ShearZones(const SheetPart &part) {
     const QFont small = SheetFont(8);
     Room(30);
     const double columns[] = {kMargin, kMargin + 150, kMargin + 220, kMargin + 420, kMargin + 460};
-    const QString heads[] = {QStringLiteral("Bölge"), QStringLiteral("s gereken"),
-                             QStringLiteral("Sınırlar"), QStringLiteral("s"),
-                             QStringLiteral("Etriye")};
     y_ += 4;
-    for (int i = 0; i < 5; ++i)
-        Text(columns[i], heads[i], SheetFont(8.5, true));
-    y_ += 3;
-    Rule();
-    y_ += 11;
-    const auto zone = [&](const QString &name, double required, const QString &limits, int spacing,
-                          SpacingLimit governs) {
+    for (const SheetRow &row : part.rows) {
+        if (row.kind == SheetRow::Kind::Head) {
+            Heads(row, columns, SheetFont(8.5, true));
+            y_ += 11;
+            continue;
+        }
         Room(13);
-        Text(columns[0], name, small);
-        Text(columns[1], Num(required) + QStringLiteral(" cm"), small);
-        const double used = Text(columns[2], limits, small);
+        Text(columns[0], Q(row.cells[0]), small);
+        Text(columns[1], Q(row.cells[1]), small);
+        const double used = Text(columns[2], Q(row.cells[2]), small);
         // What governs after the limits, or beneath them when the line
         // is too short for both.
-        const QString governing =
-            QStringLiteral("belirleyen: ") + Q(SpacingLimitText(governs, kSheetLanguage));
+        const QString governing = Q(row.formula);
         const QFont note = SheetFont(7.5);
         double beneath = 0;
         if (columns[2] + used + 8 + QFontMetricsF(note, &writer_).horizontalAdvance(governing) <=
@@ -1148,56 +798,152 @@ void Sheet::ShearZones(const ShearDesign &s) {
             y_ -= 10;
             beneath = 10;
         }
-        Text(columns[3], QStringLiteral("%1 cm").arg(spacing), small);
-        Text(columns[4], Q(StirrupSpacingText(s.stirrup, spacing)), SheetFont(8.5, true));
+        Text(columns[3], Q(row.cells[3]), small);
+        Text(columns[4], Q(row.cells[4]), SheetFont(8.5, true));
         y_ += 12 + beneath;
-    };
-    QString zoneLimits = QStringLiteral("d/4 = %1").arg(Num(s.d / 4));
-    if (s.smallestBar > 0)
-        zoneLimits +=
-            QStringLiteral(", 8Ø%1 = %2").arg(s.smallestBar).arg(Num(s.barSpacingLimit, 1));
-    zoneLimits += QStringLiteral(", 15 cm");
-    zone(QStringLiteral("Sarılma, 2h = %1 cm").arg(Val(s.confinementLength)),
-         s.sRequiredConfinement, zoneLimits, s.sConfinement, s.confinementGoverns);
-    zone(QStringLiteral("Orta"), s.sRequired,
-         QStringLiteral("%1 = %2%3")
-             .arg(s.highShear ? QStringLiteral("d/4") : QStringLiteral("d/2"), Num(s.middleLimit),
-                  s.highShear ? QStringLiteral(" (Vd > 3 Vcr)") : QString()),
-         s.sMiddle, s.middleGoverns);
-    // How spacings are rounded and where the zones lie: on the cover.
+    }
 }
 
-void Sheet::ShearVerdict(const ShearDesign &s) {
-    if (s.warnings.Has(WarningCode::CapacityShearNotGiven))
-        Paragraph(kMargin, kContentWidth,
-                  Q(WarningSentence(WarningCode::CapacityShearNotGiven, kSheetLanguage)),
-                  SheetFont(8.5, true), kFailInk);
-    y_ += 6;
-    Room(14);
-    Text(kMargin, QStringLiteral("Kesme:"), SheetFont(10, true));
-    Text(kMargin + 50,
-         s.ok ? Words(Phrase::Holds)
-              : Words(Phrase::Fails) + QStringLiteral(" (nedenleri uyarılarda)"),
-         SheetFont(10, true), s.ok ? kPass : kFailInk);
-    y_ += 12;
+// A check without a layout of its own: its quantities as label, value and
+// unit, then its verdict.
+void Sheet::CheckReport(const SheetPart &part) {
+    const QFont font = SheetFont(8.5);
+    Heading(Q(part.heading));
+    for (const SheetRow &row : part.rows) {
+        if (row.kind == SheetRow::Kind::Verdict) {
+            y_ += 6;
+            Room(14);
+            VerdictLine(row, 0);
+            continue;
+        }
+        Room(kLine);
+        Text(kMargin, Q(row.label), font);
+        TextRight(kMargin + kContentWidth - 40, Q(row.value), font);
+        Text(kMargin + kContentWidth - 36, Q(row.unit), font);
+        y_ += kLine;
+    }
 }
 
-void Sheet::Drawing(const InputValues &in, const Detail *d, const ShearDesign *shear,
-                    const QRectF &box) {
+void Sheet::Warnings(const SheetPart &part) {
+    const QFont font = SheetFont(8.5);
+    if (part.rows.size() == 1 && part.rows[0].kind == SheetRow::Kind::Value) {
+        // The heading and that there is nothing under it, on one line.
+        Room(18);
+        y_ += 4;
+        const double used = Text(kMargin, Q(part.rows[0].label), SheetFont(9.5, true));
+        Text(kMargin + used + 6, Q(part.rows[0].value), font, kMuted);
+        y_ += 12;
+        return;
+    }
+    Heading(Q(part.heading));
+    for (const SheetRow &row : part.rows) {
+        const QString sentence = Q(row.label);
+        painter_.setFont(font);
+        Room(painter_
+                 .boundingRect(QRectF(0, 0, kContentWidth - 10, 1000), Qt::TextWordWrap, sentence)
+                 .height());
+        Text(kMargin, Q(row.value), font, kFailInk);
+        Paragraph(kMargin + 10, kContentWidth - 10, sentence, font);
+        y_ += 3;
+    }
+}
+
+void Sheet::Part(const SheetPart &part, bool cut) {
+    using Kind = SheetPart::Kind;
+    switch (part.kind) {
+    case Kind::Faces:
+        Faces(part);
+        break;
+    case Kind::Checks:
+        Checks(part);
+        break;
+    case Kind::NotChecked:
+        Heading(Q(part.heading));
+        Paragraph(kMargin, kContentWidth, Q(part.rows[0].label), SheetFont(9, true), kFailInk);
+        break;
+    case Kind::ShearForces:
+        Heading(Q(part.heading), 30);
+        Paragraph(kMargin, kContentWidth, Q(part.rows[0].label), SheetFont(8.5));
+        break;
+    case Kind::ShearCombinations:
+        ShearCombinations(part);
+        y_ += 3;
+        break;
+    case Kind::ShearSteps:
+        ShearSteps(part);
+        break;
+    case Kind::ShearZones:
+        ShearZones(part);
+        break;
+    case Kind::ShearVerdict:
+        for (const SheetRow &row : part.rows) {
+            if (row.kind == SheetRow::Kind::Verdict) {
+                y_ += 6;
+                Room(14);
+                VerdictLine(row, 50);
+            } else {
+                Paragraph(kMargin, kContentWidth, Q(row.label), SheetFont(8.5, true), kFailInk);
+            }
+        }
+        break;
+    case Kind::Check:
+        CheckReport(part);
+        break;
+    case Kind::BeamRefused:
+        Paragraph(kMargin, kContentWidth, Q(part.rows[0].label), SheetFont(9, true), kFailInk);
+        y_ += 4;
+        break;
+    case Kind::CapacityShear:
+        Heading(Q(part.heading));
+        y_ += 2;
+        for (const SheetRow &row : part.rows) {
+            Paragraph(kMargin, kContentWidth, Q(row.label), SheetFont(8.5, IsStrong(row.emphasis)),
+                      InkOf(row.emphasis));
+            // Without the capacity shear that one sentence is all.
+            if (row.emphasis != SheetEmphasis::StrongFailing)
+                y_ += 2;
+        }
+        break;
+    case Kind::BeamVerdict:
+        Room(16);
+        y_ += 4;
+        VerdictLine(part.rows[0], 0);
+        break;
+    case Kind::Warnings:
+        Warnings(part);
+        break;
+    case Kind::FullName:
+        // Qt's PDF writer has no outline to hold it: the name the title
+        // cut is here whole, to be found and checked against the drawings.
+        if (cut) {
+            Heading(Q(part.heading));
+            Paragraph(kMargin, kContentWidth, Q(part.rows[0].label), SheetFont(8));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Sheet::Drawing(const SectionResult &r, const QRectF &box) {
     if (measuring_)
         return; // a box of its own size: it moves no text
-    const SectionGeometry g = MakeSectionGeometry(in, d, kSheetLanguage, shear, options_.numbers);
+    const bool results = r.status == SectionStatus::Results;
+    const SheetWords &words = SheetWordsOf();
+    const SectionGeometry g =
+        MakeSectionGeometry(r.inputs, results ? &r.detail : nullptr, Language::Turkish,
+                            results && r.hasShear ? &r.shear : nullptr, options_.numbers);
     painter_.setPen(QPen(kRule, 0.5));
     painter_.setBrush(Qt::NoBrush);
     painter_.drawRect(box);
     painter_.setFont(SheetFont(8, true));
     painter_.setPen(kInk);
     // At the box's foot: the labels above the section may be wide.
-    painter_.drawText(QPointF(box.left() + 6, box.bottom() - 6), QStringLiteral("Kesit"));
+    painter_.drawText(QPointF(box.left() + 6, box.bottom() - 6), Q(words.sectionCaption));
     if (!g.drawable) {
         painter_.setFont(SheetFont(8.5));
         painter_.setPen(kMuted);
-        painter_.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, Words(Phrase::CannotDraw));
+        painter_.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, Q(words.cannotDraw));
         return;
     }
     // Room for dimensions at the sides and labels above and below; with
@@ -1255,13 +1001,12 @@ void Sheet::Drawing(const InputValues &in, const Detail *d, const ShearDesign *s
     painter_.setFont(SheetFont(7.5));
     painter_.setPen(kMuted);
     painter_.drawText(QRectF(box.left() + 40, box.bottom() - 13, box.width() - 46, 10),
-                      Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Ölçek 1:") + Val(ratio));
+                      Qt::AlignRight | Qt::AlignVCenter, Q(DrawingScaleText(ratio, style_)));
     if (stirrups) {
         painter_.setFont(SheetFont(8, true));
         painter_.setPen(kInk);
         painter_.drawText(QRectF(box.left() + 6, box.bottom() - 27, box.width() - 12, 12),
-                          Qt::AlignRight | Qt::AlignVCenter,
-                          Words(Phrase::StirrupsCaption) + QStringLiteral(" ") + Q(g.stirrupText));
+                          Qt::AlignRight | Qt::AlignVCenter, Q(StirrupsCaptionText(g.stirrupText)));
     }
 
     // The faces in tension marked along them: the positive moment's solid,
@@ -1346,157 +1091,20 @@ void Sheet::Drawing(const InputValues &in, const Detail *d, const ShearDesign *s
     }
 }
 
-// "Sol mesnet": a word of the detail's table as a sentence begins.
-QString Capitalised(QString q) {
-    if (!q.isEmpty())
-        q[0] = q[0].toUpper();
-    return q;
-}
-
 void Sheet::BeamPage(const SheetBeam &b) {
     NewPage();
-    const BeamResult &beam = b.result;
-    const DetailWords &w = DetailWordsIn(kSheetLanguage);
-    const Name name{QString::fromStdString(beam.name), {}};
-    continuation_ = Name{{}, BeamTitle(b)};
-    // Which rows it is made of, and its lengths.
-    QString rows;
-    const QString places[3] = {
-        Q(w.ends[0]), Q(LocationText(Location::Span, kSheetLanguage)).toLower(), Q(w.ends[1])};
-    for (std::size_t slot = 0; slot < 3; ++slot)
-        if (b.has[slot])
-            rows += (rows.isEmpty() ? QString() : QStringLiteral(", ")) + places[slot] +
-                    QLatin1Char(' ') + Q(w.line) + QLatin1Char(' ') +
-                    QString::number(b.lines[slot]);
-    QString subtitle = Capitalised(rows);
-    if (beam.hasClearSpan)
-        subtitle += QStringLiteral(" · ln = %1 cm").arg(Val(beam.ln));
-    if (beam.ends[0].present && beam.ends[1].present)
-        subtitle += QStringLiteral(" ·%1%2 cm").arg(Q(w.zones).mid(1), Val(beam.zoneLength));
-    const bool cut = Title(BeamWord() + QLatin1Char(' '), name, {}, subtitle);
-    if (beam.conflicting) {
-        Paragraph(kMargin, kContentWidth, QString::fromStdString(BeamErrorText(beam)),
-                  SheetFont(9, true), kFailInk);
-        y_ += 4;
-    } else {
-        Heading(Words(Phrase::BeamElevation), kElevationHeight);
-        Elevation(b, QRectF(kMargin, y_ - 8, kContentWidth, kElevationHeight));
-        y_ += kElevationHeight;
-        Heading(Words(Phrase::CapacityShear));
-        y_ += 2;
-        CapacityShearSteps(b);
-    }
-    Room(16);
-    y_ += 4;
-    const double used =
-        Text(kMargin, Capitalised(Q(w.beamCheck)) + QLatin1Char(':'), SheetFont(10, true));
-    Text(kMargin + used + 8, beam.ok ? Words(Phrase::Holds) : Words(Phrase::Fails),
-         SheetFont(10, true), beam.ok ? kPass : kFailInk);
-    y_ += 12;
-    Warnings(beam.warnings);
-    if (cut) {
-        Heading(QStringLiteral("Kirişin tam adı"));
-        Paragraph(kMargin, kContentWidth, name.given, SheetFont(8));
+    const BeamSheet sheet = BeamSheetOf(b, style_);
+    const bool cut = Title(sheet.title);
+    for (const SheetPart &part : sheet.parts) {
+        if (part.kind == SheetPart::Kind::Elevation) {
+            Heading(Q(part.heading), kElevationHeight);
+            Elevation(b, QRectF(kMargin, y_ - 8, kContentWidth, kElevationHeight));
+            y_ += kElevationHeight;
+            continue;
+        }
+        Part(part, cut);
     }
 }
-
-// The capacity shear worked out with its numbers: each end's moments and
-// Vdy, both sway directions, each end's Ve and what follows from it.
-void Sheet::CapacityShearSteps(const SheetBeam &b) {
-    const BeamResult &beam = b.result;
-    const DetailWords &w = DetailWordsIn(kSheetLanguage);
-    const QFont font = SheetFont(8.5);
-    const QFont bold = SheetFont(8.5, true);
-    if (!beam.hasCapacity) {
-        Paragraph(kMargin, kContentWidth,
-                  Capitalised(Q(w.noCapacity)) + QStringLiteral(" (uyarılara bakın)."), bold,
-                  kFailInk);
-        return;
-    }
-    const CapacityShear &c = beam.capacity;
-    const QString tcm = QStringLiteral(" t·cm");
-    for (std::size_t e = 0; e < kBeamEnds; ++e) {
-        const BeamEndResult &end = beam.ends[e];
-        const EndMoments &m = end.moments;
-        Paragraph(kMargin, kContentWidth,
-                  Formula(QStringLiteral("%1 (%2 %3): Mr üst = %4 t·cm, Mr alt = %5 t·cm; Mp = "
-                                         "1.4 Mr: Mp üst = %6 t·cm, Mp alt = %7 t·cm; Vdy = %8 t "
-                                         "(%9)."))
-                      .arg(Capitalised(Q(w.ends[e])), Q(w.line), QString::number(end.line),
-                           Num(m.MrTop), Num(m.MrBottom), Num(m.MpTop), Num(m.MpBottom),
-                           Num(end.Vdy),
-                           Words(end.VdyGiven ? Phrase::VdyFromColumn : Phrase::VdyFromLoads)),
-                  font);
-        y_ += 2;
-    }
-    const EndMoments &left = beam.ends[0].moments, &right = beam.ends[1].moments;
-    const double sums[2][2] = {{left.MpTop, right.MpBottom}, {left.MpBottom, right.MpTop}};
-    const QString terms[2] = {QStringLiteral("Mp,sol üst + Mp,sağ alt"),
-                              QStringLiteral("Mp,sol alt + Mp,sağ üst")};
-    for (std::size_t d = 0; d < 2; ++d) {
-        const bool governs = static_cast<std::size_t>(c.governs) == d;
-        Paragraph(kMargin, kContentWidth,
-                  QStringLiteral("%1: Mp,i + Mp,j = %2 = %3 + %4 = %5 t·cm; (Mp,i + Mp,j) / ln = "
-                                 "%5 / %6 = %7 t; Ve = Vdy + (Mp,i + Mp,j) / ln: sol %8 t, sağ "
-                                 "%9 t%10.")
-                      .arg(Capitalised(Q(w.directions[d])), terms[d], Num(sums[d][0]),
-                           Num(sums[d][1]), Num(c.sumOfMoments[d]), Val(beam.ln),
-                           Num(c.directionShear[d]), Num(c.directionVe[d][0]),
-                           Num(c.directionVe[d][1]))
-                      .arg(governs ? QStringLiteral(" —") + Q(w.governs) : QString()),
-                  governs ? bold : font);
-        y_ += 2;
-    }
-    for (std::size_t e = 0; e < kBeamEnds; ++e) {
-        const BeamEndResult &end = beam.ends[e];
-        QString text = Capitalised(Q(w.ends[e])) + QStringLiteral(": ");
-        if (end.VeGiven)
-            text += Q(w.veGiven) + Num(end.Ve) + QStringLiteral(" t; ") +
-                    Words(end.concreteIgnored ? Phrase::ZonesWithoutConcrete
-                                              : Phrase::ZonesWithConcrete);
-        else
-            text += QStringLiteral("Ve = %1 + %2 = %3 t; (Mp,i + Mp,j) / ln = %2 t %4 Ve / 2 = "
-                                   "%5 t: %6")
-                        .arg(Num(end.Vdy), Num(c.momentShear), Num(end.Ve),
-                             end.concreteIgnored ? QStringLiteral(">") : QStringLiteral("≤"),
-                             Num(end.Ve / 2),
-                             Words(end.concreteIgnored ? Phrase::ZonesWithoutConcrete
-                                                       : Phrase::ZonesWithConcrete));
-        if (end.hasStirrups) {
-            const ShearDesign &s = end.stirrups;
-            text +=
-                QStringLiteral("; Vmax = %1 t, Ve %2 Vmax; %3 %4.")
-                    .arg(Num(s.Vmax), end.Ve <= s.Vmax ? QStringLiteral("≤") : QStringLiteral(">"),
-                         Words(Phrase::ZoneStirrups),
-                         s.designed ? Q(ZoneStirrupsText(s.stirrup, s.sConfinement, s.legs,
-                                                         kSheetLanguage))
-                                    : Words(Phrase::NoStirrups));
-        } else {
-            text += QStringLiteral("; ") + Words(Phrase::ZoneStirrups) + QLatin1Char(' ') +
-                    Words(Phrase::NoStirrups) + QLatin1Char('.');
-        }
-        const bool holds = end.hasStirrups && end.stirrups.ok && end.Ve <= end.stirrups.Vmax;
-        Paragraph(kMargin, kContentWidth, text, font, holds ? kInk : kFailInk);
-        y_ += 2;
-    }
-    if (beam.hasContinuity) {
-        const Continuity &k = beam.continuity;
-        QString text = QStringLiteral("%1: %2 %3, %4 %5.")
-                           .arg(Words(Phrase::ContinuousBarsNote),
-                                Q(FaceText(FaceSide::Top, kSheetLanguage)), BarsText(k.top),
-                                Q(FaceText(FaceSide::Bottom, kSheetLanguage)), BarsText(k.bottom));
-        for (int i = 0; i < k.raisedCount; ++i) {
-            const Continuity::Raised &r = k.raised[static_cast<std::size_t>(i)];
-            text += QStringLiteral(" %1 %2, %3: %4 → %5 (%6).")
-                        .arg(Capitalised(Q(w.line)), QString::number(r.line),
-                             Q(FaceText(r.face, kSheetLanguage)), BarsText(r.before),
-                             BarsText(r.after), Words(Phrase::RaisedFace));
-        }
-        Paragraph(kMargin, kContentWidth, text, font);
-        y_ += 2;
-    }
-}
-
 // The elevation to a stated scale: the geometry comes whole from
 // present/beam_elevation.h, mapped here to the page.
 void Sheet::Elevation(const SheetBeam &b, const QRectF &box) {
@@ -1512,11 +1120,12 @@ void Sheet::Elevation(const SheetBeam &b, const QRectF &box) {
                             b.has[2] ? &b.rows[2] : nullptr};
     const BeamElevation g =
         MakeBeamElevation(b.result, rows, area.width() / kPointsPerCm, area.height() / kPointsPerCm,
-                          kSheetLanguage, options_.numbers);
+                          Language::Turkish, options_.numbers);
     if (!g.drawable) {
         painter_.setFont(SheetFont(8.5));
         painter_.setPen(kMuted);
-        painter_.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, Words(Phrase::CannotDrawBeam));
+        painter_.drawText(box, Qt::AlignCenter | Qt::TextWordWrap,
+                          Q(SheetWordsOf().cannotDrawBeam));
         return;
     }
     const double scale = kPointsPerCm / g.ratio;
@@ -1597,11 +1206,7 @@ void Sheet::Elevation(const SheetBeam &b, const QRectF &box) {
         // The label: above the beam for the top bars (the continuous ones
         // in the middle, each support's over its region), beneath for the
         // bottom.
-        const QString words = Words(bar.role == BarRole::TopContinuous ? Phrase::ContinuousBars
-                                    : bar.role == BarRole::Bottom      ? Phrase::BottomBars
-                                                                       : Phrase::SupportBars);
-        const QString text =
-            QString::fromStdString(bar.label) + QStringLiteral(" (") + words + QLatin1Char(')');
+        const QString text = Q(ElevationBarText(bar));
         const double x = bar.role == BarRole::TopSupportLeft    ? std::max(0.0, bar.to / 2)
                          : bar.role == BarRole::TopSupportRight ? (bar.from + g.ln) / 2
                                                                 : g.ln / 2;
@@ -1646,43 +1251,7 @@ void Sheet::Elevation(const SheetBeam &b, const QRectF &box) {
     painter_.setFont(SheetFont(7.5));
     painter_.setPen(kMuted);
     painter_.drawText(QRectF(box.left() + 6, box.bottom() - 12, box.width() - 12, 10),
-                      Qt::AlignRight | Qt::AlignVCenter,
-                      QStringLiteral("Ölçek 1:") + Val(g.ratio) + QStringLiteral(" · ölçüler cm"));
-}
-
-void Sheet::Warnings(const kesit::Warnings &warnings) {
-    const QFont font = SheetFont(8.5);
-    if (warnings.Empty()) {
-        // The heading and that there is nothing under it, on one line.
-        Room(18);
-        y_ += 4;
-        const double used = Text(kMargin, QStringLiteral("Uyarılar:"), SheetFont(9.5, true));
-        Text(kMargin + used + 6, Words(Phrase::NoWarnings), font, kMuted);
-        y_ += 12;
-        return;
-    }
-    Heading(QStringLiteral("Uyarılar"));
-    for (WarningCode code : warnings.List()) {
-        const QString sentence = Q(WarningSentence(code, kSheetLanguage));
-        painter_.setFont(font);
-        Room(painter_
-                 .boundingRect(QRectF(0, 0, kContentWidth - 10, 1000), Qt::TextWordWrap, sentence)
-                 .height());
-        Text(kMargin, QStringLiteral("•"), font, kFailInk);
-        Paragraph(kMargin + 10, kContentWidth - 10, sentence, font);
-        y_ += 3;
-    }
-}
-
-// The classes a section's strengths came from, or that they were typed.
-void LearnMaterials(SheetContents &contents, const SheetSection &s) {
-    if (s.malformed || !s.result.inputsRead)
-        return;
-    const MaterialClasses &m = s.result.materials;
-    contents.concrete[static_cast<std::size_t>(m.concrete)] = true;
-    contents.steel[static_cast<std::size_t>(m.steel)] = true;
-    contents.strengthsEntered = contents.strengthsEntered || m.concrete == ConcreteClass::None ||
-                                m.steel == SteelClass::None;
+                      Qt::AlignRight | Qt::AlignVCenter, Q(ElevationScaleText(g.ratio, style_)));
 }
 
 // The first page: what the sheet is of, on what basis it was worked out,
@@ -1691,114 +1260,32 @@ void Sheet::Cover(const SheetContents &contents, std::size_t sections, bool summ
     NewPage();
     if (measuring_)
         return; // one page, whatever it holds
-    const TitleBlock &t = options_.title;
-    const auto given = [](const std::string &text) {
-        return text.empty() ? QStringLiteral("—") : QString::fromUtf8(text.c_str());
-    };
+    const CoverSheet cover =
+        CoverSheetOf(contents, sections, options_.title, options_.detailing, day_, style_);
     y_ += 14;
-    Text(kMargin, QStringLiteral("Betonarme kiriş kesitleri: donatı hesabı"), SheetFont(17, true));
+    Text(kMargin, Q(cover.title), SheetFont(17, true));
     y_ += 16;
-    Text(kMargin, QStringLiteral("Hesap raporu eki · %1 kesit").arg(sections), SheetFont(9.5),
-         kMuted);
+    Text(kMargin, Q(cover.subtitle), SheetFont(9.5), kMuted);
     y_ += 10;
     Rule(0.8);
     y_ += 16;
     const QFont label = SheetFont(9, true);
     const QFont font = SheetFont(9);
     // A label and its text, wrapped beside it.
-    const auto item = [&](const QString &name, const QString &text, double indent = 110) {
-        Text(kMargin, name, label);
-        Paragraph(kMargin + indent, kContentWidth - indent, text, font);
+    const auto item = [&](const SheetRow &row) {
+        constexpr double kIndent = 110;
+        Text(kMargin, Q(row.label), label);
+        Paragraph(kMargin + kIndent, kContentWidth - kIndent, Q(row.value), font);
         y_ += 2;
     };
-    QString company = given(t.company);
-    item(QStringLiteral("Proje"), given(t.project));
-    item(QStringLiteral("Yapı"), given(t.building));
-    item(QStringLiteral("Hesabı yapan"), given(t.engineer));
-    item(QStringLiteral("Firma"), company);
-    item(QStringLiteral("Revizyon"),
-         t.revision.empty() ? QStringLiteral("0") : QString::fromUtf8(t.revision.c_str()));
-    item(QStringLiteral("Tarih"), options_.date.toString(QStringLiteral("dd.MM.yyyy")));
-
-    Heading(QStringLiteral("Hesap esasları"));
-    item(QStringLiteral("Yönetmelikler"),
-         QStringLiteral("TS500:2000 Betonarme Yapıların Tasarım ve Yapım Kuralları; TBDY 2018 "
-                        "Türkiye Bina Deprem Yönetmeliği. Eşdeğer dikdörtgen gerilme bloğu."));
-    QString materials;
-    for (std::size_t i = 1; i < contents.concrete.size(); ++i)
-        if (contents.concrete[i]) {
-            const auto c = static_cast<ConcreteClass>(i);
-            materials +=
-                QStringLiteral("Beton %1: fck = %2 MPa, γmc = %3, fcd = %4 MPa = %5 "
-                               "kg/cm². ")
-                    .arg(Q(ClassName(c)), Val(CharacteristicStrength(c)), Val(kConcreteFactor),
-                         Num(CharacteristicStrength(c) / kConcreteFactor), Num(DesignStrength(c)));
-        }
-    for (std::size_t i = 1; i < contents.steel.size(); ++i)
-        if (contents.steel[i]) {
-            const auto c = static_cast<SteelClass>(i);
-            materials +=
-                QStringLiteral("Donatı çeliği %1: fyk = %2 MPa, γms = %3, fyd = %4 MPa "
-                               "= %5 kg/cm². ")
-                    .arg(Q(ClassName(c)), Val(CharacteristicStrength(c)), Val(kSteelFactor),
-                         Num(CharacteristicStrength(c) / kSteelFactor), Num(DesignStrength(c)));
-        }
-    if (materials.isEmpty())
-        materials = QStringLiteral("Tasarım dayanımları girildiği gibi (Fcd, Fyd; malzeme sınıfı "
-                                   "verilmedi), her kesitin sayfasında.");
-    else if (contents.strengthsEntered)
-        materials += QStringLiteral("Sınıfı verilmeyen kesitlerde tasarım dayanımları girildiği "
-                                    "gibi.");
-    item(QStringLiteral("Malzeme"), materials.trimmed());
-    item(QStringLiteral("Deprem"), QStringLiteral("Deprem tasarım sınıfı DTS %1.")
-                                       .arg(Q(SeismicClassName(options_.detailing.dts))));
-    QString combinations;
-    for (int i = 1; i <= 5; ++i)
-        combinations += Combination(i) + (i < 5 ? QStringLiteral("; ") : QStringLiteral(". "));
-    item(QStringLiteral("Yük birleşimleri"),
-         combinations + QStringLiteral("Kesme kuvvetleri aynı katsayılarla (Vu1 … Vu5)."));
-    const BarLayout &layout = options_.detailing.layout;
-    item(QStringLiteral("Donatı yerleşimi"),
-         QStringLiteral("Net beton örtüsü %1 mm (etriyeye), etriye Ø%2 (satırı kendi etriyesini "
-                        "vermedikçe), en büyük agrega %3 mm. Çubuklar etriyenin içinde, net "
-                        "aralık en az çap, 25 mm ve agreganın 4/3'ü; sığmayan çubuklar ikinci "
-                        "sıraya (çap + en az çap ve 25 mm yukarı). Girilen pas payı tasarımda "
-                        "d = D − pas payı için kullanıldı; denetimler çubukların gerçek yerini "
-                        "kullanır. Çizimlerin ölçeği, sayfa A4'e tam boyutta basıldığında "
-                        "geçerlidir.")
-             .arg(layout.clearCover)
-             .arg(layout.stirrup)
-             .arg(layout.aggregate));
-    // What every section's page would otherwise repeat: how the bars are
-    // checked and where the limits come from, how the stirrups are chosen
-    // and spaced.
-    item(QStringLiteral("Denetim"),
-         QStringLiteral("Seçilen çubuklarla her yüz, onu çeken birleşimlerin en büyüğü altında: "
-                        "tarafsız eksen kuvvet dengesinden (çelik gerilmesi 6 × birim şekil "
-                        "değiştirme oranı t/cm², ±fyd ile sınırlı), Mr çekme donatısına göre. "
-                        "Sınırlar: Mr ≥ M; ρ ≥ ρmin (TS500 Denk. 7.3, gerçek d ile); ρ ≤ %1 "
-                        "(TBDY 2018 7.4.2.2, mesnetler için yazılmış, açıklıkta da uygulandı); "
-                        "c ≤ %2 · 6 d / (6 + fyd) (TS500'ün ρ − ρ′ ≤ %2 ρb koşulu her kesit "
-                        "biçimi için). En küçük çap 12 mm, her yüzde en az iki çubuk (TBDY 2018 "
-                        "7.4.2.4).")
-             .arg(Percent(kMaxTensionRatio, 0), Val(0.85)));
-    item(QStringLiteral("Kesme"),
-         QStringLiteral("Etriye verilmemişse program Ø8, Ø10, Ø12 ve kol sayısı arasında aralığı "
-                        "en az 5 cm olan ilk düzeni seçer; kollar arası en çok 350 mm (TBDY 2018 "
-                        "7.4.4). Aralıklar tam santimetreye aşağı yuvarlanır. Sarılma bölgesi "
-                        "kolon yüzünden 2h boyunca; ilk etriye yüzden en çok 5 cm (TBDY 2018 "
-                        "7.4.4)."));
-    item(QStringLiteral("Birimler"),
-         QStringLiteral("kg/cm², cm, cm², t·cm, t; 1 MPa = 1 / 0,0980665 kg/cm².") +
-             (options_.siUnits
-                  ? Formula(QStringLiteral(" Sayfalarda SI karşılıkları yanında (hesap "
-                                           "yöntemin birimleriyle): 1 t = 9.80665 kN, 1 t·cm = "
-                                           "0.0980665 kN·m, 1 kg/cm² = 0.0980665 MPa, 1 cm² = "
-                                           "100 mm²."))
-                  : QString()));
+    for (const SheetRow &row : cover.project)
+        item(row);
+    Heading(Q(cover.basisHeading));
+    for (const SheetRow &row : cover.basis)
+        item(row);
 
     // The sections by page, in columns; the summary lists them all.
-    Heading(QStringLiteral("Kesitler"));
+    Heading(Q(cover.listHeading));
     const QFont small = SheetFont(8);
     constexpr int kListColumns = 2;
     const double columnWidth = kContentWidth / kListColumns;
@@ -1807,8 +1294,9 @@ void Sheet::Cover(const SheetContents &contents, std::size_t sections, bool summ
     const int perColumn = std::max(1, static_cast<int>((signatureTop - 16 - listTop) / 11));
     std::size_t shown = 0;
     if (summary) {
-        Text(kMargin, QStringLiteral("Özet tablosu"), small);
-        TextRight(kMargin + columnWidth - 12, QStringLiteral("2"), small);
+        // The summary is the page after the cover.
+        Text(kMargin, Q(cover.summaryEntry), small);
+        TextRight(kMargin + columnWidth - 12, QString::number(2), small);
         ++shown;
     }
     std::size_t listed = 0;
@@ -1831,34 +1319,27 @@ void Sheet::Cover(const SheetContents &contents, std::size_t sections, bool summ
     }
     y_ = listTop + 11 * static_cast<double>(std::min<std::size_t>(shown, perColumn));
     const std::size_t rest = contents.entries.size() - listed + contents.unlisted;
-    if (rest > 0) {
-        Text(kMargin,
-             QStringLiteral("… ve %1 kesit daha: özet tablosunda ve sırayla kendi sayfalarında.")
-                 .arg(rest),
-             small, kMuted);
-    }
+    if (rest > 0)
+        Text(kMargin, Q(MoreSectionsText(rest)), small, kMuted);
 
     // The signatures, at the foot of the page.
     const double boxWidth = (kContentWidth - 20) / 2;
-    const struct {
-        QString role, name, reg;
-    } signers[] = {{QStringLiteral("Hesabı yapan"), given(t.engineer), given(t.engineerReg)},
-                   {QStringLiteral("Kontrol eden"), given(t.checker), given(t.checkerReg)}};
     for (int i = 0; i < 2; ++i) {
+        const CoverSheet::Signer &signer = cover.signers[static_cast<std::size_t>(i)];
         const double left = kMargin + i * (boxWidth + 20);
         painter_.setPen(QPen(kInk, 0.6));
         painter_.setBrush(Qt::NoBrush);
         painter_.drawRect(QRectF(left, signatureTop, boxWidth, 92));
         y_ = signatureTop + 14;
-        Text(left + 8, signers[i].role, SheetFont(9.5, true));
+        Text(left + 8, Q(signer.role), SheetFont(9.5, true));
         y_ += 16;
-        Text(left + 8, QStringLiteral("Ad soyad:"), font, kMuted);
-        FitText(QRectF(left + 80, y_ - 10, boxWidth - 88, 14), signers[i].name, 9);
+        Text(left + 8, Q(cover.nameLabel), font, kMuted);
+        FitText(QRectF(left + 80, y_ - 10, boxWidth - 88, 14), Q(signer.name), 9);
         y_ += 16;
-        Text(left + 8, QStringLiteral("Oda sicil no:"), font, kMuted);
-        FitText(QRectF(left + 80, y_ - 10, boxWidth - 88, 14), signers[i].reg, 9);
+        Text(left + 8, Q(cover.registrationLabel), font, kMuted);
+        FitText(QRectF(left + 80, y_ - 10, boxWidth - 88, 14), Q(signer.registration), 9);
         y_ += 26;
-        Text(left + 8, QStringLiteral("İmza:"), font, kMuted);
+        Text(left + 8, Q(cover.signatureLabel), font, kMuted);
         painter_.setPen(QPen(kInk, 0.5));
         painter_.drawLine(QPointF(left + 80, y_ + 1), QPointF(left + boxWidth - 10, y_ + 1));
     }
@@ -1866,22 +1347,16 @@ void Sheet::Cover(const SheetContents &contents, std::size_t sections, bool summ
 
 bool Sheet::Summary(SheetSections &sections, std::string &error) {
     NewPage();
-    continuation_ = Name{{}, QStringLiteral("Kiriş kesitleri: özet")};
-    Title({}, continuation_, {},
-          QStringLiteral("%1 kesit; her biri kendi sayfasında.").arg(sections.Readable()));
+    const SummarySheet summary = SummarySheetOf(sections.Readable());
+    Title(summary.title);
     constexpr int kColumns = 11;
     // The name's column is wide enough for 60 characters on two lines.
     const double columns[kColumns] = {kMargin,       kMargin + 124, kMargin + 160, kMargin + 218,
                                       kMargin + 258, kMargin + 288, kMargin + 318, kMargin + 360,
                                       kMargin + 402, kMargin + 440, kMargin + 466};
-    const QString heads[kColumns] = {
-        QStringLiteral("Kiriş"),     QStringLiteral("Yer"),  QStringLiteral("Kesit (cm)"),
-        QStringLiteral("Md (t·cm)"), QStringLiteral("Ast"),  QStringLiteral("Asb"),
-        QStringLiteral("Üst"),       QStringLiteral("Alt"),  QStringLiteral("Etriye"),
-        QStringLiteral("M/Mr"),      QStringLiteral("Durum")};
     const auto head = [&] {
-        for (int i = 0; i < kColumns; ++i)
-            Text(columns[i], heads[i], SheetFont(8, true));
+        for (std::size_t i = 0; i < summary.heads.size() && i < kColumns; ++i)
+            Text(columns[i], Q(summary.heads[i]), SheetFont(8, true));
         y_ += 4;
         Rule(0.6);
         y_ += kRowHeight - 2;
@@ -1898,53 +1373,21 @@ bool Sheet::Summary(SheetSections &sections, std::string &error) {
                 return;
             // The row's cells first: its height is that of its tallest cell,
             // each wrapped within its column rather than cut. A cell may span
-            // to the start of column `until` (a message).
+            // to the start of the last column (a message).
+            const SummaryRow row = SummaryRowOf(s, style_);
             struct Cell {
                 int column;
                 QString text;
                 int until;
             };
             std::vector<Cell> cells;
-            const auto cell = [&](int column, const QString &text, int until = -1) {
-                cells.push_back({column, text, until < 0 ? column + 1 : until});
-            };
-            QColor background;
-            const QString status = StatusText(s, background);
-            cell(0, Label(s).Whole());
-            const InputValues &in = s.result.inputs;
-            if (!s.malformed && s.result.inputsRead) {
-                cell(1, Q(LocationText(s.result.location, kSheetLanguage)));
-                cell(2, IsFlanged(in) ? QStringLiteral("T %1×%2, %3×%4")
-                                            .arg(Val(in.Bw), Val(in.D), Val(in.Bt), Val(in.Dt))
-                                      : QStringLiteral("%1×%2").arg(Val(in.Bw), Val(in.D)));
-            }
-            if (s.malformed) {
-                cell(3, QString::fromStdString(s.error), kColumns - 1);
-            } else if (s.result.status == SectionStatus::Results) {
-                const Detail &d = s.result.detail;
-                cell(3, Num(d.Md));
-                cell(4, Answer(s.result.Ast));
-                cell(5, Answer(s.result.Asb));
-                if (d.hasFaces) {
-                    cell(6, d.top.hasBars ? BarsText(d.top.bars) : Words(Phrase::NoBarsCell));
-                    cell(7, d.bottom.hasBars ? BarsText(d.bottom.bars) : Words(Phrase::NoBarsCell));
-                    double largest = 0;
-                    if (LargestUtilisation(d, largest))
-                        cell(9, Num(largest));
-                }
-                if (s.result.hasShear) {
-                    const ShearDesign &shear = s.result.shear;
-                    // The zones' spacing, then the middle's; their lengths are on the page.
-                    cell(8, shear.designed
-                                ? Q(StirrupSpacingText(shear.stirrup, shear.sConfinement)) +
-                                      QStringLiteral(", ") +
-                                      Q(StirrupSpacingText(shear.stirrup, shear.sMiddle))
-                                : Words(Phrase::NoStirrups));
-                }
-            } else {
-                cell(3, QString::fromStdString(Message(s.result)), kColumns - 1);
-            }
-            cell(kColumns - 1, status);
+            for (int c = 0; c < kColumns && c < static_cast<int>(row.cells.size()); ++c)
+                if (!row.cells[static_cast<std::size_t>(c)].empty())
+                    cells.push_back({c, Q(row.cells[static_cast<std::size_t>(c)]),
+                                     c == row.spanning ? kColumns - 1 : c + 1});
+            const QColor background = row.standing == SummaryRow::Standing::Fails    ? kFail
+                                      : row.standing == SummaryRow::Standing::Warned ? kWarn
+                                                                                     : QColor();
             const QFontMetricsF metrics(font, &writer_);
             const double lineHeight = metrics.height();
             std::vector<std::unique_ptr<QTextLayout>> layouts(cells.size());
@@ -1965,7 +1408,7 @@ bool Sheet::Summary(SheetSections &sections, std::string &error) {
                 head();
             }
             if (!measuring_) {
-                if (background != Qt::transparent) {
+                if (background.isValid()) {
                     painter_.setPen(Qt::NoPen);
                     painter_.setBrush(background);
                     painter_.drawRect(
@@ -1990,19 +1433,13 @@ bool Sheet::Summary(SheetSections &sections, std::string &error) {
 void Sheet::SectionPage(const SheetSection &s) {
     NewPage();
     const SectionResult &r = s.result;
-    const QString location = QStringLiteral(" — ") + Q(LocationText(r.location, kSheetLanguage));
-    const Name name = Label(s);
-    continuation_ = Name{name.given, name.line + location};
-    const bool cut = Title(QStringLiteral("Kiriş kesiti donatı hesabı: "), name, location);
+    const SectionSheet sheet = SectionSheetOf(s, style_);
+    const bool cut = Title(sheet.title);
+    using Kind = SheetPart::Kind;
     // The row's own columns: which section of the beam, a note.
-    if (!s.entered.extras.empty()) {
-        QString extras;
-        for (const auto &[head, text] : s.entered.extras)
-            extras += (extras.isEmpty() ? QString() : QStringLiteral(" · ")) +
-                      QString::fromUtf8(head.c_str()) + QStringLiteral(": ") +
-                      QString::fromUtf8(text.c_str());
+    if (const SheetPart *extras = sheet.Find(Kind::Extras)) {
         y_ -= 6;
-        Paragraph(kMargin, kContentWidth, extras, SheetFont(9, true));
+        Paragraph(kMargin, kContentWidth, Q(extras->rows[0].label), SheetFont(9, true));
         y_ += 6;
     }
     // The drawing beside the inputs, on their page: after a long note, a
@@ -2013,10 +1450,9 @@ void Sheet::SectionPage(const SheetSection &s) {
     const double top = y_;
     const int topPage = page_;
     const double left = kDrawingLeft;
-    if (r.inputsRead) {
-        Drawing(r.inputs, results ? &r.detail : nullptr, results && r.hasShear ? &r.shear : nullptr,
-                QRectF(kMargin + left, top - 4, kContentWidth - left, kDrawingHeight));
-        Inputs(s, left - 12);
+    if (const SheetPart *inputs = sheet.Find(Kind::Inputs)) {
+        Drawing(r, QRectF(kMargin + left, top - 4, kContentWidth - left, kDrawingHeight));
+        Inputs(*inputs, left - 12);
     }
     double right = top + kDrawingHeight;
     if (results) {
@@ -2024,62 +1460,33 @@ void Sheet::SectionPage(const SheetSection &s) {
         // and beneath them the passes.
         const double inputsEnd = y_;
         y_ = top + kDrawingHeight + 4;
-        Combinations(r.detail, kMargin + left, kContentWidth - left);
+        Combinations(*sheet.Find(Kind::Combinations), kMargin + left, kContentWidth - left);
         right = y_;
         y_ = inputsEnd + 2;
-        Passes(r.detail, kMargin, left - 12);
+        Passes(*sheet.Find(Kind::Passes), kMargin, left - 12);
         y_ += 4;
         Room(16);
-        const double used = Text(kMargin, QStringLiteral("Program sonucu:"), SheetFont(10, true));
-        Text(kMargin + used + 8,
-             QStringLiteral("Ast = %1 cm²   Asb = %2 cm²").arg(Answer(r.Ast), Answer(r.Asb)),
-             SheetFont(10, true));
-        if (options_.siUnits) {
+        const SheetPart &answer = *sheet.Find(Kind::Answer);
+        const double used = Text(kMargin, Q(answer.rows[0].label), SheetFont(10, true));
+        Text(kMargin + used + 8, Q(answer.rows[0].value), SheetFont(10, true));
+        if (answer.rows.size() > 1) {
             y_ += 10;
-            Text(kMargin + used + 8,
-                 QStringLiteral("Ast = %1, Asb = %2")
-                     .arg(Si(r.Ast, MethodUnit::Area), Si(r.Asb, MethodUnit::Area)),
-                 SheetFont(8), kMuted);
+            Text(kMargin + used + 8, Q(answer.rows[1].label), SheetFont(8), kMuted);
         }
         y_ += 11;
-        Layout(r.detail, kMargin, left - 12);
-    } else {
-        y_ += 8;
-        Heading(QStringLiteral("Sonuç"));
-        // The program's own message, as the window shows it, and what it
-        // means in Turkish.
-        Paragraph(kMargin, left - 12, QString::fromStdString(Message(r)), SheetFont(11, true),
-                  kFailInk);
         y_ += 2;
-        Paragraph(kMargin, left - 12, Q(StatusSentence(r, kSheetLanguage)), SheetFont(9));
+        Paragraph(kMargin, left - 12, Q(sheet.Find(Kind::Layout)->rows[0].label), SheetFont(8));
+    } else {
+        const SheetPart &outcome = *sheet.Find(Kind::Outcome);
+        y_ += 8;
+        Heading(Q(outcome.heading));
+        Paragraph(kMargin, left - 12, Q(outcome.rows[0].label), SheetFont(11, true), kFailInk);
+        y_ += 2;
+        Paragraph(kMargin, left - 12, Q(outcome.rows[1].label), SheetFont(9));
     }
     y_ = (page_ == topPage ? std::max(y_, right) : y_) + 6;
-    if (results) {
-        const Detail &d = r.detail;
-        if (d.hasFaces) {
-            Faces(d);
-            Checks(d);
-        } else {
-            Heading(QStringLiteral("Kontrol"));
-            Paragraph(kMargin, kContentWidth,
-                      d.Md < 0 ? QStringLiteral("Hesap momenti Md negatif: bu moment altında "
-                                                "çekmede yüz yok; donatı seçimi ve denetim "
-                                                "yapılmadı (uyarılara bakın).")
-                               : QStringLiteral("Donatı negatif, ya da Bw veya d pozitif değil: "
-                                                "yüzlere göre donatı, çubuk seçimi ve denetim "
-                                                "yapılamadı."),
-                      SheetFont(9, true), kFailInk);
-        }
-        if (r.hasShear)
-            Shear(r.inputs, s.entered, r.shear);
-    }
-    Warnings(r.warnings);
-    if (cut) {
-        // Qt's PDF writer has no outline to hold it: the name the title
-        // cut is here whole, to be found and checked against the drawings.
-        Heading(QStringLiteral("Kirişin tam adı"));
-        Paragraph(kMargin, kContentWidth, name.given, SheetFont(8));
-    }
+    for (const SheetPart &part : sheet.parts)
+        Part(part, cut);
 }
 
 // Lays the sheet out on `writer`: the summary (when there is one), then a
@@ -2113,8 +1520,7 @@ bool LayOut(QPdfWriter &writer, SheetSections &sections, const SheetOptions &opt
                 if (s.beam) {
                     if (contents) {
                         if (contents->entries.size() < kCoverEntries)
-                            contents->entries.push_back(
-                                {BeamTitle(*s.beam).toStdString(), sheet.Pages() + 1});
+                            contents->entries.push_back({BeamPageName(*s.beam), sheet.Pages() + 1});
                         else
                             ++contents->unlisted;
                     }
@@ -2126,8 +1532,7 @@ bool LayOut(QPdfWriter &writer, SheetSections &sections, const SheetOptions &opt
                     LearnMaterials(*contents, s);
                 if (contents && !s.malformed) {
                     if (contents->entries.size() < kCoverEntries)
-                        contents->entries.push_back(
-                            {Label(s).Whole().toStdString(), sheet.Pages() + 1});
+                        contents->entries.push_back({SectionPageName(s), sheet.Pages() + 1});
                     else
                         ++contents->unlisted;
                 }

@@ -5,70 +5,22 @@
 // design basis, the sections' pages and the signatures; a summary table
 // when there is more than one section, then a page per section with its inputs,
 // combinations, passes, the answer, the steel per face with its checks,
-// the bars, the warnings and a drawing of the section to scale.
+// the bars, the warnings and a drawing of the section to scale. What each
+// page says is present/sheet_content.h's; here it is paginated and painted.
 
 #include <QDate>
 #include <QString>
 
-#include <array>
-#include <cstdint>
+#include <cstddef>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "detailing/beam.h"
-#include "input/section_reader.h"
 #include "options/options.h"
 #include "present/numbers.h"
-#include "run/section_result.h"
+#include "present/sheet_content.h"
 
 namespace kesit {
-
-// A beam of the sheet: worked out from its rows, which are kept as the
-// beam left them (the supports designed for the capacity shear) for its
-// drawing.
-struct SheetBeam {
-    BeamResult result;
-    std::array<bool, 3> has{}; // left support, span, right support
-    std::array<SectionResult, 3> rows;
-    std::array<std::uint64_t, 3> lines{};
-};
-
-// One section of the sheet, as it was read and answered; or a beam's page,
-// after its rows' pages.
-struct SheetSection {
-    std::uint64_t line = 0; // input line; 0 for a section typed in the window
-    bool hasId = false;
-    std::string id; // the beam's name from the input
-    bool malformed = false;
-    std::string error;    // for a line that could not be read
-    SectionResult result; // with its detail
-    // The values as the user gave them, and the row's other columns; for
-    // lines and the window (fromTable false) the values in the program's
-    // units.
-    EnteredRow entered;
-    // Set for a beam's page: the beam, not a section.
-    std::shared_ptr<const SheetBeam> beam;
-};
-
-// What the cover page says of the sections, learnt as the pages are
-// counted: where each section starts (for as many as the cover lists) and
-// which material classes the run's sections were given.
-struct SheetContents {
-    struct Entry {
-        std::string name; // UTF-8
-        int page = 0;
-    };
-    std::vector<Entry> entries; // at most kCoverEntries
-    std::size_t unlisted = 0;   // readable sections beyond them
-    std::array<bool, static_cast<std::size_t>(ConcreteClass::Count)> concrete{};
-    std::array<bool, static_cast<std::size_t>(SteelClass::Count)> steel{};
-    bool strengthsEntered = false; // some section's Fcd or Fyd as typed
-};
-// The cover lists at most this many sections by page; the summary has
-// them all.
-constexpr std::size_t kCoverEntries = 72;
 
 struct SheetOptions {
     QDate date = QDate::currentDate();

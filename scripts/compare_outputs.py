@@ -8,7 +8,7 @@ A change that only moves code (a new layer, a split file) must leave every
 one of them as it was: run this with the binaries built before the change
 and after it.
 
-usage: compare_outputs.py [--count N] [--sheets N] BEFORE AFTER
+usage: compare_outputs.py [--count N] [--sheets N] [--pages DPI] BEFORE AFTER
 
 BEFORE and AFTER are build directories (cli/kesit-calc, report/kesit-report
 inside), folders holding kesit-calc and kesit-report, or git revisions,
@@ -18,6 +18,7 @@ compared, then the differences, if any; exits 1 when any differ.
 """
 import argparse
 import difflib
+import hashlib
 import os
 import random
 import shutil
@@ -189,13 +190,26 @@ def compare_arguments(cmp, tools):
             cmp.record("arguments", " ".join(options) + " " + section, *outs)
 
 
+# With --pages, the sheet's pages are compared as pictures too (what the
+# text leaves out: fonts, colours, rules, drawings), rendered at this
+# resolution.
+PAGE_DPI = None
+
+
 def sheet_text(report, folder, options, inputs):
     pdf = os.path.join(folder, "sheet.pdf")
     code, out, err = run([report, "-o", "sheet.pdf"] + options + inputs, folder)
     text = b""
+    pages = b""
     if os.path.exists(pdf):
         text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True).stdout
-    return code, out, err, text
+        if PAGE_DPI:
+            subprocess.run(["pdftoppm", "-r", str(PAGE_DPI), "-png", pdf,
+                            os.path.join(folder, "page")], check=True)
+            for name in sorted(n for n in os.listdir(folder) if n.startswith("page")):
+                with open(os.path.join(folder, name), "rb") as f:
+                    pages += hashlib.sha256(f.read()).digest()
+    return code, out, err, text, pages
 
 
 def compare_sheets(cmp, tools, inputs):
@@ -260,7 +274,11 @@ def main():
     parser.add_argument("after")
     parser.add_argument("--count", type=int, default=100000, help="generated sections")
     parser.add_argument("--sheets", type=int, default=200, help="generated sections on a sheet")
+    parser.add_argument("--pages", type=int, metavar="DPI",
+                        help="also compare the sheets' pages as pictures at DPI")
     args = parser.parse_args()
+    global PAGE_DPI
+    PAGE_DPI = args.pages
     work = tempfile.mkdtemp(prefix="kesit-compare-")
     try:
         tools = [("before", binaries(args.before, work, "before")),

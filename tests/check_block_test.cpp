@@ -1,7 +1,8 @@
 // A check registered by a test, as a new check would be registered in the
 // program: its input read from a table's column by its name and unit, its
-// report in JSON and in the detail for a person, its verdict in the table's
-// check column and the section's; no writer knows it.
+// report in JSON, in the detail for a person and in the calculation sheet's
+// rows, its verdict in the table's check column, the sheet's summary and
+// the section's; no writer knows it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "input/input_file.h"
 #include "input/section_reader.h"
 #include "present/section_output.h"
+#include "present/sheet_content.h"
 #include "present/wording.h"
 #include "run/section_result.h"
 
@@ -156,6 +158,36 @@ TEST(CheckBlock, a_registered_check_is_read_reported_and_judged) {
     std::string summary;
     kesit::WriteDetailSummary(summary, rows[2].result, kesit::Language::Turkish);
     EXPECT_NE(summary.find("span_depth: YETERSİZ\n"), std::string::npos) << summary;
+
+    // On the calculation sheet: a part of its own with its rows, and the
+    // summary's verdict.
+    kesit::SheetSection section;
+    section.line = 3;
+    section.result = rows[2].result;
+    const kesit::SectionSheet sheet = kesit::SectionSheetOf(section, kesit::SheetStyle());
+    const kesit::SheetPart *part = sheet.Find(kesit::SheetPart::Kind::Check);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->heading, "span_depth");
+    ASSERT_EQ(part->rows.size(), 5u);
+    const struct {
+        const char *label, *value, *unit;
+    } expected[] = {{"L", "1.200,00", "cm"},
+                    {"L_over_D", "20,00", ""},
+                    {"limit", "16,00", ""},
+                    {"ok", "hayır", ""},
+                    {"span_depth:", "YETERSİZ (span_depth)", ""}};
+    for (std::size_t i = 0; i < part->rows.size(); ++i) {
+        EXPECT_EQ(part->rows[i].label, expected[i].label) << i;
+        EXPECT_EQ(part->rows[i].value, expected[i].value) << i;
+        EXPECT_EQ(part->rows[i].unit, expected[i].unit) << i;
+    }
+    EXPECT_EQ(part->rows.back().kind, kesit::SheetRow::Kind::Verdict);
+    EXPECT_EQ(part->rows.back().verdict, kesit::SheetVerdict::Fails);
+    EXPECT_EQ(kesit::SummaryRowOf(section, kesit::SheetStyle()).cells.back(), "YETERSİZ");
+    section.result = rows[3].result;
+    EXPECT_EQ(
+        kesit::SectionSheetOf(section, kesit::SheetStyle()).Find(kesit::SheetPart::Kind::Check),
+        nullptr);
 
     // Its verdict: in the check column and the section's, beside the others'.
     bool checked = false;
