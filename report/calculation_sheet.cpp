@@ -816,10 +816,12 @@ void Sheet::CheckReport(const SheetPart &part) {
             VerdictLine(row, 0);
             continue;
         }
+        // In the inputs' column, as they are set out.
+        const double width = kDrawingLeft - 12;
         Room(kLine);
         Text(kMargin, Q(row.label), font);
-        TextRight(kMargin + kContentWidth - 40, Q(row.value), font);
-        Text(kMargin + kContentWidth - 36, Q(row.unit), font);
+        TextRight(kMargin + width - 40, Q(row.value), font);
+        Text(kMargin + width - 36, Q(row.unit), font);
         y_ += kLine;
     }
 }

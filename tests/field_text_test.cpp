@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <iconv.h>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iconv.h>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -331,9 +331,8 @@ std::string ByIconv(const std::string &utf8) {
         std::size_t codeLeft = 4;
         std::size_t scanLeft = inLeft;
         iconv(toUtf32, &next, &scanLeft, &codeOut, &codeLeft);
-        const std::size_t length = codeOut == reinterpret_cast<char *>(code)
-                                       ? 0
-                                       : static_cast<std::size_t>(next - in);
+        const std::size_t length =
+            codeOut == reinterpret_cast<char *>(code) ? 0 : static_cast<std::size_t>(next - in);
         iconv(toUtf32, nullptr, nullptr, nullptr, nullptr);
         if (length == 0) {
             out += '?';
