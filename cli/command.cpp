@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "input/input_file.h"
@@ -128,6 +129,114 @@ bool LooksLikeANumber(std::string_view operand) {
     return reading.kind == NumberReading::Number || reading.reason == NumberReading::Ambiguous;
 }
 
+// What is wrong with the operands, if anything: neither eleven numbers nor
+// one file, --shear without the numbers, a lone number.
+std::string OperandProblem(const CommandLine &line) {
+    const std::size_t operands = line.operands.size();
+    const bool numbers = operands == kFieldCount;
+    if (!numbers && operands > 1)
+        return "expected eleven numbers, or one file to read (- for standard input); got " +
+               std::to_string(operands) + " arguments";
+    if (line.run.hasShear && !numbers)
+        return std::string(kShearIsForArguments);
+    if (operands == 1 && LooksLikeANumber(line.operands[0]))
+        return "expected eleven numbers, found one; or is '" + std::string(line.operands[0]) +
+               "' a file?";
+    return {};
+}
+
+// An output that is the input would destroy it as the answers are
+// written; only a workbook's results written into the workbook itself are
+// safe (its package is written whole beside it and renamed over it), and
+// that is known once the input is open. Gives why -o FILE is the input
+// (empty: it is not); false with `refusal` when standard output is.
+bool OutputIsInput(const CommandLine &line, const CommandStreams &streams,
+                   std::string &outputIsInput, std::string &refusal) {
+    const std::string path = line.operands.size() == 1 ? std::string(line.operands[0]) : "";
+    const bool standardInput = path.empty() || path == "-";
+    if (line.operands.size() == kFieldCount || (standardInput && streams.inBytes))
+        return true;
+    const std::string input =
+        standardInput ? "the input (standard input is read from it)" : "the input " + path;
+    if (!line.output.empty() && IsSameFile(path, line.output))
+        outputIsInput =
+            "the output " + line.output + " is " + input + ": write the answers to another file";
+    if (line.output.empty() && streams.out == stdout && IsSameFile(path, streams.out)) {
+        refusal = "standard output is " + input + ": write the answers to another file";
+        return false;
+    }
+    return true;
+}
+
+// The input: the eleven arguments as the fields of line 1 (a table of them
+// is written as lines of fields are, with ";"), or the file or standard
+// input named.
+bool OpenSource(const CommandLine &line, const CommandStreams &streams, OutputKind kind,
+                RunOptions &options, InputSource &source, std::string &error) {
+    if (line.operands.size() == kFieldCount) {
+        InputFromFields(line.operands, source);
+        options.delimiter = ';';
+        if (options.hasShear && !WantsDetail(options) && options.format != OutputFormat::Csv &&
+            kind != OutputKind::Workbook)
+            std::fprintf(streams.messages, "kesit-calc: %s\n", kStirrupsNeedDetail.data());
+        return true;
+    }
+    const std::string path = line.operands.size() == 1 ? std::string(line.operands[0]) : "";
+    const bool standardInput = path.empty() || path == "-";
+    return standardInput && streams.inBytes ? InputFromBytes(*streams.inBytes, source, error)
+                                            : OpenInput(path, source, error);
+}
+
+// Answers the sections of the command line's input into its output.
+int Answer(CommandLine &line, const CommandStreams &streams) {
+    RunOptions &options = line.run;
+    std::string outputIsInput, error;
+    if (!OutputIsInput(line, streams, outputIsInput, error))
+        return Refuse(streams, error);
+    if (!outputIsInput.empty() && KindOf(line.output) != OutputKind::Workbook)
+        return Refuse(streams, outputIsInput);
+
+    // What the output's name asks for.
+    const OutputKind kind = line.output.empty() ? OutputKind::AsToday : KindOf(line.output);
+    if (kind == OutputKind::Workbook && !kWorkbooksBuiltIn)
+        return Usage(streams.messages,
+                     "this edition writes no Excel workbooks; write a table with -o FILE.csv");
+    if (kind == OutputKind::Table)
+        options.format = OutputFormat::Csv;
+    if (kind == OutputKind::Json)
+        options.format = OutputFormat::Json;
+
+    InputSource source;
+    if (!OpenSource(line, streams, kind, options, source, error))
+        return Refuse(streams, error);
+    if (!outputIsInput.empty() && !UpdatesInPlace(source))
+        return Refuse(streams, outputIsInput);
+
+    // -o FILE: a temporary file beside it, made FILE only when whole; into
+    // a file, large blocks keep the speed (the buffer outlives the file).
+    OutputTarget target;
+    target.out = streams.out;
+    const std::unique_ptr<char[]> buffer(new char[1 << 16]);
+    AtomicOutput file;
+    if (!line.output.empty()) {
+        if (!file.Open(line.output, error))
+            return Refuse(streams, error);
+        target.name = line.output;
+        if (kind == OutputKind::Workbook) {
+            // libxlsxwriter writes the file by its name.
+            if (!file.CloseFile(error))
+                return Refuse(streams, error);
+            target.workbook = file.TemporaryPath();
+            target.out = nullptr;
+        } else {
+            target.out = file.File();
+            std::setvbuf(target.out, buffer.get(), _IOFBF, 1 << 16);
+        }
+    }
+    const int status = ProcessInput(source, target, streams.messages, options);
+    return line.output.empty() ? Finish(streams, status) : Finish(file, streams, status);
+}
+
 } // namespace
 
 int RunKesitCalc(const std::vector<std::string_view> &arguments, const CommandStreams &streams) {
@@ -146,109 +255,12 @@ int RunKesitCalc(const std::vector<std::string_view> &arguments, const CommandSt
             std::fputs("kesit-calc " KESIT_VERSION "\n", streams.out);
             return Finish(streams, 0);
         }
-        RunOptions &options = line.run;
-        if (options.language.empty())
-            options.language = std::string(streams.locale);
-        const std::size_t operands = line.operands.size();
-        const bool numbers = operands == kFieldCount;
-        if (!numbers && operands > 1)
-            return Usage(streams.messages,
-                         "expected eleven numbers, or one file to read (- for standard input); "
-                         "got " +
-                             std::to_string(operands) + " arguments");
-        if (options.hasShear && !numbers)
-            return Usage(streams.messages, std::string(kShearIsForArguments));
-        if (operands == 1 && LooksLikeANumber(line.operands[0]))
-            return Usage(streams.messages, "expected eleven numbers, found one; or is '" +
-                                               std::string(line.operands[0]) + "' a file?");
-
-        // An output that is the input would destroy it as the answers are
-        // written; only a workbook's results written into the workbook
-        // itself are safe (its package is written whole beside it and
-        // renamed over it), and that is known once the input is open.
-        const bool reading = !numbers;
-        const std::string path = operands == 1 ? std::string(line.operands[0]) : "";
-        const bool standardInput = path.empty() || path == "-";
-        std::string outputIsInput;
-        if (reading && (!standardInput || !streams.inBytes)) {
-            const std::string input =
-                standardInput ? "the input (standard input is read from it)" : "the input " + path;
-            if (!line.output.empty() && IsSameFile(path, line.output))
-                outputIsInput = "the output " + line.output + " is " + input +
-                                ": write the answers to another file";
-            if (line.output.empty() && streams.out == stdout && IsSameFile(path, streams.out))
-                return Refuse(streams, "standard output is " + input +
-                                           ": write the answers to another file");
-        }
-        if (!outputIsInput.empty() && KindOf(line.output) != OutputKind::Workbook)
-            return Refuse(streams, outputIsInput);
-
-        // Where the answers go.
-        OutputTarget target;
-        target.out = streams.out;
-        OutputKind kind = OutputKind::AsToday;
-        if (!line.output.empty()) {
-            kind = KindOf(line.output);
-            switch (kind) {
-            case OutputKind::Workbook:
-                if (!kWorkbooksBuiltIn)
-                    return Usage(streams.messages,
-                                 "this edition writes no Excel workbooks; write a table with "
-                                 "-o FILE.csv");
-                break;
-            case OutputKind::Table:
-                options.format = OutputFormat::Csv;
-                break;
-            case OutputKind::Json:
-                options.format = OutputFormat::Json;
-                break;
-            case OutputKind::AsToday:
-                break;
-            }
-        }
-
-        InputSource source;
-        std::string error;
-        if (numbers) {
-            // The eleven arguments are the fields of line 1; a table of them
-            // is written as lines of fields are, with ";".
-            InputFromFields(line.operands, source);
-            options.delimiter = ';';
-            if (options.hasShear && !WantsDetail(options) && options.format != OutputFormat::Csv &&
-                kind != OutputKind::Workbook)
-                std::fprintf(streams.messages, "kesit-calc: %s\n", kStirrupsNeedDetail.data());
-        } else {
-            const bool opened = standardInput && streams.inBytes
-                                    ? InputFromBytes(*streams.inBytes, source, error)
-                                    : OpenInput(path, source, error);
-            if (!opened)
-                return Refuse(streams, error);
-        }
-        if (!outputIsInput.empty() && !UpdatesInPlace(source))
-            return Refuse(streams, outputIsInput);
-
-        // -o FILE: a temporary file beside it, made FILE only when whole.
-        AtomicOutput file;
-        if (!line.output.empty()) {
-            if (!file.Open(line.output, error))
-                return Refuse(streams, error);
-            target.name = line.output;
-            if (kind == OutputKind::Workbook) {
-                // libxlsxwriter writes the file by its name.
-                if (!file.CloseFile(error))
-                    return Refuse(streams, error);
-                target.workbook = file.TemporaryPath();
-                target.out = nullptr;
-            } else {
-                target.out = file.File();
-                // Into a file, large blocks keep the speed.
-                static char outBuffer[1 << 16];
-                std::setvbuf(target.out, outBuffer, _IOFBF, sizeof outBuffer);
-            }
-        }
-
-        const int status = ProcessInput(source, target, streams.messages, options);
-        return line.output.empty() ? Finish(streams, status) : Finish(file, streams, status);
+        if (line.run.language.empty())
+            line.run.language = std::string(streams.locale);
+        problem = OperandProblem(line);
+        if (!problem.empty())
+            return Usage(streams.messages, problem);
+        return Answer(line, streams);
     } catch (const std::exception &error) {
         // Nothing is committed: an -o FILE stays as it was.
         std::fprintf(streams.messages, "kesit-calc: %s\n", error.what());

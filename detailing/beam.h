@@ -83,6 +83,9 @@ struct BeamEndResult {
     bool concreteIgnored = false;
     bool hasStirrups = false;
     ShearDesign stirrups;
+    // Ve within the section's limit Vmax, and its stirrups hold for it.
+    bool VeWithinMaximum = false;
+    bool holds = false;
 };
 
 // The bars that run the whole length of a beam, top and bottom: at least

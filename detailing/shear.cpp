@@ -87,13 +87,15 @@ ShearDesign DesignShear(const InputValues &in, const ShearInput &shear, const De
     // designed on it. A section without effective depth has no room for
     // any shear.
     const bool materials = in.Fcd > 0 && in.Bw > 0 && r.fywd > 0;
-    r.designed = materials && r.d > 0 && r.Vd <= r.Vmax;
+    r.withinMaximum = r.Vd <= r.Vmax;
+    r.beyondConcrete = r.Vd > r.Vcr;
+    r.designed = materials && r.d > 0 && r.withinMaximum;
     if (materials && !r.designed) {
         r.warnings.Add(WarningCode::ShearExceedsMaximum);
     } else if (r.designed) {
         r.AswSMin = 0.3 * r.fctd * in.Bw / r.fywd;
         r.AswSRequired = r.AswSMin;
-        if (r.Vd > r.Vcr)
+        if (r.beyondConcrete)
             r.AswSRequired = std::max((r.Vd - r.Vc) * 1000 / (r.fywd * r.d), r.AswSMin);
         r.AswSRequiredConfinement = r.concreteIgnoredInZones
                                         ? std::max(r.AswSMin, r.Vd * 1000 / (r.fywd * r.d))

@@ -64,7 +64,10 @@ struct ShearDesign {
 
     // Vd within Vmax (and an effective depth): the required stirrups and
     // the spacings below are worked out; otherwise they are not.
+    bool withinMaximum = false; // Vd <= Vmax
     bool designed = false;
+    // Vd > Vcr: the stirrups carry Vd - Vc; else the least stirrups serve.
+    bool beyondConcrete = false;
     double AswSMin = 0;                             // cm2/cm
     double AswSRequired = 0;                        // cm2/cm, between the zones
     double AswSRequiredConfinement = 0;             // cm2/cm, in the zones

@@ -519,18 +519,18 @@ SheetPart ShearStepsPart(const InputValues &in, const ShearDesign &s, const Numb
     step(s.seismic ? Fill("Kesit depreme karşı koyuyor: Vmax = en küçük (%1; %2) = %3 t, %4 sınırı "
                           "belirleyici: Vd %5 Vmax.",
                           {ts500, tbdy, n.Num(s.Vmax), S(ShearLimitName(s.tbdyGoverns)),
-                           Numbers::Within(s.Vd <= s.Vmax)})
+                           Numbers::Within(s.withinMaximum)})
                    : Fill("Vmax = %1, %2 sınırı belirleyici (deprem yok): Vd %3 Vmax.",
-                          {ts500, S(ShearLimitName(false)), Numbers::Within(s.Vd <= s.Vmax)}),
+                          {ts500, S(ShearLimitName(false)), Numbers::Within(s.withinMaximum)}),
          s.designed ? SheetEmphasis::Plain : SheetEmphasis::Strong);
     // How the program chooses a stirrup is said on the cover.
     step(Fill("Etriye Ø%1, %2 kollu%5: Asw = %3 cm²; kollar arası %4 mm (en çok 350 mm).",
               {std::to_string(s.stirrup), std::to_string(s.legs), n.Num(s.Asw, 3),
                n.Num(s.legSpacing, 0), s.stirrupChosen ? " (program seçti)" : ""}));
     if (s.designed) {
-        step((s.Vd > s.Vcr ? Fill("Vd > Vcr: Asw/s = (Vd − Vc) / (fywd d) = %1 cm²/cm",
-                                  {n.Num(std::max(s.AswSRequired, 0.0), 4)})
-                           : std::string("Vd ≤ Vcr: en az donatı")) +
+        step((s.beyondConcrete ? Fill("Vd > Vcr: Asw/s = (Vd − Vc) / (fywd d) = %1 cm²/cm",
+                                      {n.Num(std::max(s.AswSRequired, 0.0), 4)})
+                               : std::string("Vd ≤ Vcr: en az donatı")) +
              Fill(n.Formula("; en az Asw/s = 0.3 fctd bw / fywd = %1 cm²/cm."),
                   {n.Num(s.AswSMin, 4)}));
         step((s.input.fromBeam
@@ -723,6 +723,127 @@ const SheetPart *FindIn(const std::vector<SheetPart> &parts, SheetPart::Kind kin
     return nullptr;
 }
 
+// An end's Ve and what follows from it: whether the zones count the
+// concrete, the limit and the zones' stirrups.
+std::string EndShearText(const BeamEndResult &end, const CapacityShear &c, const Numbers &n) {
+    const DetailWords &w = DetailWordsIn(kSheet);
+    std::string text;
+    if (end.VeGiven)
+        text +=
+            S(w.veGiven) + n.Num(end.Ve) + " t; " +
+            Words(end.concreteIgnored ? Phrase::ZonesWithoutConcrete : Phrase::ZonesWithConcrete);
+    else
+        text += Fill("Ve = %1 + %2 = %3 t; (Mp,i + Mp,j) / ln = %2 t %4 Ve / 2 = %5 t: %6",
+                     {n.Num(end.Vdy), n.Num(c.momentShear), n.Num(end.Ve),
+                      end.concreteIgnored ? ">" : "≤", n.Num(end.Ve / 2),
+                      Words(end.concreteIgnored ? Phrase::ZonesWithoutConcrete
+                                                : Phrase::ZonesWithConcrete)});
+    if (end.hasStirrups) {
+        const ShearDesign &s = end.stirrups;
+        text +=
+            Fill("; Vmax = %1 t, Ve %2 Vmax; %3 %4.",
+                 {n.Num(s.Vmax), Numbers::Within(end.VeWithinMaximum), Words(Phrase::ZoneStirrups),
+                  s.designed ? ZoneStirrupsText(s.stirrup, s.sConfinement, s.legs, kSheet)
+                             : Words(Phrase::NoStirrups)});
+    } else {
+        text += "; " + Words(Phrase::ZoneStirrups) + " " + Words(Phrase::NoStirrups) + ".";
+    }
+    return text;
+}
+
+// The bars that run the whole length, and the rows raised to them.
+std::string ContinuityText(const Continuity &k) {
+    const DetailWords &w = DetailWordsIn(kSheet);
+    std::string text =
+        Fill("%1: %2 %3, %4 %5.",
+             {Words(Phrase::ContinuousBarsNote), S(FaceText(FaceSide::Top, kSheet)),
+              BarsLabel(k.top), S(FaceText(FaceSide::Bottom, kSheet)), BarsLabel(k.bottom)});
+    for (int i = 0; i < k.raisedCount; ++i) {
+        const Continuity::Raised &r = k.raised[static_cast<std::size_t>(i)];
+        text += Fill(" %1 %2, %3: %4 → %5 (%6).",
+                     {Capitalised(S(w.line)), std::to_string(r.line), S(FaceText(r.face, kSheet)),
+                      BarsLabel(r.before), BarsLabel(r.after), Words(Phrase::RaisedFace)});
+    }
+    return text;
+}
+
+// A beam's capacity shear worked out with its numbers: each end's moments
+// and Vdy, both sway directions, each end's Ve and what follows from it,
+// and the bars that run the whole length.
+SheetPart CapacityShearPart(const BeamResult &beam, const Numbers &n) {
+    const DetailWords &w = DetailWordsIn(kSheet);
+    SheetPart capacity = Part(SheetPart::Kind::CapacityShear, Words(Phrase::CapacityShear));
+    if (!beam.hasCapacity) {
+        capacity.rows.push_back(Text(Capitalised(S(w.noCapacity)) + " (uyarılara bakın).",
+                                     SheetEmphasis::StrongFailing));
+    } else {
+        const CapacityShear &c = beam.capacity;
+        for (std::size_t e = 0; e < kBeamEnds; ++e) {
+            const BeamEndResult &end = beam.ends[e];
+            const EndMoments &m = end.moments;
+            capacity.rows.push_back(Text(Fill(
+                n.Formula("%1 (%2 %3): Mr üst = %4 t·cm, Mr alt = %5 t·cm; Mp = 1.4 Mr: Mp "
+                          "üst = %6 t·cm, Mp alt = %7 t·cm; Vdy = %8 t (%9)."),
+                {Capitalised(S(w.ends[e])), S(w.line), std::to_string(end.line), n.Num(m.MrTop),
+                 n.Num(m.MrBottom), n.Num(m.MpTop), n.Num(m.MpBottom), n.Num(end.Vdy),
+                 Words(end.VdyGiven ? Phrase::VdyFromColumn : Phrase::VdyFromLoads)})));
+        }
+        const EndMoments &left = beam.ends[0].moments, &right = beam.ends[1].moments;
+        const double sums[2][2] = {{left.MpTop, right.MpBottom}, {left.MpBottom, right.MpTop}};
+        const char *const terms[2] = {"Mp,sol üst + Mp,sağ alt", "Mp,sol alt + Mp,sağ üst"};
+        for (std::size_t d = 0; d < 2; ++d) {
+            const bool governs = static_cast<std::size_t>(c.governs) == d;
+            capacity.rows.push_back(
+                Text(Fill("%1: Mp,i + Mp,j = %2 = %3 + %4 = %5 t·cm; (Mp,i + Mp,j) / ln = %5 / %6 "
+                          "= %7 t; Ve = Vdy + (Mp,i + Mp,j) / ln: sol %8 t, sağ %9 t%10.",
+                          {Capitalised(S(w.directions[d])), terms[d], n.Num(sums[d][0]),
+                           n.Num(sums[d][1]), n.Num(c.sumOfMoments[d]), n.Val(beam.ln),
+                           n.Num(c.directionShear[d]), n.Num(c.directionVe[d][0]),
+                           n.Num(c.directionVe[d][1]), governs ? " —" + S(w.governs) : ""}),
+                     governs ? SheetEmphasis::Strong : SheetEmphasis::Plain));
+        }
+        for (std::size_t e = 0; e < kBeamEnds; ++e) {
+            const BeamEndResult &end = beam.ends[e];
+            capacity.rows.push_back(
+                Text(Capitalised(S(w.ends[e])) + ": " + EndShearText(end, c, n),
+                     end.holds ? SheetEmphasis::Plain : SheetEmphasis::Failing));
+        }
+        if (beam.hasContinuity)
+            capacity.rows.push_back(Text(ContinuityText(beam.continuity)));
+    }
+    return capacity;
+}
+
+// The material classes the sections were given, each with how its design
+// strength follows; or that the strengths are as entered.
+std::string MaterialsText(const SheetContents &contents, const Numbers &n) {
+    std::string materials;
+    for (std::size_t i = 1; i < contents.concrete.size(); ++i)
+        if (contents.concrete[i]) {
+            const auto c = static_cast<ConcreteClass>(i);
+            materials += Fill(
+                "Beton %1: fck = %2 MPa, γmc = %3, fcd = %4 MPa = %5 kg/cm². ",
+                {S(ClassName(c)), n.Val(CharacteristicStrength(c)), n.Val(kConcreteFactor),
+                 n.Num(CharacteristicStrength(c) / kConcreteFactor), n.Num(DesignStrength(c))});
+        }
+    for (std::size_t i = 1; i < contents.steel.size(); ++i)
+        if (contents.steel[i]) {
+            const auto c = static_cast<SteelClass>(i);
+            materials +=
+                Fill("Donatı çeliği %1: fyk = %2 MPa, γms = %3, fyd = %4 MPa = %5 kg/cm². ",
+                     {S(ClassName(c)), n.Val(CharacteristicStrength(c)), n.Val(kSteelFactor),
+                      n.Num(CharacteristicStrength(c) / kSteelFactor), n.Num(DesignStrength(c))});
+        }
+    if (materials.empty())
+        materials = "Tasarım dayanımları girildiği gibi (Fcd, Fyd; malzeme sınıfı verilmedi), her "
+                    "kesitin sayfasında.";
+    else if (contents.strengthsEntered)
+        materials += "Sınıfı verilmeyen kesitlerde tasarım dayanımları girildiği gibi.";
+    while (!materials.empty() && materials.back() == ' ')
+        materials.pop_back();
+    return materials;
+}
+
 } // namespace
 
 void LearnMaterials(SheetContents &contents, const SheetSection &s) {
@@ -817,84 +938,7 @@ BeamSheet BeamSheetOf(const SheetBeam &b, const SheetStyle &style) {
         sheet.parts.push_back(refused);
     } else {
         sheet.parts.push_back(Part(SheetPart::Kind::Elevation, Words(Phrase::BeamElevation)));
-        SheetPart capacity = Part(SheetPart::Kind::CapacityShear, Words(Phrase::CapacityShear));
-        if (!beam.hasCapacity) {
-            capacity.rows.push_back(Text(Capitalised(S(w.noCapacity)) + " (uyarılara bakın).",
-                                         SheetEmphasis::StrongFailing));
-        } else {
-            const CapacityShear &c = beam.capacity;
-            for (std::size_t e = 0; e < kBeamEnds; ++e) {
-                const BeamEndResult &end = beam.ends[e];
-                const EndMoments &m = end.moments;
-                capacity.rows.push_back(Text(Fill(
-                    n.Formula("%1 (%2 %3): Mr üst = %4 t·cm, Mr alt = %5 t·cm; Mp = 1.4 Mr: Mp "
-                              "üst = %6 t·cm, Mp alt = %7 t·cm; Vdy = %8 t (%9)."),
-                    {Capitalised(S(w.ends[e])), S(w.line), std::to_string(end.line), n.Num(m.MrTop),
-                     n.Num(m.MrBottom), n.Num(m.MpTop), n.Num(m.MpBottom), n.Num(end.Vdy),
-                     Words(end.VdyGiven ? Phrase::VdyFromColumn : Phrase::VdyFromLoads)})));
-            }
-            const EndMoments &left = beam.ends[0].moments, &right = beam.ends[1].moments;
-            const double sums[2][2] = {{left.MpTop, right.MpBottom}, {left.MpBottom, right.MpTop}};
-            const char *const terms[2] = {"Mp,sol üst + Mp,sağ alt", "Mp,sol alt + Mp,sağ üst"};
-            for (std::size_t d = 0; d < 2; ++d) {
-                const bool governs = static_cast<std::size_t>(c.governs) == d;
-                capacity.rows.push_back(Text(
-                    Fill("%1: Mp,i + Mp,j = %2 = %3 + %4 = %5 t·cm; (Mp,i + Mp,j) / ln = %5 / %6 "
-                         "= %7 t; Ve = Vdy + (Mp,i + Mp,j) / ln: sol %8 t, sağ %9 t%10.",
-                         {Capitalised(S(w.directions[d])), terms[d], n.Num(sums[d][0]),
-                          n.Num(sums[d][1]), n.Num(c.sumOfMoments[d]), n.Val(beam.ln),
-                          n.Num(c.directionShear[d]), n.Num(c.directionVe[d][0]),
-                          n.Num(c.directionVe[d][1]), governs ? " —" + S(w.governs) : ""}),
-                    governs ? SheetEmphasis::Strong : SheetEmphasis::Plain));
-            }
-            for (std::size_t e = 0; e < kBeamEnds; ++e) {
-                const BeamEndResult &end = beam.ends[e];
-                std::string text = Capitalised(S(w.ends[e])) + ": ";
-                if (end.VeGiven)
-                    text += S(w.veGiven) + n.Num(end.Ve) + " t; " +
-                            Words(end.concreteIgnored ? Phrase::ZonesWithoutConcrete
-                                                      : Phrase::ZonesWithConcrete);
-                else
-                    text += Fill("Ve = %1 + %2 = %3 t; (Mp,i + Mp,j) / ln = %2 t %4 Ve / 2 = %5 t: "
-                                 "%6",
-                                 {n.Num(end.Vdy), n.Num(c.momentShear), n.Num(end.Ve),
-                                  end.concreteIgnored ? ">" : "≤", n.Num(end.Ve / 2),
-                                  Words(end.concreteIgnored ? Phrase::ZonesWithoutConcrete
-                                                            : Phrase::ZonesWithConcrete)});
-                if (end.hasStirrups) {
-                    const ShearDesign &s = end.stirrups;
-                    text += Fill("; Vmax = %1 t, Ve %2 Vmax; %3 %4.",
-                                 {n.Num(s.Vmax), Numbers::Within(end.Ve <= s.Vmax),
-                                  Words(Phrase::ZoneStirrups),
-                                  s.designed
-                                      ? ZoneStirrupsText(s.stirrup, s.sConfinement, s.legs, kSheet)
-                                      : Words(Phrase::NoStirrups)});
-                } else {
-                    text +=
-                        "; " + Words(Phrase::ZoneStirrups) + " " + Words(Phrase::NoStirrups) + ".";
-                }
-                const bool holds =
-                    end.hasStirrups && end.stirrups.ok && end.Ve <= end.stirrups.Vmax;
-                capacity.rows.push_back(
-                    Text(text, holds ? SheetEmphasis::Plain : SheetEmphasis::Failing));
-            }
-            if (beam.hasContinuity) {
-                const Continuity &k = beam.continuity;
-                std::string text = Fill(
-                    "%1: %2 %3, %4 %5.",
-                    {Words(Phrase::ContinuousBarsNote), S(FaceText(FaceSide::Top, kSheet)),
-                     BarsLabel(k.top), S(FaceText(FaceSide::Bottom, kSheet)), BarsLabel(k.bottom)});
-                for (int i = 0; i < k.raisedCount; ++i) {
-                    const Continuity::Raised &r = k.raised[static_cast<std::size_t>(i)];
-                    text += Fill(" %1 %2, %3: %4 → %5 (%6).",
-                                 {Capitalised(S(w.line)), std::to_string(r.line),
-                                  S(FaceText(r.face, kSheet)), BarsLabel(r.before),
-                                  BarsLabel(r.after), Words(Phrase::RaisedFace)});
-                }
-                capacity.rows.push_back(Text(text));
-            }
-        }
-        sheet.parts.push_back(capacity);
+        sheet.parts.push_back(CapacityShearPart(beam, n));
     }
     SheetPart verdict = Part(SheetPart::Kind::BeamVerdict);
     verdict.rows.push_back(Verdict(Capitalised(S(w.beamCheck)) + ":", beam.ok));
@@ -928,31 +972,7 @@ CoverSheet CoverSheetOf(const SheetContents &contents, std::size_t sections, con
     item(cover.basis, "Yönetmelikler",
          "TS500:2000 Betonarme Yapıların Tasarım ve Yapım Kuralları; TBDY 2018 Türkiye Bina Deprem "
          "Yönetmeliği. Eşdeğer dikdörtgen gerilme bloğu.");
-    std::string materials;
-    for (std::size_t i = 1; i < contents.concrete.size(); ++i)
-        if (contents.concrete[i]) {
-            const auto c = static_cast<ConcreteClass>(i);
-            materials += Fill(
-                "Beton %1: fck = %2 MPa, γmc = %3, fcd = %4 MPa = %5 kg/cm². ",
-                {S(ClassName(c)), n.Val(CharacteristicStrength(c)), n.Val(kConcreteFactor),
-                 n.Num(CharacteristicStrength(c) / kConcreteFactor), n.Num(DesignStrength(c))});
-        }
-    for (std::size_t i = 1; i < contents.steel.size(); ++i)
-        if (contents.steel[i]) {
-            const auto c = static_cast<SteelClass>(i);
-            materials +=
-                Fill("Donatı çeliği %1: fyk = %2 MPa, γms = %3, fyd = %4 MPa = %5 kg/cm². ",
-                     {S(ClassName(c)), n.Val(CharacteristicStrength(c)), n.Val(kSteelFactor),
-                      n.Num(CharacteristicStrength(c) / kSteelFactor), n.Num(DesignStrength(c))});
-        }
-    if (materials.empty())
-        materials = "Tasarım dayanımları girildiği gibi (Fcd, Fyd; malzeme sınıfı verilmedi), her "
-                    "kesitin sayfasında.";
-    else if (contents.strengthsEntered)
-        materials += "Sınıfı verilmeyen kesitlerde tasarım dayanımları girildiği gibi.";
-    while (!materials.empty() && materials.back() == ' ')
-        materials.pop_back();
-    item(cover.basis, "Malzeme", materials);
+    item(cover.basis, "Malzeme", MaterialsText(contents, n));
     item(cover.basis, "Deprem",
          "Deprem tasarım sınıfı DTS " + S(SeismicClassName(detailing.dts)) + ".");
     std::string combinations;

@@ -215,6 +215,10 @@ void SetUpWriter(QPdfWriter &writer) {
     writer.setCreator(QStringLiteral("Kesit " KESIT_VERSION));
 }
 
+struct DrawingFrame;
+struct ElevationFrame;
+struct ElevationLabels;
+
 class Sheet {
   public:
     // `file`: where the PDF goes, watched for a failed write. Without one,
@@ -320,12 +324,31 @@ class Sheet {
     void ShearSteps(const SheetPart &part);
     void ShearZones(const SheetPart &part);
     void CheckReport(const SheetPart &part);
+    void ShearVerdict(const SheetPart &part);
+    void CapacityShear(const SheetPart &part);
     void Warnings(const SheetPart &part);
     // The parts after the section's answer, and a beam's: each check's, the
     // warnings, the full name where the title cut it.
     void Part(const SheetPart &part, bool cut);
+    void CoverList(const CoverSheet &cover, const SheetContents &contents, bool summary,
+                   double signatureTop);
+    void Signatures(const CoverSheet &cover, double signatureTop);
+    // A section's row of the summary, after the heads `head` writes again
+    // on a new page.
+    void SummaryLine(const SummaryRow &row, const std::function<void()> &head);
     void Drawing(const SectionResult &r, const QRectF &box);
+    void DrawOutline(const SectionGeometry &g, const DrawingFrame &frame);
+    void DrawStirrup(const SectionGeometry &g, const DrawingFrame &frame);
+    void MarkTensionFaces(const SectionGeometry &g, const DrawingFrame &frame);
+    void DrawDimensions(const SectionGeometry &g, const DrawingFrame &frame);
+    void DrawLabels(const SectionGeometry &g, const DrawingFrame &frame);
     void Elevation(const SheetBeam &b, const QRectF &box);
+    void DrawBeamBody(const BeamElevation &g, const ElevationFrame &frame);
+    void DrawElevationStirrups(const BeamElevation &g, const ElevationFrame &frame);
+    void DrawElevationBars(const BeamElevation &g, const ElevationFrame &frame,
+                           ElevationLabels &labels);
+    void DrawElevationDimensions(const BeamElevation &g, const ElevationFrame &frame,
+                                 double highest, double lowest);
 
     QPdfWriter &writer_;
     QPainter painter_;
@@ -850,6 +873,32 @@ void Sheet::Warnings(const SheetPart &part) {
     }
 }
 
+// What the stirrups leave unverified, and their verdict.
+void Sheet::ShearVerdict(const SheetPart &part) {
+    for (const SheetRow &row : part.rows) {
+        if (row.kind == SheetRow::Kind::Verdict) {
+            y_ += 6;
+            Room(14);
+            VerdictLine(row, 50);
+        } else {
+            Paragraph(kMargin, kContentWidth, Q(row.label), SheetFont(8.5, true), kFailInk);
+        }
+    }
+}
+
+// A beam's capacity shear worked out, a paragraph a step.
+void Sheet::CapacityShear(const SheetPart &part) {
+    Heading(Q(part.heading));
+    y_ += 2;
+    for (const SheetRow &row : part.rows) {
+        Paragraph(kMargin, kContentWidth, Q(row.label), SheetFont(8.5, IsStrong(row.emphasis)),
+                  InkOf(row.emphasis));
+        // Without the capacity shear that one sentence is all.
+        if (row.emphasis != SheetEmphasis::StrongFailing)
+            y_ += 2;
+    }
+}
+
 void Sheet::Part(const SheetPart &part, bool cut) {
     using Kind = SheetPart::Kind;
     switch (part.kind) {
@@ -878,15 +927,7 @@ void Sheet::Part(const SheetPart &part, bool cut) {
         ShearZones(part);
         break;
     case Kind::ShearVerdict:
-        for (const SheetRow &row : part.rows) {
-            if (row.kind == SheetRow::Kind::Verdict) {
-                y_ += 6;
-                Room(14);
-                VerdictLine(row, 50);
-            } else {
-                Paragraph(kMargin, kContentWidth, Q(row.label), SheetFont(8.5, true), kFailInk);
-            }
-        }
+        ShearVerdict(part);
         break;
     case Kind::Check:
         CheckReport(part);
@@ -896,15 +937,7 @@ void Sheet::Part(const SheetPart &part, bool cut) {
         y_ += 4;
         break;
     case Kind::CapacityShear:
-        Heading(Q(part.heading));
-        y_ += 2;
-        for (const SheetRow &row : part.rows) {
-            Paragraph(kMargin, kContentWidth, Q(row.label), SheetFont(8.5, IsStrong(row.emphasis)),
-                      InkOf(row.emphasis));
-            // Without the capacity shear that one sentence is all.
-            if (row.emphasis != SheetEmphasis::StrongFailing)
-                y_ += 2;
-        }
+        CapacityShear(part);
         break;
     case Kind::BeamVerdict:
         Room(16);
@@ -926,6 +959,15 @@ void Sheet::Part(const SheetPart &part, bool cut) {
         break;
     }
 }
+
+// Where a drawing's centimetres go on the page: its origin and scale.
+struct DrawingFrame {
+    QPointF origin;
+    double scale = 1;
+    QPointF Map(const Point &p) const {
+        return QPointF(origin.x() + p.x * scale, origin.y() + p.y * scale);
+    }
+};
 
 void Sheet::Drawing(const SectionResult &r, const QRectF &box) {
     if (measuring_)
@@ -956,49 +998,13 @@ void Sheet::Drawing(const SectionResult &r, const QRectF &box) {
     // sheet printed at full size can be measured.
     const double fit = std::min(area.width() / g.width, area.height() / g.height) / kPointsPerCm;
     const double ratio = DrawingScale(fit);
-    const double scale = std::min(kPointsPerCm / ratio, fit * kPointsPerCm);
-    const QPointF origin(area.center().x() - g.width * scale / 2,
-                         area.center().y() - g.height * scale / 2);
-    const auto map = [&](const Point &p) {
-        return QPointF(origin.x() + p.x * scale, origin.y() + p.y * scale);
-    };
-
-    QPolygonF outline;
-    for (const Point &p : g.outline)
-        outline << map(p);
-    painter_.setPen(QPen(kInk, 1));
-    painter_.setBrush(kConcrete);
-    painter_.drawPolygon(outline);
-    // A flange cut short: a break line (a zigzag) across it at each end.
-    for (const BreakLine &b : g.breaks) {
-        const QPointF top = map({b.x, b.top}), bottom = map({b.x, b.bottom});
-        const double h = bottom.y() - top.y();
-        QPolygonF zigzag;
-        zigzag << QPointF(top.x(), top.y() - 4) << QPointF(top.x(), top.y() + h * 0.35)
-               << QPointF(top.x() - 4, top.y() + h * 0.45)
-               << QPointF(top.x() + 4, top.y() + h * 0.55) << QPointF(top.x(), top.y() + h * 0.65)
-               << QPointF(top.x(), bottom.y() + 4);
-        painter_.setPen(QPen(Qt::white, 3));
-        painter_.drawPolyline(zigzag);
-        painter_.setPen(QPen(kInk, 0.7));
-        painter_.drawPolyline(zigzag);
-    }
-
-    if (g.hasStirrup) {
-        // The stirrup as the band between its outer and inner edges.
-        const auto rect = [&](const Box &b) {
-            return QRectF(map({b.left, b.top}), map({b.right, b.bottom}));
-        };
-        QPainterPath band;
-        band.addRect(rect(g.stirrupOuter));
-        band.addRect(rect(g.stirrupInner));
-        for (double x : g.innerLegs)
-            band.addRect(rect({x - g.legWidth / 2, g.stirrupInner.top, x + g.legWidth / 2,
-                               g.stirrupInner.bottom}));
-        painter_.setPen(QPen(kMuted, 0.3));
-        painter_.setBrush(kMuted);
-        painter_.drawPath(band);
-    }
+    DrawingFrame frame;
+    frame.scale = std::min(kPointsPerCm / ratio, fit * kPointsPerCm);
+    frame.origin = QPointF(area.center().x() - g.width * frame.scale / 2,
+                           area.center().y() - g.height * frame.scale / 2);
+    DrawOutline(g, frame);
+    if (g.hasStirrup)
+        DrawStirrup(g, frame);
     // The scale, and what the drawing assumes, at the foot.
     painter_.setFont(SheetFont(7.5));
     painter_.setPen(kMuted);
@@ -1010,36 +1016,83 @@ void Sheet::Drawing(const SectionResult &r, const QRectF &box) {
         painter_.drawText(QRectF(box.left() + 6, box.bottom() - 27, box.width() - 12, 12),
                           Qt::AlignRight | Qt::AlignVCenter, Q(StirrupsCaptionText(g.stirrupText)));
     }
+    if (g.hasTensionFace)
+        MarkTensionFaces(g, frame);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(kInk);
+    for (const BarCircle &bar : g.bars) {
+        const double radius = std::max(bar.diameter * frame.scale / 2, 0.8);
+        painter_.drawEllipse(frame.Map(bar.centre), radius, radius);
+    }
+    DrawDimensions(g, frame);
+    DrawLabels(g, frame);
+}
 
-    // The faces in tension marked along them: the positive moment's solid,
-    // the reversal's dashed.
+// The concrete, and a flange cut short: a break line (a zigzag) across it
+// at each end.
+void Sheet::DrawOutline(const SectionGeometry &g, const DrawingFrame &frame) {
+    QPolygonF outline;
+    for (const Point &p : g.outline)
+        outline << frame.Map(p);
+    painter_.setPen(QPen(kInk, 1));
+    painter_.setBrush(kConcrete);
+    painter_.drawPolygon(outline);
+    for (const BreakLine &b : g.breaks) {
+        const QPointF top = frame.Map({b.x, b.top}), bottom = frame.Map({b.x, b.bottom});
+        const double h = bottom.y() - top.y();
+        QPolygonF zigzag;
+        zigzag << QPointF(top.x(), top.y() - 4) << QPointF(top.x(), top.y() + h * 0.35)
+               << QPointF(top.x() - 4, top.y() + h * 0.45)
+               << QPointF(top.x() + 4, top.y() + h * 0.55) << QPointF(top.x(), top.y() + h * 0.65)
+               << QPointF(top.x(), bottom.y() + 4);
+        painter_.setPen(QPen(Qt::white, 3));
+        painter_.drawPolyline(zigzag);
+        painter_.setPen(QPen(kInk, 0.7));
+        painter_.drawPolyline(zigzag);
+    }
+}
+
+// The stirrup as the band between its outer and inner edges, and its inner
+// legs.
+void Sheet::DrawStirrup(const SectionGeometry &g, const DrawingFrame &frame) {
+    const auto rect = [&](const Box &b) {
+        return QRectF(frame.Map({b.left, b.top}), frame.Map({b.right, b.bottom}));
+    };
+    QPainterPath band;
+    band.addRect(rect(g.stirrupOuter));
+    band.addRect(rect(g.stirrupInner));
+    for (double x : g.innerLegs)
+        band.addRect(rect(
+            {x - g.legWidth / 2, g.stirrupInner.top, x + g.legWidth / 2, g.stirrupInner.bottom}));
+    painter_.setPen(QPen(kMuted, 0.3));
+    painter_.setBrush(kMuted);
+    painter_.drawPath(band);
+}
+
+// The faces in tension marked along them: the positive moment's solid, the
+// reversal's dashed.
+void Sheet::MarkTensionFaces(const SectionGeometry &g, const DrawingFrame &frame) {
     const auto markFace = [&](bool bottom, Qt::PenStyle style) {
         const double left = bottom ? g.webLeft : 0;
         const double right = bottom ? g.webRight : g.width;
         QPen pen(kTension, 2.5);
         pen.setStyle(style);
         painter_.setPen(pen);
-        painter_.drawLine(map({left, bottom ? g.height : 0}), map({right, bottom ? g.height : 0}));
+        painter_.drawLine(frame.Map({left, bottom ? g.height : 0}),
+                          frame.Map({right, bottom ? g.height : 0}));
     };
-    if (g.hasTensionFace) {
-        const bool bottom = g.tensionFace == FaceSide::Bottom;
-        markFace(bottom, Qt::SolidLine);
-        if (g.reversalTension)
-            markFace(!bottom, Qt::DashLine);
-    }
+    const bool bottom = g.tensionFace == FaceSide::Bottom;
+    markFace(bottom, Qt::SolidLine);
+    if (g.reversalTension)
+        markFace(!bottom, Qt::DashLine);
+}
 
-    painter_.setPen(Qt::NoPen);
-    painter_.setBrush(kInk);
-    for (const BarCircle &bar : g.bars) {
-        const double radius = std::max(bar.diameter * scale / 2, 0.8);
-        painter_.drawEllipse(map(bar.centre), radius, radius);
-    }
-
-    const QFont dimensionFont = SheetFont(7.5);
-    painter_.setFont(dimensionFont);
+// Each dimension: its line off the outline, its ticks and its text.
+void Sheet::DrawDimensions(const SectionGeometry &g, const DrawingFrame &frame) {
+    painter_.setFont(SheetFont(7.5));
     for (const Dimension &dim : g.dimensions) {
-        QPointF a = map(dim.from), b = map(dim.to);
-        const double offset = dim.offset * scale;
+        QPointF a = frame.Map(dim.from), b = frame.Map(dim.to);
+        const double offset = dim.offset * frame.scale;
         const double shift = (offset < 0 ? -1 : 1) * DimensionGap(std::abs(offset));
         if (dim.vertical) {
             a.rx() += shift;
@@ -1068,21 +1121,23 @@ void Sheet::Drawing(const SectionResult &r, const QRectF &box) {
                 Qt::AlignCenter, QString::fromStdString(dim.text));
         }
     }
+}
 
+// The bars' labels beyond the dimension lines along the faces (Bw below, Bt
+// above); the face in tension's with its mark in the tension colour.
+void Sheet::DrawLabels(const SectionGeometry &g, const DrawingFrame &frame) {
     const QFont labelFont = SheetFont(9, true);
     painter_.setFont(labelFont);
     for (const DrawingLabel &label : g.labels) {
-        const QPointF at = map(label.at);
+        const QPointF at = frame.Map(label.at);
         painter_.setPen(label.warning ? kFailInk : kInk);
-        // Beyond the dimension lines along the faces (Bw below, Bt above).
-        const double gap = DimensionGap(6 * scale);
+        const double gap = DimensionGap(6 * frame.scale);
         const double y = label.place == LabelPlace::Below ? at.y() + gap + 22 : at.y() - gap - 20;
         const QString text = QString::fromStdString(label.text);
         if (label.mark.empty()) {
             painter_.drawText(QRectF(at.x() - 70, y - 6, 140, 12), Qt::AlignCenter, text);
             continue;
         }
-        // The face in tension: its bars, then the mark in the tension colour.
         const QString mark = QStringLiteral(" · ") + QString::fromStdString(label.mark);
         const QFontMetricsF metrics(labelFont, &writer_);
         const double width = metrics.horizontalAdvance(text) + metrics.horizontalAdvance(mark);
@@ -1109,6 +1164,36 @@ void Sheet::BeamPage(const SheetBeam &b) {
 }
 // The elevation to a stated scale: the geometry comes whole from
 // present/beam_elevation.h, mapped here to the page.
+// Where an elevation's centimetres go on the page.
+struct ElevationFrame {
+    QPointF origin;
+    double scale = 1;
+    QPointF Map(double x, double y) const {
+        return QPointF(origin.x() + x * scale, origin.y() + y * scale);
+    }
+};
+
+// An elevation's labels, never over one another: one that would meet a
+// label already placed moves a line further from the beam; all within the
+// box.
+struct ElevationLabels {
+    QRectF box;
+    std::vector<QRectF> above, below;
+    QRectF Place(std::vector<QRectF> &placed, QRectF r, double step) const {
+        r.moveLeft(std::clamp(r.left(), box.left() + 4, box.right() - 4 - r.width()));
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRectF &other : placed)
+                if (r.intersects(other.adjusted(-3, 0, 3, 0))) {
+                    r.translate(0, step);
+                    moved = true;
+                }
+        }
+        placed.push_back(r);
+        return r;
+    }
+};
+
 void Sheet::Elevation(const SheetBeam &b, const QRectF &box) {
     if (measuring_)
         return;
@@ -1130,34 +1215,66 @@ void Sheet::Elevation(const SheetBeam &b, const QRectF &box) {
                           Q(SheetWordsOf().cannotDrawBeam));
         return;
     }
-    const double scale = kPointsPerCm / g.ratio;
-    const QPointF origin(area.center().x() - (g.left + g.right) / 2 * scale,
-                         area.center().y() - (g.top + g.bottom) / 2 * scale);
-    const auto map = [&](double x, double y) {
-        return QPointF(origin.x() + x * scale, origin.y() + y * scale);
-    };
-    // The columns, hatched, and the beam between their faces; the
-    // confinement zones tinted.
+    ElevationFrame frame;
+    frame.scale = kPointsPerCm / g.ratio;
+    frame.origin = QPointF(area.center().x() - (g.left + g.right) / 2 * frame.scale,
+                           area.center().y() - (g.top + g.bottom) / 2 * frame.scale);
+    DrawBeamBody(g, frame);
+    DrawElevationStirrups(g, frame);
+    ElevationLabels labels{box, {}, {}};
+    DrawElevationBars(g, frame, labels);
+    // The zones' stirrups beneath, then the dimensions.
+    const QFont small = SheetFont(7.5);
+    const QFontMetricsF smallMetrics(small, &writer_);
+    painter_.setFont(small);
+    painter_.setPen(kInk);
+    const double beamTop = frame.Map(0, 0).y(), beamBottom = frame.Map(0, g.depth).y();
+    for (const StirrupZone &z : g.zones) {
+        const QString text = QString::fromStdString(z.label);
+        const double width = smallMetrics.horizontalAdvance(text) + 2;
+        const double centre = frame.Map((z.from + z.to) / 2, 0).x();
+        painter_.drawText(
+            labels.Place(labels.below, QRectF(centre - width / 2, beamBottom + 13, width, 10), 10),
+            Qt::AlignCenter, text);
+    }
+    double highest = beamTop - 4, lowest = beamBottom + 4;
+    for (const QRectF &r : labels.above)
+        highest = std::min(highest, r.top());
+    for (const QRectF &r : labels.below)
+        lowest = std::max(lowest, r.bottom());
+    DrawElevationDimensions(g, frame, highest, lowest);
+    painter_.setFont(SheetFont(7.5));
+    painter_.setPen(kMuted);
+    painter_.drawText(QRectF(box.left() + 6, box.bottom() - 12, box.width() - 12, 10),
+                      Qt::AlignRight | Qt::AlignVCenter, Q(ElevationScaleText(g.ratio, style_)));
+}
+
+// The columns, hatched, and the beam between their faces; the confinement
+// zones tinted.
+void Sheet::DrawBeamBody(const BeamElevation &g, const ElevationFrame &frame) {
     painter_.setPen(QPen(kInk, 0.8));
     for (const auto &stub : {g.stubLeft, g.stubRight}) {
-        const QRectF r(map(stub[0], g.top), map(stub[1], g.bottom));
+        const QRectF r(frame.Map(stub[0], g.top), frame.Map(stub[1], g.bottom));
         painter_.setBrush(kConcrete);
         painter_.drawRect(r);
         painter_.setBrush(QBrush(kRule, Qt::BDiagPattern));
         painter_.drawRect(r);
     }
     painter_.setBrush(kConcrete);
-    painter_.drawRect(QRectF(map(0, 0), map(g.ln, g.depth)));
+    painter_.drawRect(QRectF(frame.Map(0, 0), frame.Map(g.ln, g.depth)));
     const QColor zoneTint(255, 236, 200);
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(zoneTint);
     for (const StirrupZone &z : g.zones)
         if (z.kind != ZoneKind::Middle)
-            painter_.drawRect(QRectF(map(z.from, 0), map(z.to, g.depth)));
+            painter_.drawRect(QRectF(frame.Map(z.from, 0), frame.Map(z.to, g.depth)));
     painter_.setBrush(Qt::NoBrush);
     painter_.setPen(QPen(kInk, 0.8));
-    painter_.drawRect(QRectF(map(0, 0), map(g.ln, g.depth)));
-    // The stirrups, between the top and bottom bars' lines.
+    painter_.drawRect(QRectF(frame.Map(0, 0), frame.Map(g.ln, g.depth)));
+}
+
+// The stirrups, between the top and bottom bars' lines.
+void Sheet::DrawElevationStirrups(const BeamElevation &g, const ElevationFrame &frame) {
     double barTop = g.depth * 0.1, barBottom = g.depth * 0.9;
     for (const ElevationBar &bar : g.bars) {
         if (bar.role == BarRole::TopContinuous)
@@ -1168,29 +1285,19 @@ void Sheet::Elevation(const SheetBeam &b, const QRectF &box) {
     painter_.setPen(QPen(kMuted, 0.4));
     for (const StirrupZone &z : g.zones)
         for (double x : z.at)
-            painter_.drawLine(map(x, barTop - 1), map(x, barBottom + 1));
-    // The bars, hooked down (top) or up (bottom) into the columns.
+            painter_.drawLine(frame.Map(x, barTop - 1), frame.Map(x, barBottom + 1));
+}
+
+// The bars, hooked down (top) or up (bottom) into the columns, each with
+// its label: above the beam for the top bars (the continuous ones in the
+// middle, each support's over its region), beneath for the bottom.
+void Sheet::DrawElevationBars(const BeamElevation &g, const ElevationFrame &frame,
+                              ElevationLabels &labels) {
     const QFont labelFont = SheetFont(7.5, true);
     const QFontMetricsF metrics(labelFont, &writer_);
     const QColor supportInk(0, 70, 160);
     const double hook = std::min(g.depth * 0.3, 20.0);
-    // Labels never over one another: one that would meet a label already
-    // placed moves a line further from the beam.
-    std::vector<QRectF> above, below;
-    const auto place = [&](std::vector<QRectF> &placed, QRectF r, double step) {
-        r.moveLeft(std::clamp(r.left(), box.left() + 4, box.right() - 4 - r.width()));
-        for (bool moved = true; moved;) {
-            moved = false;
-            for (const QRectF &other : placed)
-                if (r.intersects(other.adjusted(-3, 0, 3, 0))) {
-                    r.translate(0, step);
-                    moved = true;
-                }
-        }
-        placed.push_back(r);
-        return r;
-    };
-    const double beamTop = map(0, 0).y(), beamBottom = map(0, g.depth).y();
+    const double beamTop = frame.Map(0, 0).y(), beamBottom = frame.Map(0, g.depth).y();
     for (const ElevationBar &bar : g.bars) {
         const bool top = bar.role != BarRole::Bottom;
         const bool support =
@@ -1200,60 +1307,43 @@ void Sheet::Elevation(const SheetBeam &b, const QRectF &box) {
         const double bend = top ? hook : -hook;
         QPolygonF line;
         if (bar.role != BarRole::TopSupportRight)
-            line << map(bar.from, bar.y + bend);
-        line << map(bar.from, bar.y) << map(bar.to, bar.y);
+            line << frame.Map(bar.from, bar.y + bend);
+        line << frame.Map(bar.from, bar.y) << frame.Map(bar.to, bar.y);
         if (bar.role != BarRole::TopSupportLeft)
-            line << map(bar.to, bar.y + bend);
+            line << frame.Map(bar.to, bar.y + bend);
         painter_.drawPolyline(line);
-        // The label: above the beam for the top bars (the continuous ones
-        // in the middle, each support's over its region), beneath for the
-        // bottom.
         const QString text = Q(ElevationBarText(bar));
         const double x = bar.role == BarRole::TopSupportLeft    ? std::max(0.0, bar.to / 2)
                          : bar.role == BarRole::TopSupportRight ? (bar.from + g.ln) / 2
                                                                 : g.ln / 2;
         const double width = metrics.horizontalAdvance(text) + 2;
-        const double centre = map(x, 0).x();
+        const double centre = frame.Map(x, 0).x();
         const QRectF r =
-            top ? place(above, QRectF(centre - width / 2, beamTop - 13, width, 10), -11)
-                : place(below, QRectF(centre - width / 2, beamBottom + 2, width, 10), 10);
+            top ? labels.Place(labels.above, QRectF(centre - width / 2, beamTop - 13, width, 10),
+                               -11)
+                : labels.Place(labels.below, QRectF(centre - width / 2, beamBottom + 2, width, 10),
+                               10);
         painter_.setFont(labelFont);
         painter_.setPen(ink);
         painter_.drawText(r, Qt::AlignCenter, text);
     }
-    // The zones' stirrups beneath, then the dimensions.
-    const QFont small = SheetFont(7.5);
-    const QFontMetricsF smallMetrics(small, &writer_);
-    painter_.setFont(small);
-    painter_.setPen(kInk);
-    for (const StirrupZone &z : g.zones) {
-        const QString text = QString::fromStdString(z.label);
-        const double width = smallMetrics.horizontalAdvance(text) + 2;
-        const double centre = map((z.from + z.to) / 2, 0).x();
-        painter_.drawText(place(below, QRectF(centre - width / 2, beamBottom + 13, width, 10), 10),
-                          Qt::AlignCenter, text);
-    }
-    double highest = beamTop - 4, lowest = beamBottom + 4;
-    for (const QRectF &r : above)
-        highest = std::min(highest, r.top());
-    for (const QRectF &r : below)
-        lowest = std::max(lowest, r.bottom());
+}
+
+// The lengths in rows above and beneath, clear of the labels.
+void Sheet::DrawElevationDimensions(const BeamElevation &g, const ElevationFrame &frame,
+                                    double highest, double lowest) {
     for (const ElevationDimension &d : g.dimensions) {
         const double level = d.above ? highest - 6 - 14 * d.row : lowest + 6 + 14 * d.row;
-        const QPointF a(map(d.from, 0).x(), level), b2(map(d.to, 0).x(), level);
+        const QPointF a(frame.Map(d.from, 0).x(), level), b(frame.Map(d.to, 0).x(), level);
         painter_.setPen(QPen(kMuted, 0.5));
-        painter_.drawLine(a, b2);
+        painter_.drawLine(a, b);
         painter_.drawLine(a - QPointF(0, 3), a + QPointF(0, 3));
-        painter_.drawLine(b2 - QPointF(0, 3), b2 + QPointF(0, 3));
+        painter_.drawLine(b - QPointF(0, 3), b + QPointF(0, 3));
         painter_.setPen(kMuted);
-        const QPointF middle = (a + b2) / 2;
+        const QPointF middle = (a + b) / 2;
         painter_.drawText(QRectF(middle.x() - 60, d.above ? level - 11 : level + 1, 120, 10),
                           Qt::AlignCenter, QString::fromStdString(d.text));
     }
-    painter_.setFont(SheetFont(7.5));
-    painter_.setPen(kMuted);
-    painter_.drawText(QRectF(box.left() + 6, box.bottom() - 12, box.width() - 12, 10),
-                      Qt::AlignRight | Qt::AlignVCenter, Q(ElevationScaleText(g.ratio, style_)));
 }
 
 // The first page: what the sheet is of, on what basis it was worked out,
@@ -1286,12 +1376,19 @@ void Sheet::Cover(const SheetContents &contents, std::size_t sections, bool summ
     for (const SheetRow &row : cover.basis)
         item(row);
 
-    // The sections by page, in columns; the summary lists them all.
     Heading(Q(cover.listHeading));
+    // Above the signatures, at the foot of the page.
+    const double signatureTop = kBodyBottom - 96;
+    CoverList(cover, contents, summary, signatureTop);
+    Signatures(cover, signatureTop);
+}
+
+// The sections by page, in columns; the summary lists them all.
+void Sheet::CoverList(const CoverSheet &cover, const SheetContents &contents, bool summary,
+                      double signatureTop) {
     const QFont small = SheetFont(8);
     constexpr int kListColumns = 2;
     const double columnWidth = kContentWidth / kListColumns;
-    const double signatureTop = kBodyBottom - 96;
     const double listTop = y_;
     const int perColumn = std::max(1, static_cast<int>((signatureTop - 16 - listTop) / 11));
     std::size_t shown = 0;
@@ -1323,8 +1420,12 @@ void Sheet::Cover(const SheetContents &contents, std::size_t sections, bool summ
     const std::size_t rest = contents.entries.size() - listed + contents.unlisted;
     if (rest > 0)
         Text(kMargin, Q(MoreSectionsText(rest)), small, kMuted);
+}
 
-    // The signatures, at the foot of the page.
+// Who made and who checked the calculation: name, registration and a line
+// to sign on, each in a box.
+void Sheet::Signatures(const CoverSheet &cover, double signatureTop) {
+    const QFont font = SheetFont(9);
     const double boxWidth = (kContentWidth - 20) / 2;
     for (int i = 0; i < 2; ++i) {
         const CoverSheet::Signer &signer = cover.signers[static_cast<std::size_t>(i)];
@@ -1347,24 +1448,25 @@ void Sheet::Cover(const SheetContents &contents, std::size_t sections, bool summ
     }
 }
 
+// The summary's columns: the name's is wide enough for 60 characters on
+// two lines.
+constexpr int kSummaryColumns = 11;
+constexpr double kSummaryColumn[kSummaryColumns] = {
+    kMargin,       kMargin + 124, kMargin + 160, kMargin + 218, kMargin + 258, kMargin + 288,
+    kMargin + 318, kMargin + 360, kMargin + 402, kMargin + 440, kMargin + 466};
+
 bool Sheet::Summary(SheetSections &sections, std::string &error) {
     NewPage();
     const SummarySheet summary = SummarySheetOf(sections.Readable());
     Title(summary.title);
-    constexpr int kColumns = 11;
-    // The name's column is wide enough for 60 characters on two lines.
-    const double columns[kColumns] = {kMargin,       kMargin + 124, kMargin + 160, kMargin + 218,
-                                      kMargin + 258, kMargin + 288, kMargin + 318, kMargin + 360,
-                                      kMargin + 402, kMargin + 440, kMargin + 466};
-    const auto head = [&] {
-        for (std::size_t i = 0; i < summary.heads.size() && i < kColumns; ++i)
-            Text(columns[i], Q(summary.heads[i]), SheetFont(8, true));
+    const std::function<void()> head = [&] {
+        for (std::size_t i = 0; i < summary.heads.size() && i < kSummaryColumns; ++i)
+            Text(kSummaryColumn[i], Q(summary.heads[i]), SheetFont(8, true));
         y_ += 4;
         Rule(0.6);
         y_ += kRowHeight - 2;
     };
     head();
-    const QFont font(SheetFont(7.5), &writer_);
     return sections.ForEach(
         [&](const SheetSection &s) {
             if (s.beam)
@@ -1373,63 +1475,66 @@ bool Sheet::Summary(SheetSections &sections, std::string &error) {
                 LearnMaterials(*learn_, s);
             if (Stopped())
                 return;
-            // The row's cells first: its height is that of its tallest cell,
-            // each wrapped within its column rather than cut. A cell may span
-            // to the start of the last column (a message).
-            const SummaryRow row = SummaryRowOf(s, style_);
-            struct Cell {
-                int column;
-                QString text;
-                int until;
-            };
-            std::vector<Cell> cells;
-            for (int c = 0; c < kColumns && c < static_cast<int>(row.cells.size()); ++c)
-                if (!row.cells[static_cast<std::size_t>(c)].empty())
-                    cells.push_back({c, Q(row.cells[static_cast<std::size_t>(c)]),
-                                     c == row.spanning ? kColumns - 1 : c + 1});
-            const QColor background = row.standing == SummaryRow::Standing::Fails    ? kFail
-                                      : row.standing == SummaryRow::Standing::Warned ? kWarn
-                                                                                     : QColor();
-            const QFontMetricsF metrics(font, &writer_);
-            const double lineHeight = metrics.height();
-            std::vector<std::unique_ptr<QTextLayout>> layouts(cells.size());
-            double height = lineHeight;
-            for (std::size_t i = 0; i < cells.size(); ++i) {
-                const Cell &c = cells[i];
-                const double right =
-                    c.until < kColumns ? columns[c.until] - 4 : kPageWidth - kMargin;
-                if (metrics.horizontalAdvance(c.text) <= right - columns[c.column])
-                    continue; // one line
-                layouts[i] = std::make_unique<QTextLayout>(c.text, font, &writer_);
-                height = std::max(height, LayOutWithin(*layouts[i], right - columns[c.column],
-                                                       kSummaryLines, &writer_));
-            }
-            const double rowHeight = std::max(kRowHeight, height + 4);
-            if (y_ - 10 + rowHeight > kBodyBottom) {
-                Room(rowHeight + 100);
-                head();
-            }
-            if (!measuring_) {
-                if (background.isValid()) {
-                    painter_.setPen(Qt::NoPen);
-                    painter_.setBrush(background);
-                    painter_.drawRect(
-                        QRectF(kMargin - 2, y_ - 10, kContentWidth + 4, rowHeight - 1));
-                    painter_.setBrush(Qt::NoBrush);
-                }
-                painter_.setFont(font);
-                painter_.setPen(kInk);
-                const double ascent = metrics.ascent();
-                for (std::size_t i = 0; i < cells.size(); ++i) {
-                    if (layouts[i])
-                        layouts[i]->draw(&painter_, QPointF(columns[cells[i].column], y_ - ascent));
-                    else
-                        painter_.drawText(QPointF(columns[cells[i].column], y_), cells[i].text);
-                }
-            }
-            y_ += rowHeight;
+            SummaryLine(SummaryRowOf(s, style_), head);
         },
         error);
+}
+
+// The row's cells first: its height is that of its tallest cell, each
+// wrapped within its column rather than cut. A cell may span to the start
+// of the last column (a message).
+void Sheet::SummaryLine(const SummaryRow &row, const std::function<void()> &head) {
+    constexpr int kColumns = kSummaryColumns;
+    const auto &columns = kSummaryColumn;
+    const QFont font(SheetFont(7.5), &writer_);
+    struct Cell {
+        int column;
+        QString text;
+        int until;
+    };
+    std::vector<Cell> cells;
+    for (int c = 0; c < kColumns && c < static_cast<int>(row.cells.size()); ++c)
+        if (!row.cells[static_cast<std::size_t>(c)].empty())
+            cells.push_back({c, Q(row.cells[static_cast<std::size_t>(c)]),
+                             c == row.spanning ? kColumns - 1 : c + 1});
+    const QColor background = row.standing == SummaryRow::Standing::Fails    ? kFail
+                              : row.standing == SummaryRow::Standing::Warned ? kWarn
+                                                                             : QColor();
+    const QFontMetricsF metrics(font, &writer_);
+    std::vector<std::unique_ptr<QTextLayout>> layouts(cells.size());
+    double height = metrics.height();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Cell &c = cells[i];
+        const double right = c.until < kColumns ? columns[c.until] - 4 : kPageWidth - kMargin;
+        if (metrics.horizontalAdvance(c.text) <= right - columns[c.column])
+            continue; // one line
+        layouts[i] = std::make_unique<QTextLayout>(c.text, font, &writer_);
+        height = std::max(
+            height, LayOutWithin(*layouts[i], right - columns[c.column], kSummaryLines, &writer_));
+    }
+    const double rowHeight = std::max(kRowHeight, height + 4);
+    if (y_ - 10 + rowHeight > kBodyBottom) {
+        Room(rowHeight + 100);
+        head();
+    }
+    if (!measuring_) {
+        if (background.isValid()) {
+            painter_.setPen(Qt::NoPen);
+            painter_.setBrush(background);
+            painter_.drawRect(QRectF(kMargin - 2, y_ - 10, kContentWidth + 4, rowHeight - 1));
+            painter_.setBrush(Qt::NoBrush);
+        }
+        painter_.setFont(font);
+        painter_.setPen(kInk);
+        const double ascent = metrics.ascent();
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (layouts[i])
+                layouts[i]->draw(&painter_, QPointF(columns[cells[i].column], y_ - ascent));
+            else
+                painter_.drawText(QPointF(columns[cells[i].column], y_), cells[i].text);
+        }
+    }
+    y_ += rowHeight;
 }
 
 void Sheet::SectionPage(const SheetSection &s) {

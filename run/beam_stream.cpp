@@ -293,8 +293,10 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
         end.stirrups = result.shear;
         end.concreteIgnored =
             given[e] ? result.shear.concreteIgnoredInZones : capacity.concreteIgnored[e];
+        end.VeWithinMaximum = end.hasStirrups && end.Ve <= end.stirrups.Vmax;
         if (end.hasStirrups && end.Ve > end.stirrups.Vmax)
             beam.warnings.Add(WarningCode::CapacityShearExceedsLimit);
+        end.holds = end.VeWithinMaximum && end.stirrups.ok;
         beam.ok = beam.ok && end.hasStirrups && end.stirrups.ok;
     }
     // Between the zones the probable moments' shear acts along the whole
