@@ -1008,19 +1008,11 @@ void WriteBeamJson(std::string &out, const BeamResult &beam, JsonScratch *scratc
     w.EndObject();
 }
 
-void WriteBeamDetailText(std::string &out, const BeamResult &beam, Language language) {
-    const DetailText t{language};
+namespace {
+
+// Each end's resisting and probable moments.
+void BeamEndLines(std::string &out, const BeamResult &beam, const DetailText &t) {
     const DetailWords &w = t.w;
-    const std::string heading = std::string(w.beam) + " " + ValidUtf8(beam.name);
-    if (beam.conflicting) {
-        out += heading + ": " + ValidUtf8(BeamErrorText(beam)) + "\n";
-        return;
-    }
-    out += heading + ": ln " + (beam.hasClearSpan ? t.Value(beam.ln) + " cm" : std::string("-")) +
-           (beam.ends[0].present && beam.ends[1].present
-                ? std::string(w.zones) + t.Value(beam.zoneLength) + " cm"
-                : std::string()) +
-           "\n";
     for (std::size_t e = 0; e < kBeamEnds; ++e) {
         const BeamEndResult &end = beam.ends[e];
         if (!end.present)
@@ -1037,45 +1029,73 @@ void WriteBeamDetailText(std::string &out, const BeamResult &beam, Language lang
         out += "    " + std::string(w.probable) + t.Number(m.MpTop, 2) + ", " +
                t.Face(FaceSide::Bottom) + " " + t.Number(m.MpBottom, 2) + " t\u00B7cm\n";
     }
-    if (beam.hasCapacity) {
-        const CapacityShear &c = beam.capacity;
-        Wrapped(out,
-                std::string(w.sumOfMoments) + std::string(w.directions[0]) + " " +
-                    t.Number(c.sumOfMoments[0], 2) + ", " + std::string(w.directions[1]) + " " +
-                    t.Number(c.sumOfMoments[1], 2) + " t\u00B7cm; " +
-                    std::string(w.directions[static_cast<std::size_t>(c.governs)]) +
-                    std::string(w.governs) + ": (Mp,i + Mp,j) / ln " + t.Number(c.momentShear, 2) +
-                    " t",
-                "  ", "    ");
-        for (std::size_t e = 0; e < kBeamEnds; ++e) {
-            const BeamEndResult &end = beam.ends[e];
-            std::string line = "  " + std::string(w.ends[e]) + ": ";
-            if (end.VeGiven)
-                line += std::string(w.veGiven) + t.Number(end.Ve, 2) + " t";
-            else
-                line += "Ve = Vdy " + t.Number(end.Vdy, 2) +
-                        (end.VdyGiven ? std::string(w.vdyGiven) : "") + " + " +
-                        t.Number(c.momentShear, 2) + " = " + t.Number(end.Ve, 2) + " t" +
-                        (end.concreteIgnored ? std::string(w.concreteNotCounted) : "");
-            out += line + "\n";
-            if (end.hasStirrups)
-                ShearLines(out, end.stirrups, t);
-        }
-    } else {
+}
+
+// Both sway directions' sums of the probable moments, the one that
+// governs, and each end's Ve with the stirrups designed for it.
+void CapacityShearLines(std::string &out, const BeamResult &beam, const DetailText &t) {
+    const DetailWords &w = t.w;
+    if (!beam.hasCapacity) {
         out += "  " + std::string(w.noCapacity) + "\n";
+        return;
     }
-    if (beam.hasContinuity) {
-        const Continuity &c = beam.continuity;
-        out += "  " + std::string(w.continuous) + t.Number(c.topArea, 2) + " cm2 (" +
-               BarsName(c.top) + "), " + t.Face(FaceSide::Bottom) + " " +
-               t.Number(c.bottomArea, 2) + " cm2 (" + BarsName(c.bottom) + ")\n";
-        for (int i = 0; i < c.raisedCount; ++i) {
-            const Continuity::Raised &r = c.raised[static_cast<std::size_t>(i)];
-            out += "    " + std::string(w.line) + " " + std::to_string(r.line) + " " +
-                   t.Face(r.face) + std::string(w.raised) + BarsName(r.before) + " \u2192 " +
-                   BarsName(r.after) + "\n";
-        }
+    const CapacityShear &c = beam.capacity;
+    Wrapped(out,
+            std::string(w.sumOfMoments) + std::string(w.directions[0]) + " " +
+                t.Number(c.sumOfMoments[0], 2) + ", " + std::string(w.directions[1]) + " " +
+                t.Number(c.sumOfMoments[1], 2) + " t\u00B7cm; " +
+                std::string(w.directions[static_cast<std::size_t>(c.governs)]) +
+                std::string(w.governs) + ": (Mp,i + Mp,j) / ln " + t.Number(c.momentShear, 2) +
+                " t",
+            "  ", "    ");
+    for (std::size_t e = 0; e < kBeamEnds; ++e) {
+        const BeamEndResult &end = beam.ends[e];
+        std::string line = "  " + std::string(w.ends[e]) + ": ";
+        if (end.VeGiven)
+            line += std::string(w.veGiven) + t.Number(end.Ve, 2) + " t";
+        else
+            line += "Ve = Vdy " + t.Number(end.Vdy, 2) +
+                    (end.VdyGiven ? std::string(w.vdyGiven) : "") + " + " +
+                    t.Number(c.momentShear, 2) + " = " + t.Number(end.Ve, 2) + " t" +
+                    (end.concreteIgnored ? std::string(w.concreteNotCounted) : "");
+        out += line + "\n";
+        if (end.hasStirrups)
+            ShearLines(out, end.stirrups, t);
     }
+}
+
+// The bars that run the whole length, and the rows raised to them.
+void ContinuityLines(std::string &out, const Continuity &c, const DetailText &t) {
+    const DetailWords &w = t.w;
+    out += "  " + std::string(w.continuous) + t.Number(c.topArea, 2) + " cm2 (" + BarsName(c.top) +
+           "), " + t.Face(FaceSide::Bottom) + " " + t.Number(c.bottomArea, 2) + " cm2 (" +
+           BarsName(c.bottom) + ")\n";
+    for (int i = 0; i < c.raisedCount; ++i) {
+        const Continuity::Raised &r = c.raised[static_cast<std::size_t>(i)];
+        out += "    " + std::string(w.line) + " " + std::to_string(r.line) + " " + t.Face(r.face) +
+               std::string(w.raised) + BarsName(r.before) + " \u2192 " + BarsName(r.after) + "\n";
+    }
+}
+
+} // namespace
+
+void WriteBeamDetailText(std::string &out, const BeamResult &beam, Language language) {
+    const DetailText t{language};
+    const DetailWords &w = t.w;
+    const std::string heading = std::string(w.beam) + " " + ValidUtf8(beam.name);
+    if (beam.conflicting) {
+        out += heading + ": " + ValidUtf8(BeamErrorText(beam)) + "\n";
+        return;
+    }
+    out += heading + ": ln " + (beam.hasClearSpan ? t.Value(beam.ln) + " cm" : std::string("-")) +
+           (beam.ends[0].present && beam.ends[1].present
+                ? std::string(w.zones) + t.Value(beam.zoneLength) + " cm"
+                : std::string()) +
+           "\n";
+    BeamEndLines(out, beam, t);
+    CapacityShearLines(out, beam, t);
+    if (beam.hasContinuity)
+        ContinuityLines(out, beam.continuity, t);
     if (beam.hasCapacity && beam.hasMiddleStirrups)
         out += "  " + std::string(w.middleZone) +
                (beam.middle.designed ? StirrupSpacingText(beam.middle.stirrup, beam.middle.sMiddle)

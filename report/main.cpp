@@ -114,6 +114,56 @@ bool EndsInPdf(const std::string &path) {
     return end == ".pdf";
 }
 
+// What the command line cannot be run for, said in one line, or 0: no
+// output, the operands neither eleven numbers nor one file, --shear
+// without the numbers; and before anything is read, a sheet written over
+// its own input (it would destroy it), and a name not ending in .pdf (most
+// often a slip of the input's name).
+int Refusal(const kesit::CommandLine &line) {
+    const std::string &output = line.output;
+    if (output.empty())
+        return Usage("the PDF to write is missing (-o FILE.pdf)");
+    const std::size_t numbers = line.operands.size();
+    if (numbers > 1 && numbers != kesit::kFieldCount)
+        return Usage("expected eleven numbers, or one file to read (- for standard input)");
+    if (line.run.hasShear && numbers != kesit::kFieldCount)
+        return Usage(std::string(kesit::kShearIsForArguments));
+    const std::string input = numbers == 1 ? std::string(line.operands[0]) : std::string();
+    if (numbers <= 1 && kesit::IsSameFile(input, output))
+        return NotWritten("the output " + output +
+                          (input.empty() || input == "-"
+                               ? std::string(" is the file standard input reads")
+                               : " is the input " + input + " itself") +
+                          "; no sheet written");
+    if (!line.force && !EndsInPdf(output))
+        return NotWritten("the output " + output +
+                          " does not end in .pdf; no sheet written (--force writes it)");
+    return 0;
+}
+
+// The sheet as the run asks for it: dated, titled (by the project above a
+// table's header when none is given), its numbers, SI beside them, the
+// detailing the cover states; at a terminal, how far it has come.
+kesit::SheetOptions OptionsFor(const kesit::RunOptions &run, const kesit::InputSections &sections) {
+    kesit::SheetOptions options;
+    options.date = kesit::SheetDate();
+    options.title = run.title;
+    if (options.title.project.empty())
+        options.title.project = sections.TitleAbove();
+    options.numbers.decimalMark = run.decimalMark ? run.decimalMark : ',';
+    options.summaryOnly = run.summaryOnly;
+    options.siUnits = run.siUnits;
+    options.detailing = run.detailing;
+    if (isatty(fileno(stderr)))
+        options.progress = [](std::size_t done, std::size_t total, bool writing) {
+            std::fprintf(stderr, "\rkesit-report: %s %zu / %zu sections",
+                         writing ? "writing" : "laying out", done, total);
+            if (done == total)
+                std::fputc('\n', stderr);
+        };
+    return options;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -135,26 +185,10 @@ int main(int argc, char **argv) {
         }
         const std::string &output = line.output;
         const kesit::RunOptions &run = line.run;
-        if (output.empty())
-            return Usage("the PDF to write is missing (-o FILE.pdf)");
         const std::size_t numbers = line.operands.size();
-        if (numbers > 1 && numbers != kesit::kFieldCount)
-            return Usage("expected eleven numbers, or one file to read (- for standard input)");
-        if (run.hasShear && numbers != kesit::kFieldCount)
-            return Usage(std::string(kesit::kShearIsForArguments));
-        // Before anything is read: a sheet written over its own input would
-        // destroy it, and a name not ending in .pdf is most often a slip
-        // of the input's name.
         const std::string input = numbers == 1 ? std::string(line.operands[0]) : std::string();
-        if (numbers <= 1 && kesit::IsSameFile(input, output))
-            return NotWritten("the output " + output +
-                              (input.empty() || input == "-"
-                                   ? std::string(" is the file standard input reads")
-                                   : " is the input " + input + " itself") +
-                              "; no sheet written");
-        if (!line.force && !EndsInPdf(output))
-            return NotWritten("the output " + output +
-                              " does not end in .pdf; no sheet written (--force writes it)");
+        if (const int refused = Refusal(line); refused != 0)
+            return refused;
 
         // The eleven arguments are the fields of line 1, as for kesit-calc.
         std::string error;
@@ -178,24 +212,7 @@ int main(int argc, char **argv) {
             return NotWritten("no sections in the input; no sheet written");
         const int status = sections.Count() == sections.Readable() ? 0 : 1;
 
-        kesit::SheetOptions options;
-        options.date = kesit::SheetDate();
-        options.title = run.title;
-        if (options.title.project.empty())
-            options.title.project = sections.TitleAbove();
-        options.numbers.decimalMark = run.decimalMark ? run.decimalMark : ',';
-        options.summaryOnly = run.summaryOnly;
-        options.siUnits = run.siUnits;
-        options.detailing = run.detailing;
-        // At a terminal, how far the sheet has come.
-        const bool terminal = isatty(fileno(stderr));
-        if (terminal)
-            options.progress = [](std::size_t done, std::size_t total, bool writing) {
-                std::fprintf(stderr, "\rkesit-report: %s %zu / %zu sections",
-                             writing ? "writing" : "laying out", done, total);
-                if (done == total)
-                    std::fputc('\n', stderr);
-            };
+        kesit::SheetOptions options = OptionsFor(run, sections);
         if (!run.summaryOnly && sections.Count() > static_cast<std::size_t>(kManyPages))
             std::fprintf(stderr,
                          "kesit-report: %zu sections make a sheet of more than %d pages (a page "
