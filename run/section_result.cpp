@@ -158,8 +158,12 @@ CheckSubject SubjectOf(const SectionResult &result, std::size_t index) {
     subject.inputs = &result.inputs;
     subject.location = result.location;
     subject.warnings = &result.warnings;
-    subject.values = result.findings ? &result.findings->inputs : nullptr;
-    subject.first = result.Checks().FirstInput(index);
+    // The program's own checks take their inputs through the section's
+    // stirrups; only a set beyond them keeps the values.
+    if (result.findings) {
+        subject.values = &result.findings->inputs;
+        subject.first = result.Checks().FirstInput(index);
+    }
     if (result.status == SectionStatus::Results && result.hasDetail) {
         subject.detail = &result.detail;
         subject.shear = result.hasShear ? &result.shear : nullptr;
