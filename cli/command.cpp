@@ -171,14 +171,11 @@ bool OutputIsInput(const CommandLine &line, const CommandStreams &streams,
 // The input: the eleven arguments as the fields of line 1 (a table of them
 // is written as lines of fields are, with ";"), or the file or standard
 // input named.
-bool OpenSource(const CommandLine &line, const CommandStreams &streams, OutputKind kind,
-                RunOptions &options, InputSource &source, std::string &error) {
+bool OpenSource(const CommandLine &line, const CommandStreams &streams, RunOptions &options,
+                InputSource &source, std::string &error) {
     if (line.operands.size() == kFieldCount) {
         InputFromFields(line.operands, source);
         options.delimiter = ';';
-        if (options.hasShear && !WantsDetail(options) && options.format != OutputFormat::Csv &&
-            kind != OutputKind::Workbook)
-            std::fprintf(streams.messages, "kesit-calc: %s\n", kStirrupsNeedDetail.data());
         return true;
     }
     const std::string path = line.operands.size() == 1 ? std::string(line.operands[0]) : "";
@@ -207,7 +204,7 @@ int Answer(CommandLine &line, const CommandStreams &streams) {
         options.format = OutputFormat::Json;
 
     InputSource source;
-    if (!OpenSource(line, streams, kind, options, source, error))
+    if (!OpenSource(line, streams, options, source, error))
         return Refuse(streams, error);
     if (!outputIsInput.empty() && !UpdatesInPlace(source))
         return Refuse(streams, outputIsInput);
@@ -233,6 +230,10 @@ int Answer(CommandLine &line, const CommandStreams &streams) {
             std::setvbuf(target.out, buffer.get(), _IOFBF, 1 << 16);
         }
     }
+    // Shear forces of the eleven arguments where no stirrups can be shown.
+    if (line.operands.size() == kFieldCount && options.hasShear && !WantsDetail(options) &&
+        options.format != OutputFormat::Csv && kind != OutputKind::Workbook)
+        std::fprintf(streams.messages, "kesit-calc: %s\n", kStirrupsNeedDetail.data());
     const int status = ProcessInput(source, target, streams.messages, options);
     return line.output.empty() ? Finish(streams, status) : Finish(file, streams, status);
 }

@@ -12,6 +12,7 @@ class Bending final : public CheckBlock {
     std::string_view Name() const override { return "bending"; }
     // Records have always held the faces and the checks among their own keys.
     bool Nested() const override { return false; }
+    bool ReadsDetailAlone() const override { return true; }
 
     CheckVerdict Verdict(const CheckSubject &subject, const CheckOutcome *) const override {
         CheckVerdict verdict;

@@ -119,6 +119,8 @@ struct CheckSubject {
 };
 
 // What a check says of a section.
+// A check that applies but checked nothing is said so, never that it
+// holds.
 struct CheckVerdict {
     bool applies = false; // the check was made: its inputs were there
     bool checked = false; // it checked something (bars, stirrups)
@@ -126,7 +128,8 @@ struct CheckVerdict {
 };
 
 // What a block works out for a section beyond the run's detail, kept with
-// the section's result. A block that reads the detail alone keeps none.
+// the section's result. A block that reads the detail alone keeps none. It
+// holds values, not pointers into the section: results are copied.
 class CheckOutcome {
   public:
     virtual ~CheckOutcome() = default;
@@ -142,6 +145,14 @@ class CheckBlock {
     virtual bool Nested() const { return true; }
     // The inputs it takes beside the eleven values.
     virtual std::vector<CheckInput> Inputs() const { return {}; }
+    // Whether it reads the run's detail and stirrups alone, taking no
+    // input values and keeping no outcome (the program's own two): a set
+    // of such checks keeps nothing more with a section.
+    virtual bool ReadsDetailAlone() const { return false; }
+    // Whether its inputs are the shear forces the run designs the detail's
+    // stirrups for (the stirrups' check), in their order: Vg, Vq, Ve, Vw,
+    // Vcap.
+    virtual bool TakesShearForces() const { return false; }
     // Works out what it needs beyond the run's detail; null where it needs
     // nothing or does not apply. Its warnings are added to the section's.
     virtual std::shared_ptr<const CheckOutcome>
@@ -163,7 +174,9 @@ class CheckBlock {
 class CheckSet {
   public:
     // Adds a check after those already there; its inputs follow theirs.
-    // Throws std::length_error past kMostCheckInputs inputs in all.
+    // Throws std::length_error past kMostCheckInputs inputs in all, and
+    // std::invalid_argument for an input without a name or with an alias
+    // that is not folded (lower case, no surrounding blanks).
     void Register(const CheckBlock &block);
 
     const std::vector<const CheckBlock *> &Blocks() const { return blocks_; }
@@ -176,8 +189,16 @@ class CheckSet {
     int InputOfName(std::string_view folded) const;
     // Where `block` is in the set; Count() when it is not.
     std::size_t IndexOf(const CheckBlock &block) const;
+    // Whether some check of the set takes input values or keeps an
+    // outcome, so that a section keeps them.
+    bool KeepsFindings() const { return keepsFindings_; }
+    // Where the check that takes the shear forces is; Count() without one,
+    // and then no stirrups are designed.
+    std::size_t ShearForcesCheck() const { return shearForces_; }
 
   private:
+    bool keepsFindings_ = false;
+    std::size_t shearForces_ = 0;
     std::vector<const CheckBlock *> blocks_;
     std::vector<std::size_t> first_;
     std::vector<CheckInput> inputs_;

@@ -11,6 +11,10 @@ namespace {
 class Shear final : public CheckBlock {
   public:
     std::string_view Name() const override { return kShearLimitName; }
+    // The stirrups are designed with the detail (they decide where the bars
+    // lie), from its inputs as the run reads them.
+    bool ReadsDetailAlone() const override { return true; }
+    bool TakesShearForces() const override { return true; }
 
     std::vector<CheckInput> Inputs() const override {
         return {std::begin(kShearInputs), std::end(kShearInputs)};

@@ -71,6 +71,14 @@ bool IsNameColumn(std::string_view name) {
     return false;
 }
 
+// Whether a folded name is one of the program's own columns: these keep
+// their meaning whatever a check's inputs are called.
+bool IsOwnColumn(std::string_view name) {
+    return FieldOfName(name) >= 0 || ClassColumnOf(name) >= 0 || IsClearSpanColumn(name) ||
+           name == "vdy" || StirrupFieldOfName(name) >= 0 || IsNameColumn(name) ||
+           IsLocationColumn(name);
+}
+
 // The heads of the columns the program writes back, as it writes them.
 constexpr std::string_view kResultHeads[] = {
     "Ast (cm2)", "Asb (cm2)", "status", "message",     "bottom (cm2)", "top (cm2)", "bottom bars",
@@ -317,7 +325,7 @@ bool ReadHeader(const std::vector<std::string> &fields, HeaderLayout &layout, st
             }
             return true;
         };
-        const int input = checks.InputOfName(name);
+        const int input = IsOwnColumn(name) ? -1 : checks.InputOfName(name);
         if (input >= 0) {
             const auto index = static_cast<std::size_t>(input);
             const CheckInput &described = checks.Input(index);

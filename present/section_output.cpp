@@ -574,8 +574,10 @@ void BendingLines(std::string &out, const SectionResult &result, const DetailTex
 class TextQuantities final : public QuantitySink {
   public:
     explicit TextQuantities(const DetailText &t) : t_(t) {}
+    // As the program holds it: a check's quantity may be a small ratio whose
+    // digits two decimals would lose.
     void Number(std::string_view name, double value, Unit unit) override {
-        Item(name, t_.Number(value, 2), unit);
+        Item(name, t_.Value(value), unit);
     }
     void Integer(std::string_view name, std::int64_t value, Unit unit) override {
         Item(name, std::to_string(value), unit);
@@ -630,8 +632,7 @@ void ReportLines(std::string &out, const CheckBlock &block, const CheckSubject &
         return;
     std::string failed;
     block.Failures(subject, outcome, failed);
-    out += "  " + std::string(block.Name()) + ": " +
-           t.Words(verdict.holds ? Phrase::Holds : Phrase::Fails) +
+    out += "  " + std::string(block.Name()) + ": " + t.Words(VerdictPhrase(verdict)) +
            (failed.empty() ? std::string() : " (" + failed + ")") + "\n";
     TextQuantities quantities(t);
     block.Report(subject, outcome, quantities);
@@ -826,10 +827,8 @@ void SummaryOfEach(std::string &out, const SectionResult &result, const SummaryT
             const CheckVerdict verdict =
                 block.Verdict(SubjectOf(result, i), OutcomeOf(result, block));
             if (verdict.applies)
-                out +=
-                    std::string(block.Name()) + ": " +
-                    std::string(Words(verdict.holds ? Phrase::Holds : Phrase::Fails, t.language)) +
-                    "\n";
+                out += std::string(block.Name()) + ": " +
+                       std::string(Words(VerdictPhrase(verdict), t.language)) + "\n";
         }
     }
 }

@@ -450,7 +450,7 @@ SheetPart ShearForcesPart(const SectionResult &r, const SheetSection &s, const N
     const ShearDesign &sd = r.shear;
     SheetPart part = Part(SheetPart::Kind::ShearForces, "Kesme donatısı");
     const CheckSet &checks = r.Checks();
-    const std::size_t shear = checks.IndexOf(ShearCheck());
+    const std::size_t shear = checks.ShearForcesCheck();
     const std::size_t first = shear < checks.Count() ? checks.FirstInput(shear) : 0;
     // Each force as entered, and in t where its unit was another.
     const auto force = [&](std::size_t i) {
@@ -603,8 +603,9 @@ SheetPart ShearVerdictPart(const ShearDesign &s) {
 class SheetQuantities final : public QuantitySink {
   public:
     SheetQuantities(const Numbers &n, SheetPart &part) : n_(n), part_(part) {}
+    // As the program holds it: a small ratio keeps its digits.
     void Number(std::string_view name, double value, Unit unit) override {
-        Row(name, n_.Num(value), unit);
+        Row(name, n_.Val(value), unit);
     }
     void Integer(std::string_view name, std::int64_t value, Unit unit) override {
         Row(name, std::to_string(value), unit);
@@ -655,6 +656,11 @@ SheetPart CheckPart(const CheckBlock &block, const CheckSubject &subject,
     std::string failed;
     block.Failures(subject, outcome, failed);
     SheetRow row = Verdict(S(block.Name()) + ":", verdict.holds, failed);
+    if (!verdict.checked) {
+        // Applied, but nothing to check: neither verdict.
+        row.verdict = SheetVerdict::None;
+        row.value = Words(Phrase::NotChecked);
+    }
     if (!failed.empty())
         row.value += " (" + failed + ")";
     part.rows.push_back(row);
@@ -1095,7 +1101,7 @@ SummaryRow SummaryRowOf(const SheetSection &s, const SheetStyle &style) {
         status = Words(Phrase::FaultShort);
     else if (!r.detail.hasFaces)
         status = Words(Phrase::NotChecked);
-    else if (!SectionHolds(r, checked) || r.warnings.Has(WarningCode::ClearCoverBelowMinimum))
+    else if (!SectionHolds(r, checked))
         status = Words(Phrase::Fails);
     else if (r.warnings.Empty()) {
         row.standing = SummaryRow::Standing::Fits;

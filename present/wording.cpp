@@ -332,7 +332,11 @@ std::string FailedChecks(const SectionResult &result, bool &checked) {
         const CheckVerdict verdict = block.Verdict(subject, outcome);
         if (!verdict.applies)
             continue;
+        // A check that fails is named, whatever it names itself.
+        const std::size_t before = failed.size();
         block.Failures(subject, outcome, failed);
+        if (!verdict.holds && failed.size() == before)
+            failed += (failed.empty() ? "" : " ") + std::string(block.Name());
         checked = checked || verdict.checked;
     }
     return failed;
@@ -681,6 +685,12 @@ static_assert(std::size(kUnitTexts) == kUnits, "a text for every unit");
 } // namespace
 
 std::string_view UnitSymbol(Unit unit) { return At(kUnitSymbols, unit); }
+
+Phrase VerdictPhrase(const CheckVerdict &verdict) {
+    if (!verdict.checked)
+        return Phrase::NotChecked;
+    return verdict.holds ? Phrase::Holds : Phrase::Fails;
+}
 
 std::string_view UnitText(Unit unit) { return At(kUnitTexts, unit); }
 

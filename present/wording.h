@@ -212,6 +212,9 @@ enum class Phrase {
     Count                 // not a phrase: the size of each table
 };
 std::string_view Words(Phrase phrase, Language language);
+// A check's verdict in a word: holds, fails, or not checked where it
+// applied but checked nothing.
+Phrase VerdictPhrase(const CheckVerdict &verdict);
 
 // The program's unit of a quantity as a sheet prints it: "kg/cm²", "cm",
 // "t·cm".

@@ -26,6 +26,9 @@ SectionResult Redesign(const BeamRow &row, Location location, const ShearInput *
         evaluation.detail = &detailing;
     }
     evaluation.location = location;
+    // The classes the strengths came from, said again (the values are the
+    // classes' already).
+    evaluation.materials = row.result.materials;
     evaluation.hasShear = shear != nullptr;
     if (shear)
         evaluation.shear = *shear;

@@ -37,18 +37,19 @@ double Convert(double value, const UnitConversion &conversion) {
     return ((Term(value) * conversion.multiply) / conversion.divide).value();
 }
 
-// Puts a section just described to the checks of a set beyond the
-// program's (whose own read the detail and the stirrups alone), keeping
-// what they take and find, and their warnings.
+// Puts a section just described to the checks of its set that take input
+// values or keep an outcome (the program's own read the detail and the
+// stirrups alone, and a set of them alone keeps nothing more), keeping what
+// they take and find, and their warnings.
 void PutToChecks(const EvaluationOptions &options, const DetailOptions &detail,
                  SectionResult &result) {
-    if (!options.checks || options.checks == &BuiltInChecks())
+    const CheckSet &checks = result.Checks();
+    if (!checks.KeepsFindings())
         return;
     auto findings = std::make_shared<CheckFindings>();
     if (options.checkInputs)
         findings->inputs = *options.checkInputs;
     result.findings = findings;
-    const CheckSet &checks = *options.checks;
     for (std::size_t i = 0; i < checks.Count(); ++i) {
         Warnings warnings;
         std::shared_ptr<const CheckOutcome> outcome =
@@ -231,7 +232,7 @@ SectionResult HeldSection::Evaluate(DetailCache *cache) const {
 }
 
 bool GivesShearForces(const HeaderLayout &layout, const CheckSet &checks) {
-    const std::size_t shear = checks.IndexOf(ShearCheck());
+    const std::size_t shear = checks.ShearForcesCheck();
     return shear < checks.Count() && layout.GivesInputs(checks.FirstInput(shear), kShearInputCount);
 }
 
@@ -248,24 +249,27 @@ EvaluationOptions EvaluationFor(const RunOptions &options, bool detail,
     if (options.materials.steel != SteelClass::None)
         evaluation.materials.steel = options.materials.steel;
     evaluation.checks = options.checks;
-    if (record && record->checkInputs.given != 0)
-        evaluation.checkInputs = &record->checkInputs;
-    // A row's own shear forces, any of them given, else the command line's.
-    if (evaluation.checkInputs) {
-        const CheckSet &checks = options.checks ? *options.checks : BuiltInChecks();
-        const std::size_t shear = checks.IndexOf(ShearCheck());
-        if (shear < checks.Count() &&
-            record->checkInputs.AnyGiven(checks.FirstInput(shear), kShearInputCount)) {
-            evaluation.hasShear = true;
-            evaluation.shear = ShearInputFrom(record->checkInputs, checks.FirstInput(shear));
-        }
+    if (record) {
+        evaluation.stirrup = record->stirrup;
+        if (record->checkInputs.given != 0)
+            evaluation.checkInputs = &record->checkInputs;
     }
-    if (!evaluation.hasShear && options.hasShear) {
+    // A row's own shear forces, any of them given, else the command line's;
+    // a set without the stirrups' check designs none.
+    if (!evaluation.checkInputs && !options.hasShear)
+        return evaluation;
+    const CheckSet &checks = options.checks ? *options.checks : BuiltInChecks();
+    const std::size_t shear = checks.ShearForcesCheck();
+    if (shear == checks.Count())
+        return evaluation;
+    if (evaluation.checkInputs &&
+        record->checkInputs.AnyGiven(checks.FirstInput(shear), kShearInputCount)) {
+        evaluation.hasShear = true;
+        evaluation.shear = ShearInputFrom(record->checkInputs, checks.FirstInput(shear));
+    } else if (options.hasShear) {
         evaluation.hasShear = true;
         evaluation.shear = options.shear;
     }
-    if (record)
-        evaluation.stirrup = record->stirrup;
     return evaluation;
 }
 

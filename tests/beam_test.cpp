@@ -13,6 +13,7 @@
 #include "present/section_stream.h"
 #include "present/wording.h"
 #include "run/beam_stream.h"
+#include "run_text.h"
 
 namespace {
 
@@ -207,20 +208,10 @@ TEST(Beam, a_given_vcap_overrides_the_computed_one_for_its_end) {
 
 // kesit-calc over a table's text: its JSON lines.
 std::vector<std::string> Answers(const std::string &table, int &status) {
-    std::FILE *in = fmemopen(const_cast<char *>(table.data()), table.size(), "r");
-    char *buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE *out = open_memstream(&buffer, &size);
-    std::FILE *messages = std::tmpfile();
     kesit::RunOptions options;
     options.format = kesit::OutputFormat::Json;
-    status = kesit::ProcessInput(in, out, messages, options);
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(messages);
+    const std::string all = kesit::testing::RunText(table, options, &status);
     std::vector<std::string> lines;
-    std::string all(buffer, size);
-    std::free(buffer);
     for (std::size_t at = 0; at < all.size();) {
         const std::size_t end = all.find('\n', at);
         lines.push_back(all.substr(at, end - at));

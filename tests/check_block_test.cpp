@@ -5,7 +5,10 @@
 // the section's; no writer knows it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,9 +17,11 @@
 #include "input/input_file.h"
 #include "input/section_reader.h"
 #include "present/section_output.h"
+#include "present/section_stream.h"
 #include "present/sheet_content.h"
 #include "present/wording.h"
 #include "run/section_result.h"
+#include "run_text.h"
 #include "toy_check.h"
 
 namespace {
@@ -61,7 +66,8 @@ std::vector<Row> Evaluate(std::string bytes, const kesit::CheckSet &checks) {
 const char kTable[] = "Kiris;Fcd;Fyd;Cover;Bw;D;Mg;Mq;Vg;Vq;L (m)\n"
                       "K1;130;3650;3;30;60;1500;800;10;5;6\n"
                       "K2;130;3650;3;30;60;1500;800;;;12\n"
-                      "K3;130;3650;3;30;60;1500;800;;;\n";
+                      "K3;130;3650;3;30;60;1500;800;;;\n"
+                      "K4;130;3650;3;30;60;1500;800;;;0\n";
 
 std::string Json(const Row &row) {
     std::string out;
@@ -77,7 +83,7 @@ std::string Detail(const Row &row, kesit::Language language = kesit::Language::E
 
 TEST(CheckBlock, a_registered_check_is_read_reported_and_judged) {
     const std::vector<Row> rows = Evaluate(kTable, WithToy());
-    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows.size(), 5u);
     for (std::size_t i = 1; i < rows.size(); ++i)
         ASSERT_EQ(rows[i].kind, kesit::RecordKind::Section) << rows[i].error;
 
@@ -99,9 +105,13 @@ TEST(CheckBlock, a_registered_check_is_read_reported_and_judged) {
     // For a person: its name, its verdict and its report.
     const std::string detail = Detail(rows[2]);
     EXPECT_NE(detail.find("  span_depth: fails (span_depth)\n"
-                          "    L 1200.00 cm, L_over_D 20.00, limit 16.00, ok no\n"),
+                          "    L 1200 cm, L_over_D 20, limit 16, ok no\n"),
               std::string::npos)
         << detail;
+    // Given a span of 0, it applies and checks nothing: said so, never
+    // that it holds.
+    EXPECT_NE(Detail(rows[4]).find("  span_depth: not checked\n"), std::string::npos)
+        << Detail(rows[4]);
     EXPECT_NE(Detail(rows[1], kesit::Language::Turkish).find("  span_depth: UYGUN\n"),
               std::string::npos);
     EXPECT_EQ(Detail(rows[3]).find("span_depth"), std::string::npos) << Detail(rows[3]);
@@ -121,9 +131,9 @@ TEST(CheckBlock, a_registered_check_is_read_reported_and_judged) {
     ASSERT_EQ(part->rows.size(), 5u);
     const struct {
         const char *label, *value, *unit;
-    } expected[] = {{"L", "1.200,00", "cm"},
-                    {"L_over_D", "20,00", ""},
-                    {"limit", "16,00", ""},
+    } expected[] = {{"L", "1.200", "cm"},
+                    {"L_over_D", "20", ""},
+                    {"limit", "16", ""},
                     {"ok", "hayır", ""},
                     {"span_depth:", "YETERSİZ (span_depth)", ""}};
     for (std::size_t i = 0; i < part->rows.size(); ++i) {
@@ -169,6 +179,75 @@ TEST(CheckBlock, its_input_is_refused_where_it_cannot_be_read) {
     EXPECT_EQ(plain[1].kind, kesit::RecordKind::Section) << plain[1].error;
 }
 
+// A check whose input is named as one of the program's columns, or not
+// folded.
+class Named final : public CheckBlock {
+  public:
+    explicit Named(std::string_view alias) : alias_(alias) {}
+    std::string_view Name() const override { return "named"; }
+    std::vector<kesit::CheckInput> Inputs() const override {
+        return {{"X", {alias_}, kesit::Quantity::Length}};
+    }
+    CheckVerdict Verdict(const CheckSubject &, const CheckOutcome *) const override { return {}; }
+    void Report(const CheckSubject &, const CheckOutcome *, kesit::QuantitySink &) const override {}
+
+  private:
+    std::string_view alias_;
+};
+
+TEST(CheckBlock, its_names_never_take_the_programs_columns) {
+    // "bw" stays the web's width: the check's input is not given.
+    const Named bw("bw");
+    kesit::CheckSet checks;
+    checks.Register(bw);
+    const std::vector<Row> rows = Evaluate("Fcd;Fyd;Cover;Bw;D;Mg;Mq\n"
+                                           "130;3650;3;30;60;1500;800\n",
+                                           checks);
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows[1].kind, kesit::RecordKind::Section) << rows[1].error;
+    EXPECT_EQ(rows[1].result.inputs.Bw, 30);
+    ASSERT_TRUE(rows[1].result.findings);
+    EXPECT_FALSE(rows[1].result.findings->inputs.Given(0));
+    // A name a folded header never has is refused when registered.
+    const Named upper("Span");
+    kesit::CheckSet refused;
+    EXPECT_THROW(refused.Register(upper), std::invalid_argument);
+}
+
+// kesit-calc's run over a table's text with the detail, put to `checks`.
+std::string CalcRun(const std::string &table, const kesit::CheckSet &checks,
+                    kesit::OutputFormat format) {
+    kesit::RunOptions options;
+    options.format = format;
+    options.detail = true;
+    options.checks = &checks;
+    return kesit::testing::RunText(table, options);
+}
+
+// A beam whose span, 12 m over 60 cm, is beyond the toy's limit; its
+// sections and the beam hold otherwise (as kesit-calc says of it without
+// the toy).
+const char kBeam[] = "Kiris;Konum;Fcd;Fyd;Cover;Bw;D;Mg;Mq;Me;Vg;Vq;ln (m);L (m)\n"
+                     "K1;sol mesnet;200;3650;5;30;60;800;400;0;8;4;5;\n"
+                     "K1;açıklık;200;3650;5;30;60;900;450;0;;;5;12\n"
+                     "K1;sağ mesnet;200;3650;5;30;60;800;400;0;8;4;5;\n";
+
+TEST(CheckBlock, kesit_calcs_table_and_the_beam_judge_with_it) {
+    using Format = kesit::OutputFormat;
+    // The table's check column: the span's row fails the toy alone.
+    const std::string table = CalcRun(kBeam, WithToy(), Format::Csv);
+    EXPECT_NE(table.find(";ok;\nK1;açıklık;"), std::string::npos) << table;
+    EXPECT_NE(table.find(";12;10,59;0,00;results;"), std::string::npos) << table;
+    EXPECT_NE(table.find(";span_depth;\nK1;sağ mesnet;"), std::string::npos) << table;
+    // The beam holds only where every section does.
+    const std::string json = CalcRun(kBeam, WithToy(), Format::Json);
+    EXPECT_NE(json.find(R"("beam":"K1")"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("ok":false,"warnings":[]})"), std::string::npos) << json;
+    EXPECT_NE(
+        CalcRun(kBeam, kesit::BuiltInChecks(), Format::Json).find(R"("ok":true,"warnings":[]})"),
+        std::string::npos);
+}
+
 // A check that reports through the interface what a program's check
 // reports: the JSON writer's own path for the program's checks must write
 // what their interface writes.
@@ -177,6 +256,8 @@ class Forwarded final : public CheckBlock {
     explicit Forwarded(const CheckBlock &inner) : inner_(inner) {}
     std::string_view Name() const override { return inner_.Name(); }
     bool Nested() const override { return inner_.Nested(); }
+    bool ReadsDetailAlone() const override { return inner_.ReadsDetailAlone(); }
+    bool TakesShearForces() const override { return inner_.TakesShearForces(); }
     CheckVerdict Verdict(const CheckSubject &subject, const CheckOutcome *outcome) const override {
         return inner_.Verdict(subject, outcome);
     }

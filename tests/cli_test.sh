@@ -163,6 +163,12 @@ check "classes give the hand strengths" \
 out=$("$calc" --format json --concrete C30/37 --steel b420c 130 3650 3 30 60 0 0 1500 800 0 0)
 case $out in *'"Fcd":203.94324259558564,"Fyd":3724.1809517454776,'*'"concrete":"C30/37","steel":"B420C"'*) ;;
     *) check "JSON states the classes" '"concrete":"C30/37","steel":"B420C"' "$out" ;; esac
+# A beam's rows keep their classes when the beam designs them again (its
+# continuous bars, the capacity shear): every row's record names them.
+rows=$("$calc" --format json --concrete C30 --steel B420C "$data/spreadsheets/beam.csv" 2>/dev/null |
+    grep '^{"line"')
+check "a beam's rows keep their classes" "$(printf '%s\n' "$rows" | wc -l)" \
+    "$(printf '%s\n' "$rows" | grep -c '"concrete":"C30/37","steel":"B420C"')"
 out=$("$calc" --format json 130 3650 3 30 60 0 0 1500 800 0 0)
 case $out in *'"concrete":null,"steel":null'*) ;;
     *) check "JSON without classes" '"concrete":null,"steel":null' "$out" ;; esac

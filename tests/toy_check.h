@@ -2,7 +2,8 @@
 
 // A toy check for the tests, registered as a new check would be: the span
 // over the overall depth, at most 16. It takes the span L (a length, so a
-// header may give it in m or mm), works the ratio out and keeps it.
+// header may give it in m or mm), works the ratio out and keeps it; a span
+// of 0 leaves nothing to check.
 
 #include <memory>
 #include <string_view>
@@ -37,7 +38,9 @@ class SpanDepth final : public CheckBlock {
         CheckVerdict verdict;
         if (!subject.detail || !outcome)
             return verdict;
-        verdict.applies = verdict.checked = true;
+        // A span of 0 is given, but there is nothing to check.
+        verdict.applies = true;
+        verdict.checked = subject.Value(0) > 0;
         verdict.holds = static_cast<const Ratio *>(outcome)->value <= kLimit;
         return verdict;
     }

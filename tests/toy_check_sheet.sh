@@ -8,8 +8,8 @@ set -u
 "$1" "$work/toy.pdf" || fail "the sheet was not written"
 text=$(pdftotext -layout "$work/toy.pdf" - 2>/dev/null)
 # 6 m and 12 m over 60 cm: 10 within 16, 20 beyond it.
-contains "the check's rows" "$text" "span_depth" "600,00 cm" "1.200,00 cm" "10,00" "20,00" \
-    "16,00" "span_depth: UYGUN" "span_depth: YETERSİZ (span_depth)"
+contains "the check's rows" "$text" "span_depth" "600 cm" "1.200 cm" "10" "20" "16" \
+    "span_depth: UYGUN" "span_depth: YETERSİZ (span_depth)"
 # The summary's verdict is the section's: K2 fails, K1 holds.
 summary=$(pdftotext -f 2 -l 2 -layout "$work/toy.pdf" - 2>/dev/null)
 grep -qE '^K2.*YETERSİZ' <<<"$summary" || fail "the summary does not fail K2"
