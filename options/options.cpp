@@ -187,8 +187,9 @@ const std::array<OptionDefinition, static_cast<std::size_t>(Option::Count)> kDef
      }},
     {0, "threads", "N",
      "design the sections of a file on N threads at once, 1 to 64 (default: as many as the "
-     "processors, at most 8); the answers are the same and in the same order (a table's "
-     "columns, and lines typed or piped in, are answered on one)",
+     "processors, at most 8, for JSON and --detail; one for plain answers); the answers are "
+     "the same and in the same order (a table's columns, and lines typed or piped in, are "
+     "answered on one)",
      [](std::string_view value, CommandLine &line, std::string &problem) {
          int threads = 0;
          const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), threads);

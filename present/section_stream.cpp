@@ -673,9 +673,13 @@ class CalcRun {
     // they come, on one.
     std::size_t Threads() {
         // A line typed or piped in is answered before the next comes; the
-        // one section of a program's arguments needs no helpers.
-        threads_ =
-            table_ || !WholeAtHand(in_) || in_.givenFields ? 1 : ThreadsFor(options_.threads);
+        // one section of a program's arguments needs no helpers; nor do
+        // plain answers unless asked for (a section's is a fraction of a
+        // microsecond of work: handing it to another thread costs more).
+        const bool plain = !WantsDetail(options_) && options_.threads == 0;
+        threads_ = table_ || !WholeAtHand(in_) || in_.givenFields || plain
+                       ? 1
+                       : ThreadsFor(options_.threads);
         if (Format() == OutputFormat::Json)
             json_.resize(threads_);
         return threads_;
