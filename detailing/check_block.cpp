@@ -42,13 +42,6 @@ void CheckSet::Register(const CheckBlock &block) {
     inputs_.insert(inputs_.end(), inputs.begin(), inputs.end());
 }
 
-std::size_t CheckSet::IndexOf(const CheckBlock &block) const {
-    for (std::size_t i = 0; i < blocks_.size(); ++i)
-        if (blocks_[i] == &block)
-            return i;
-    return blocks_.size();
-}
-
 int CheckSet::InputOfName(std::string_view folded) const {
     for (std::size_t i = 0; i < inputs_.size(); ++i)
         for (std::string_view alias : inputs_[i].aliases)

@@ -187,8 +187,6 @@ class CheckSet {
     const CheckInput &Input(std::size_t i) const { return inputs_[i]; }
     // The input a folded header name means, or -1.
     int InputOfName(std::string_view folded) const;
-    // Where `block` is in the set; Count() when it is not.
-    std::size_t IndexOf(const CheckBlock &block) const;
     // Whether some check of the set takes input values or keeps an
     // outcome, so that a section keeps them.
     bool KeepsFindings() const { return keepsFindings_; }

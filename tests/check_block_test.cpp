@@ -22,6 +22,7 @@
 #include "present/wording.h"
 #include "run/section_result.h"
 #include "run_text.h"
+#include "table_rows.h"
 #include "toy_check.h"
 
 namespace {
@@ -32,33 +33,16 @@ using kesit::CheckSubject;
 using kesit::CheckVerdict;
 using kesit::testing::WithToy;
 
-struct Row {
-    kesit::RecordKind kind;
-    std::string error;
-    kesit::SectionResult result;
-};
+using Row = kesit::testing::TableRow;
 
 // Reads a table and evaluates its rows with the detail, as kesit-calc does,
 // put to `checks`.
 std::vector<Row> Evaluate(std::string bytes, const kesit::CheckSet &checks) {
-    kesit::InputSource source;
-    std::string error;
-    EXPECT_TRUE(kesit::InputFromBytes(std::move(bytes), source, error)) << error;
     kesit::ReaderOptions options;
     options.checks = &checks;
-    kesit::SectionReader reader(source, options);
     kesit::RunOptions run;
     run.checks = &checks;
-    std::vector<Row> rows;
-    kesit::InputRecord record;
-    while (reader.Next(record)) {
-        Row row{record.kind, record.error, {}};
-        if (record.kind == kesit::RecordKind::Section)
-            row.result = kesit::EvaluateRecord(
-                record, kesit::EvaluationFor(run, true, reader.Conversions(), &record));
-        rows.push_back(row);
-    }
-    return rows;
+    return kesit::testing::EvaluateTable(std::move(bytes), options, run, true);
 }
 
 // 30 x 60 cm, as the README's first section; spans of 6 m (L/D = 600 / 60

@@ -10,6 +10,7 @@
 #include "input/section_reader.h"
 #include "options/options.h"
 #include "run/section_result.h"
+#include "table_rows.h"
 
 namespace {
 
@@ -94,33 +95,16 @@ TEST(MaterialClass, WrittenAsEngineersWriteThem) {
     }
 }
 
-struct Row {
-    kesit::RecordKind kind;
-    std::string error;
-    kesit::SectionResult result;
-};
+using Row = kesit::testing::TableRow;
 
 // Reads a table and evaluates its rows as kesit-calc does, with the command
 // line's classes `byOption`.
 std::vector<Row> Evaluate(std::string bytes, kesit::MaterialClasses byOption = {}) {
-    kesit::InputSource source;
-    std::string error;
-    EXPECT_TRUE(kesit::InputFromBytes(std::move(bytes), source, error)) << error;
     kesit::ReaderOptions options;
     options.byOption = byOption;
-    kesit::SectionReader reader(source, options);
     kesit::RunOptions run;
     run.materials = byOption;
-    std::vector<Row> rows;
-    kesit::InputRecord record;
-    while (reader.Next(record)) {
-        Row row{record.kind, record.error, {}};
-        if (record.kind == kesit::RecordKind::Section)
-            row.result = kesit::EvaluateRecord(
-                record, kesit::EvaluationFor(run, false, reader.Conversions(), &record));
-        rows.push_back(row);
-    }
-    return rows;
+    return kesit::testing::EvaluateTable(std::move(bytes), options, run, false);
 }
 
 TEST(MaterialClass, TableColumnsAndTheCommandLine) {
