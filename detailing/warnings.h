@@ -38,10 +38,15 @@ enum class WarningCode {
     StirrupLegsTooFar,
     StirrupsTooDense,
     StirrupBelowMinimum,
+    MaterialBelowSeismicMinimum,
     // A beam's, after its rows' own.
     BeamIncomplete,
     ClearSpanMissing,
     CapacityShearExceedsLimit,
+    GravityShearMissing,
+    CapacityShearBelowComputed,
+    ConfinementZonesOverlap,
+    DeepBeam,
     Count // not a warning: the number of codes, which every table of words is sized to
 };
 constexpr int kWarningCount = static_cast<int>(WarningCode::Count);

@@ -19,16 +19,41 @@ template <typename Table, typename Index> auto At(const Table &table, Index inde
 }
 
 constexpr std::string_view kWarningCodeNames[] = {
-    "negative_input",           "negative_moment",        "no_moment",
-    "cover_too_large",          "flange_ignored",         "flange_deeper_than_section",
-    "flange_in_tension",        "k1_beyond_table",        "section_limits",
-    "web_bars_required",        "diameter_below_minimum", "clear_cover_below_minimum",
-    "negative_design_moment",   "negative_steel",         "combination_beyond_method",
-    "steel_exceeds_concrete",   "bars_do_not_fit",        "effective_depth_overstated",
-    "capacity_below_moment",    "ratio_below_minimum",    "ratio_above_limit",
-    "ductility_limit_exceeded", "shear_exceeds_maximum",  "capacity_shear_not_given",
-    "stirrup_legs_too_far",     "stirrups_too_dense",     "stirrup_below_minimum",
-    "beam_incomplete",          "clear_span_missing",     "capacity_shear_exceeds_limit",
+    "negative_input",
+    "negative_moment",
+    "no_moment",
+    "cover_too_large",
+    "flange_ignored",
+    "flange_deeper_than_section",
+    "flange_in_tension",
+    "k1_beyond_table",
+    "section_limits",
+    "web_bars_required",
+    "diameter_below_minimum",
+    "clear_cover_below_minimum",
+    "negative_design_moment",
+    "negative_steel",
+    "combination_beyond_method",
+    "steel_exceeds_concrete",
+    "bars_do_not_fit",
+    "effective_depth_overstated",
+    "capacity_below_moment",
+    "ratio_below_minimum",
+    "ratio_above_limit",
+    "ductility_limit_exceeded",
+    "shear_exceeds_maximum",
+    "capacity_shear_not_given",
+    "stirrup_legs_too_far",
+    "stirrups_too_dense",
+    "stirrup_below_minimum",
+    "material_below_seismic_minimum",
+    "beam_incomplete",
+    "clear_span_missing",
+    "capacity_shear_exceeds_limit",
+    "gravity_shear_missing",
+    "capacity_shear_below_computed",
+    "confinement_zones_overlap",
+    "deep_beam",
 };
 static_assert(std::size(kWarningCodeNames) == kWarnings, "a name for every warning");
 
@@ -100,6 +125,10 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "compacted between them. Use a larger stirrup diameter or more legs, or enlarge the "
         "section.",
         "The stirrup diameter is below 8 mm, the least for beams (TBDY 2018 7.4.4).",
+        "The section resists earthquake (Me, Ve or Vcap is given), but its concrete is below C25 "
+        "(a design strength below 169.95 kg/cm2) or its steel below B420C (S220, S420, or a "
+        "design strength below 3000 kg/cm2): TBDY 2018 7.2.5 admits neither in members that "
+        "resist earthquake. Each check is computed as given, but the section is not accepted.",
         "The beam has one support only: its capacity shear needs the bars of both ends. Give "
         "the other support's row with the same name (\"sol mesnet\" / \"left support\", "
         "\"sa\u011f mesnet\" / \"right support\").",
@@ -110,6 +139,17 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "d (TS500) and 0.85 sqrt(fck) bw d (TBDY 2018): the web would crush before the stirrups "
         "of the confinement zone yield. Enlarge the section, or reconsider the bars that make "
         "the probable moments so large.",
+        "An end of the beam has neither the gravity shears Vg, Vq nor Vdy: the vertical loads' "
+        "share of its capacity shear is unknown, so the capacity shear is not worked out and the "
+        "confinement zones are not verified. Give Vg and Vq (or Vdy) at both supports.",
+        "A capacity shear Vcap given at an end is smaller than the one worked out from the bars "
+        "as chosen; it was not taken: the end is designed for the larger, computed one.",
+        "The clear span is shorter than four times the depth: the two confinement zones (2 D "
+        "from each face) overlap, so the confinement stirrups run the whole span and there is "
+        "no middle zone.",
+        "The clear span is shorter than 2.5 times the depth: a deep beam, whose shear and "
+        "bending this method does not cover. Nothing of the beam is checked; design it as a deep "
+        "beam.",
     }},
     {{
         "Bir dayanım, pas payı ya da boyut negatif. Yöntem girildiği gibi hesaplar; girdiyi "
@@ -176,6 +216,11 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "sıkıştırılamaz. Daha büyük çaplı ya da daha çok kollu etriye kullanın ya da kesiti "
         "büyütün.",
         "Etriye çapı kirişler için en küçük çap olan 8 mm'nin altında (TBDY 2018 7.4.4).",
+        "Kesit deprem etkisi taşıyor (Me, Ve ya da Vcap verilmiş), ama betonu C25'in altında "
+        "(tasarım dayanımı 169.95 kg/cm²'nin altında) ya da çeliği B420C'nin altında (S220, "
+        "S420 ya da tasarım dayanımı 3000 kg/cm²'nin altında): TBDY 2018 7.2.5 deprem etkisi "
+        "taşıyan elemanlarda ikisine de izin vermez. Her denetim verildiği gibi hesaplandı, ama "
+        "kesit kabul edilmez.",
         "Kirişin tek mesneti var: kapasite kesmesi iki ucun donatısını ister. Diğer mesnedin "
         "satırını aynı adla verin (\"sol mesnet\", \"sağ mesnet\").",
         "Kirişin hiçbir satırında net açıklık ln verilmemiş: kapasite kesmesi hesaplanamaz, "
@@ -185,6 +230,15 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "0.85 √fck bw d (TBDY 2018) değerlerinin küçüğü. Sarılma bölgesi etriyeleri akmadan "
         "gövde betonu ezilir. Kesiti büyütün ya da olası momentleri bu kadar büyüten donatıyı "
         "yeniden düşünün.",
+        "Kirişin bir ucunda ne Vg, Vq ne de Vdy verilmiş: kapasite kesmesinin düşey yüklerden "
+        "gelen payı bilinmiyor; kapasite kesmesi hesaplanmadı, sarılma bölgeleri doğrulanmadı. "
+        "İki mesnette de Vg ve Vq (ya da Vdy) verin.",
+        "Bir uçta verilen kapasite kesmesi Vcap, seçilen donatıdan hesaplanandan küçük; "
+        "alınmadı: uç, büyük olan hesaplanan değere göre tasarlandı.",
+        "Net açıklık yüksekliğin dört katından kısa: iki sarılma bölgesi (her yüzden 2 D) "
+        "üst üste biniyor; sarılma etriyeleri bütün açıklık boyunca sürer, orta bölge yoktur.",
+        "Net açıklık yüksekliğin 2.5 katından kısa: bu yöntemin kapsamadığı bir derin kiriş. "
+        "Kirişin hiçbir denetimi yapılmadı; derin kiriş olarak tasarlayın.",
     }},
 }};
 

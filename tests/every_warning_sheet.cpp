@@ -1,6 +1,6 @@
 // Writes the sheet of the longest page a section can have: a support with
 // its shear designed for the capacity shear, a name of 60 characters and a
-// note, and every warning the program can give at once. No input reaches
+// note, and every warning a section can be given at once. No input reaches
 // all of them together (some exclude others); the page is laid out for
 // the words, so the longest text is what has to fit.
 // usage: every_warning_sheet OUT.pdf
@@ -42,7 +42,10 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "the section was not designed\n");
         return 1;
     }
-    for (int code = 0; code < kWarningCount; ++code)
+    // A section's own warnings: those after them are a beam's, said on the
+    // beam's page.
+    const int sectionWarnings = static_cast<int>(WarningCode::BeamIncomplete);
+    for (int code = 0; code < sectionWarnings; ++code)
         section.result.warnings.Add(static_cast<WarningCode>(code));
     section.hasId = true;
     section.id = "K201 sol mesnet, 2. kat C aksı, D-E arası (asansör kuyusu)";
@@ -57,6 +60,6 @@ int main(int argc, char **argv) {
         return 1;
     }
     // How many warnings the sheet must show: the test counts them on the page.
-    std::printf("%d\n", kWarningCount);
+    std::printf("%d\n", sectionWarnings);
     return 0;
 }

@@ -55,7 +55,10 @@ WARNING_ORDER = ["negative_input", "negative_moment", "no_moment", "cover_too_la
                  "capacity_below_moment", "ratio_below_minimum", "ratio_above_limit",
                  "ductility_limit_exceeded", "shear_exceeds_maximum", "capacity_shear_not_given",
                  "stirrup_legs_too_far", "stirrups_too_dense", "stirrup_below_minimum",
-                 "beam_incomplete", "clear_span_missing", "capacity_shear_exceeds_limit"]
+                 "material_below_seismic_minimum",
+                 "beam_incomplete", "clear_span_missing", "capacity_shear_exceeds_limit",
+                 "gravity_shear_missing", "capacity_shear_below_computed",
+                 "confinement_zones_overlap", "deep_beam"]
 
 
 class Layout:
