@@ -51,6 +51,11 @@ CapacityShear CapacityShearOf(const std::array<EndMoments, kBeamEnds> &ends,
     return v;
 }
 
+bool FailsBeam(WarningCode code) {
+    return code != WarningCode::ConfinementZonesOverlap &&
+           code != WarningCode::CapacityShearBelowComputed;
+}
+
 ShearInput WithCapacityShear(const ShearInput &row, double Ve, double momentShear) {
     ShearInput shear = row;
     shear.hasCapacity = true;

@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "detailing/detail.h"
 #include "detailing/shear.h"
@@ -76,10 +78,23 @@ struct BeamEndResult {
     bool present = false;   // the beam has this support's row
     std::uint64_t line = 0; // the row's line
     EndMoments moments;
+    // The vertical loads' shear of the span as a simple beam at this end,
+    // which the capacity shear is defined with: the engineer's (the Vdy
+    // column), else from the span's statics, the frame's face shear
+    // |Vg + Vq| less the share of the ends' hogging moments H = Mg + Mq:
+    // V0,i = |Vg + Vq|i - (Hi - Hj) / ln, V0,j = |Vg + Vq|j + (Hi - Hj) / ln
+    // (exact for any load along the span), never below 0.
     double Vdy = 0;
-    bool VdyGiven = false; // from the Vdy column, not |Vg + Vq|
+    bool VdyGiven = false; // from the Vdy column
+    double frameShear = 0; // |Vg + Vq| at the face, t (without the column)
+    double hogging = 0;    // H = Mg + Mq at the face, t*cm
     double Ve = 0;
-    bool VeGiven = false; // the row's Vcap, over the computed one
+    bool VeGiven = false; // the row's Vcap taken, over the computed one
+    // The row gave a Vcap; below the computed capacity shear it is not
+    // taken, and the end is designed for the computed one.
+    bool VcapGiven = false;
+    double Vcap = 0; // |Vcap| as given, t
+    bool VcapBelow = false;
     bool concreteIgnored = false;
     bool hasStirrups = false;
     ShearDesign stirrups;
@@ -124,7 +139,13 @@ struct BeamResult {
     bool conflicting = false; // rows that disagree: no beam is worked out
     ClearSpanConflict conflict;
     bool hasClearSpan = false;
-    double ln = 0;            // cm
+    double ln = 0; // cm
+    // ln < 4 D of the deeper support: the confinement zones (2 D from each
+    // face) overlap, their stirrups run the whole span and there is no
+    // middle zone. ln < 2.5 D: a deep beam, which this method does not
+    // cover; nothing of it is checked.
+    bool zonesOverlap = false;
+    bool deep = false;
     bool hasCapacity = false; // the capacity shear was worked out
     CapacityShear capacity;   // when hasCapacity
     std::array<BeamEndResult, kBeamEnds> ends;
@@ -139,6 +160,24 @@ struct BeamResult {
     Continuity continuity;
     bool ok = false;
     Warnings warnings;
+    // What its rows fail, by the stable names of their checks' failures,
+    // each once, in the rows' order (left, span, right); a row with nothing
+    // checked adds kNotCheckedName. With the failing warnings above, what
+    // makes `ok` false: a beam that does not hold always names why.
+    std::vector<std::string> rowFailures;
 };
+
+// A row of a beam that nothing was checked on (no bars checked, no
+// stirrups): the beam cannot be said to hold.
+inline constexpr std::string_view kNotCheckedName = "not_checked";
+
+// The clear span below which the confinement zones overlap, and below
+// which the beam is deep, in depths of the beam.
+constexpr double kOverlappingZonesSpan = 4;
+constexpr double kDeepBeamSpan = 2.5;
+
+// Whether a beam warning makes the beam fail: all but those that say how
+// the beam was worked out (overlapping zones, a Vcap not taken).
+bool FailsBeam(WarningCode code);
 
 } // namespace kesit

@@ -23,11 +23,15 @@ ShearDesign DesignShear(const InputValues &in, const ShearInput &shear, const De
     ShearDesign r;
     r.input = shear;
     const double Vg = shear.Vg, Vq = shear.Vq, Ve = shear.Ve, Vw = shear.Vw;
-    // The moments' combinations, for the shears.
-    r.Vu = {1.4 * Vg + 1.6 * Vq, Vg + 1.3 * Vq + 1.3 * Vw, Vg + Vq + Ve, 0.9 * Vg - 1.3 * Vw,
-            0.9 * Vg - Ve};
+    // The moments' combinations, for the shears. An analysis gives the
+    // gravity loads' shear with its sign; the earthquake and the wind act
+    // either way, so each adds its magnitude to the gravity part's: signed
+    // and unsigned forces give the same design shear.
+    const double Ee = std::fabs(Ve), Ew = std::fabs(Vw);
+    r.Vu = {std::fabs(1.4 * Vg + 1.6 * Vq), std::fabs(Vg + 1.3 * Vq) + 1.3 * Ew,
+            std::fabs(Vg + Vq) + Ee, std::fabs(0.9 * Vg) + 1.3 * Ew, std::fabs(0.9 * Vg) + Ee};
     for (double Vu : r.Vu)
-        r.Vd = std::max(r.Vd, std::fabs(Vu));
+        r.Vd = std::max(r.Vd, Vu);
     if (shear.hasCapacity)
         r.Vd = std::max(r.Vd, std::fabs(shear.Vcap));
 
@@ -73,7 +77,7 @@ ShearDesign DesignShear(const InputValues &in, const ShearInput &shear, const De
     } else {
         r.hasEarthquakeShear = Ve != 0;
         r.earthquakeShear = std::fabs(Ve);
-        r.concreteIgnoredInZones = std::fabs(Ve) > 0.5 * std::fabs(Vg + Vq + Ve);
+        r.concreteIgnoredInZones = Ee > 0.5 * (std::fabs(Vg + Vq) + Ee);
     }
     r.VcConfinement = r.concreteIgnoredInZones ? 0.0 : r.Vc;
 

@@ -21,6 +21,9 @@ namespace kesit {
 // elsewhere (the capacity shear from the probable moments of both ends).
 struct ShearInput {
     double Vg = 0, Vq = 0, Ve = 0, Vw = 0;
+    // Vg or Vq was given (a table's row may give the earthquake's alone):
+    // without them a beam end's share of the vertical loads is unknown.
+    bool gravityGiven = true;
     bool hasCapacity = false;
     double Vcap = 0;
     // Vcap is a beam's capacity shear worked out here from its ends' bars:
@@ -40,11 +43,15 @@ enum class SpacingLimit {
 
 struct ShearDesign {
     ShearInput input;
-    std::array<double, 5> Vu{}; // the five combinations, t
-    double Vd = 0;              // the largest |Vu|, and at least |Vcap|
-    double d = 0;               // D minus the tension bars' centroid (or the cover)
-    double fctd = 0;            // kg/cm2
-    double fywd = 0;            // of the stirrups, kg/cm2
+    // The five combinations, t, each as large as the earthquake and the
+    // wind make it: they act both ways, whatever the sign of the gravity
+    // loads' shear, so each combination adds their magnitudes to the
+    // magnitude of the gravity part.
+    std::array<double, 5> Vu{};
+    double Vd = 0;   // the largest Vu, and at least |Vcap|
+    double d = 0;    // D minus the tension bars' centroid (or the cover)
+    double fctd = 0; // kg/cm2
+    double fywd = 0; // of the stirrups, kg/cm2
     double Vcr = 0, Vc = 0;
     // The upper limit of the design shear: TS500's 0.22 fcd bw d and, for a
     // section that resists earthquake (Me, Ve or Vcap given), TBDY 2018's

@@ -49,6 +49,7 @@ ShearInput ShearInputFrom(const CheckInputValues &values, std::size_t first) {
         if (values.Given(first + i))
             shear.*kShearInputValues[i] = values.value[first + i];
     shear.hasCapacity = values.Given(first + kCapacityShearInput);
+    shear.gravityGiven = values.Given(first) || values.Given(first + 1);
     return shear;
 }
 

@@ -881,9 +881,17 @@ void BeamEndObject(JsonWriter &w, const BeamResult &beam, std::size_t e) {
     Checked(w, "Vdy", known, end.Vdy);
     Key(w, "Vdy_given");
     w.Bool(end.VdyGiven);
+    // What the simple beam's shear came from where no Vdy was given: the
+    // frame's face shear and the end's hogging moment.
+    const bool statics = known && !end.VdyGiven;
+    Checked(w, "V_frame", statics, end.frameShear);
+    Checked(w, "H", statics, end.hogging);
     Checked(w, "Ve", known, end.Ve);
     Key(w, "Ve_given");
     w.Bool(end.VeGiven);
+    Checked(w, "Vcap", end.VcapGiven, end.Vcap);
+    Key(w, "Vcap_below_computed");
+    w.Bool(end.VcapBelow);
     Key(w, "Ve_direction");
     if (known && !end.VeGiven)
         Name(w, SwayName(beam.capacity.governs));
@@ -1001,8 +1009,15 @@ void WriteBeamJson(std::string &out, const BeamResult &beam, JsonScratch *scratc
         MiddleStirrupsObject(w, beam);
     else
         w.Null();
+    Key(w, "zones_overlap");
+    w.Bool(beam.zonesOverlap);
     Key(w, "ok");
     w.Bool(beam.ok);
+    Key(w, "fails");
+    w.StartArray();
+    for (const std::string &name : BeamFailures(beam))
+        Name(w, name);
+    w.EndArray();
     WarningList(w, beam.warnings);
     w.EndObject();
 }
@@ -1030,6 +1045,18 @@ void BeamEndLines(std::string &out, const BeamResult &beam, const DetailText &t)
     }
 }
 
+// An end's simple-beam shear from the span's statics, with its values:
+// "Vdy = |Vg + Vq| − (Hi − Hj) / ln = 15.00 − (1500.00 − 2100.00) / 540.00
+// = 16.11 t" (+ at the right end), "≥ 0" where the statics give less.
+std::string SimpleBeamShearFormula(const BeamResult &beam, std::size_t e, const DetailText &t) {
+    const BeamEndResult &end = beam.ends[e];
+    const std::string sign = e == 0 ? " \u2212 " : " + ";
+    return "Vdy = |Vg + Vq|" + sign + "(Hi \u2212 Hj) / ln = " + t.Number(end.frameShear, 2) +
+           sign + "(" + t.Number(beam.ends[0].hogging, 2) + " \u2212 " +
+           t.Number(beam.ends[1].hogging, 2) + ") / " + t.Number(beam.ln, 2) + " = " +
+           t.Number(end.Vdy, 2) + " t";
+}
+
 // Both sway directions' sums of the probable moments, the one that
 // governs, and each end's Ve with the stirrups designed for it.
 void CapacityShearLines(std::string &out, const BeamResult &beam, const DetailText &t) {
@@ -1049,7 +1076,10 @@ void CapacityShearLines(std::string &out, const BeamResult &beam, const DetailTe
             "  ", "    ");
     for (std::size_t e = 0; e < kBeamEnds; ++e) {
         const BeamEndResult &end = beam.ends[e];
-        std::string line = "  " + std::string(w.ends[e]) + ": ";
+        const std::string lead = "  " + std::string(w.ends[e]) + ": ";
+        if (!end.VdyGiven)
+            Wrapped(out, SimpleBeamShearFormula(beam, e, t), lead, "    ");
+        std::string line = lead;
         if (end.VeGiven)
             line += std::string(w.veGiven) + t.Number(end.Ve, 2) + " t";
         else
@@ -1057,6 +1087,9 @@ void CapacityShearLines(std::string &out, const BeamResult &beam, const DetailTe
                     (end.VdyGiven ? std::string(w.vdyGiven) : "") + " + " +
                     t.Number(c.momentShear, 2) + " = " + t.Number(end.Ve, 2) + " t" +
                     (end.concreteIgnored ? std::string(w.concreteNotCounted) : "");
+        if (end.VcapBelow)
+            line += "; " + std::string(w.vcapGiven) + t.Number(end.Vcap, 2) + " t" +
+                    std::string(w.vcapNotTaken);
         out += line + "\n";
         if (end.hasStirrups)
             ShearLines(out, end.stirrups, t);
@@ -1100,12 +1133,15 @@ void WriteBeamDetailText(std::string &out, const BeamResult &beam, Language lang
                (beam.middle.designed ? StirrupSpacingText(beam.middle.stirrup, beam.middle.sMiddle)
                                      : std::string(w.noneDesigned.substr(2))) +
                "\n";
+    if (beam.hasCapacity && beam.zonesOverlap)
+        out += "  " + std::string(w.noMiddleZone) + "\n";
     std::string why;
-    for (WarningCode code : beam.warnings.List())
-        why += (why.empty() ? "" : ", ") + std::string(WarningCodeName(code));
+    for (const std::string &name : BeamFailures(beam))
+        why += (why.empty() ? "" : ", ") + name;
     out += "  " + std::string(w.beamCheck) + ": " +
            t.Words(beam.ok ? Phrase::Holds : Phrase::Fails) +
-           (why.empty() ? std::string() : " (" + why + ")") + "\n";
+           (why.empty() ? std::string() : " (" + std::string(w.fails) + why + ")") + "\n";
+    Wrapped(out, std::string(w.beamRule), "    ", "    ");
     for (WarningCode code : beam.warnings.List())
         Wrapped(out, WarningSentence(code, language),
                 "  " + std::string(WarningCodeName(code)) + ": ", "      ");

@@ -744,6 +744,8 @@ std::string EndShearText(const BeamEndResult &end, const CapacityShear &c, const
                       end.concreteIgnored ? ">" : "≤", n.Num(end.Ve / 2),
                       Words(end.concreteIgnored ? Phrase::ZonesWithoutConcrete
                                                 : Phrase::ZonesWithConcrete)});
+    if (end.VcapBelow)
+        text += "; " + S(w.vcapGiven) + n.Num(end.Vcap) + " t" + S(w.vcapNotTaken);
     if (end.hasStirrups) {
         const ShearDesign &s = end.stirrups;
         text +=
@@ -787,12 +789,21 @@ SheetPart CapacityShearPart(const BeamResult &beam, const Numbers &n) {
         for (std::size_t e = 0; e < kBeamEnds; ++e) {
             const BeamEndResult &end = beam.ends[e];
             const EndMoments &m = end.moments;
-            capacity.rows.push_back(Text(Fill(
-                n.Formula("%1 (%2 %3): Mr üst = %4 t·cm, Mr alt = %5 t·cm; Mp = 1.4 Mr: Mp "
-                          "üst = %6 t·cm, Mp alt = %7 t·cm; Vdy = %8 t (%9)."),
-                {Capitalised(S(w.ends[e])), S(w.line), std::to_string(end.line), n.Num(m.MrTop),
-                 n.Num(m.MrBottom), n.Num(m.MpTop), n.Num(m.MpBottom), n.Num(end.Vdy),
-                 Words(end.VdyGiven ? Phrase::VdyFromColumn : Phrase::VdyFromLoads)})));
+            // Vdy the span's shear as a simple beam: the engineer's, or from
+            // the frame's face shear and the ends' hogging moments.
+            const std::string sign = e == 0 ? " − " : " + ";
+            const std::string vdy =
+                end.VdyGiven
+                    ? Fill("Vdy = %1 t (%2)", {n.Num(end.Vdy), Words(Phrase::VdyFromColumn)})
+                    : Fill("Vdy = |Vg + Vq|%1(Hi − Hj) / ln = %2%1(%3 − %4) / %5 = %6 t (%7)",
+                           {sign, n.Num(end.frameShear), n.Num(beam.ends[0].hogging),
+                            n.Num(beam.ends[1].hogging), n.Val(beam.ln), n.Num(end.Vdy),
+                            Words(Phrase::VdyFromLoads)});
+            capacity.rows.push_back(Text(
+                Fill(n.Formula("%1 (%2 %3): Mr üst = %4 t·cm, Mr alt = %5 t·cm; Mp = 1.4 Mr: Mp "
+                               "üst = %6 t·cm, Mp alt = %7 t·cm; %8."),
+                     {Capitalised(S(w.ends[e])), S(w.line), std::to_string(end.line),
+                      n.Num(m.MrTop), n.Num(m.MrBottom), n.Num(m.MpTop), n.Num(m.MpBottom), vdy})));
         }
         const EndMoments &left = beam.ends[0].moments, &right = beam.ends[1].moments;
         const double sums[2][2] = {{left.MpTop, right.MpBottom}, {left.MpBottom, right.MpTop}};
@@ -947,7 +958,16 @@ BeamSheet BeamSheetOf(const SheetBeam &b, const SheetStyle &style) {
         sheet.parts.push_back(CapacityShearPart(beam, n));
     }
     SheetPart verdict = Part(SheetPart::Kind::BeamVerdict);
-    verdict.rows.push_back(Verdict(Capitalised(S(w.beamCheck)) + ":", beam.ok));
+    // What fails it, by the names the warnings below and the rows' pages
+    // give; and the rule the verdict follows.
+    std::string fails;
+    for (const std::string &name : BeamFailures(beam))
+        fails += (fails.empty() ? "" : ", ") + name;
+    verdict.rows.push_back(Verdict(Capitalised(S(w.beamCheck)) + ":", beam.ok,
+                                   fails.empty() ? std::string() : S(w.fails) + fails));
+    verdict.rows.push_back(Text(Capitalised(S(w.beamRule)) + "."));
+    if (beam.hasCapacity && beam.zonesOverlap)
+        verdict.rows.push_back(Text(Capitalised(S(w.noMiddleZone)) + "."));
     sheet.parts.push_back(verdict);
     sheet.parts.push_back(WarningsPart(beam.warnings));
     sheet.parts.push_back(FullName(beam.name));

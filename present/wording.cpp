@@ -282,7 +282,8 @@ constexpr std::array<std::array<std::string_view, kPhrases>, kLanguages> kPhrase
         "The beam cannot be drawn: it needs both supports' rows and the clear span ln.",
         "Capacity shear",
         "from the Vdy column",
-        "|Vg + Vq|, from the row's shear forces",
+        "the simple beam's shear: the frame's face shear from the row's shear forces, less the "
+        "ends' hogging moments' share",
         "the zones do not count the concrete, Vc = 0",
         "the zones count the concrete",
         "stirrups of the confinement zone",
@@ -315,7 +316,8 @@ constexpr std::array<std::array<std::string_view, kPhrases>, kLanguages> kPhrase
         "Kiriş çizilemiyor: iki mesnedin satırı ve net açıklık ln gerekli.",
         "Kapasite kesmesi",
         "Vdy sütunundan",
-        "|Vg + Vq|, satırın kesme kuvvetlerinden",
+        "basit kiriş kesmesi: satırın kesme kuvvetlerinden çerçeve yüz kesmesi, uç mesnet "
+        "momentlerinin payı düşülerek",
         "sarılma bölgelerinde Vc = 0",
         "sarılma bölgelerinde beton katkısı alınır",
         "sarılma bölgesi etriyesi",
@@ -375,25 +377,12 @@ std::string_view CombinationFormula(int combination) {
                                                 : std::string_view();
 }
 
-std::string FailedChecks(const SectionResult &result, bool &checked) {
-    const CheckSet &checks = result.Checks();
-    std::string failed;
-    checked = false;
-    for (std::size_t i = 0; i < checks.Count(); ++i) {
-        const CheckBlock &block = *checks.Blocks()[i];
-        const CheckSubject subject = SubjectOf(result, i);
-        const CheckOutcome *outcome = OutcomeOf(result, block);
-        const CheckVerdict verdict = block.Verdict(subject, outcome);
-        if (!verdict.applies)
-            continue;
-        // A check that fails is named, whatever it names itself.
-        const std::size_t before = failed.size();
-        block.Failures(subject, outcome, failed);
-        if (!verdict.holds && failed.size() == before)
-            failed += (failed.empty() ? "" : " ") + std::string(block.Name());
-        checked = checked || verdict.checked;
-    }
-    return failed;
+std::vector<std::string> BeamFailures(const BeamResult &beam) {
+    std::vector<std::string> fails = beam.rowFailures;
+    for (WarningCode code : beam.warnings.List())
+        if (FailsBeam(code))
+            fails.emplace_back(WarningCodeName(code));
+    return fails;
 }
 
 std::string_view LocationText(Location location, Language language) {
@@ -606,6 +595,12 @@ constexpr DetailWords kEnglishDetail = {
     "continuous bars: top ",
     " raised for continuity: ",
     "between the zones, along the span: ",
+    "no middle zone: the confinement zones overlap, their stirrups run the whole span",
+    "Vcap on the row ",
+    " is below the computed Ve: not taken",
+    "fails: ",
+    "the beam holds when every check of its rows holds, each row had something checked, and no "
+    "warning of the beam's own fails it",
     false,
     "2%",
     false,
@@ -673,6 +668,12 @@ constexpr DetailWords kTurkishDetail = {
     "sürekli çubuklar: üst ",
     " süreklilik için artırıldı: ",
     "bölgeler arasında, açıklık boyunca: ",
+    "orta bölge yok: sarılma bölgeleri üst üste biniyor, etriyeleri bütün açıklık boyunca sürer",
+    "satırdaki Vcap ",
+    " hesaplanan Ve'den küçük: alınmadı",
+    "sağlanmayan: ",
+    "kiriş, satırlarının her denetimi sağlandığında, her satırda bir denetim yapıldığında ve "
+    "kirişin kendi uyarılarından hiçbiri onu geçersiz kılmadığında uygundur",
     true,
     "%2",
     true,

@@ -36,10 +36,10 @@ std::string_view BeamEndName(BeamEnd end); // "left", "right"
 // A table's status for results no beam can be built from (a negative
 // governing moment or steel, more steel than concrete).
 inline constexpr std::string_view kWarningStatusName = "warning";
-// What a section's checks fail, as a table's check column names them
-// ("rho_max shear"; empty when all hold); `checked` says whether anything
-// was checked at all (bars, or stirrups).
-std::string FailedChecks(const SectionResult &result, bool &checked);
+// What makes a beam fail, by stable names: its rows' failed checks (and
+// kNotCheckedName for a row with nothing checked), then its own failing
+// warnings' codes. Empty exactly when the beam holds.
+std::vector<std::string> BeamFailures(const BeamResult &beam);
 
 // The program's own message for an answer that is not a result: "Datada
 // Hata Var", or the fault's message with its period, as the window shows
@@ -142,6 +142,11 @@ struct DetailWords {
     std::string_view continuous;    // "continuous bars: top "
     std::string_view raised;        // " raised for continuity: "
     std::string_view middleZone;    // "between the zones, along the span: "
+    std::string_view noMiddleZone;  // the zones overlap: no middle zone
+    std::string_view vcapGiven;     // "Vcap on the row "
+    std::string_view vcapNotTaken;  // " is below the computed Ve: not taken"
+    std::string_view fails;         // "fails: "
+    std::string_view beamRule;      // when a beam holds
     // How the language writes the text's numbers: as a page typesets them
     // (a decimal comma, dots between thousands, "%1,18") or as the program
     // holds them ("3380.00", "1.18%"); the largest steel ratio so written.

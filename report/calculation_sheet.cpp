@@ -943,6 +943,17 @@ void Sheet::Part(const SheetPart &part, bool cut) {
         Room(16);
         y_ += 4;
         VerdictLine(part.rows[0], 0);
+        // What fails it, then the rule it follows and how it is built.
+        if (!part.rows[0].reason.empty()) {
+            Paragraph(kMargin, kContentWidth, Q(part.rows[0].reason), SheetFont(8.5, true),
+                      kFailInk);
+            y_ += 2;
+        }
+        for (std::size_t i = 1; i < part.rows.size(); ++i) {
+            Paragraph(kMargin, kContentWidth, Q(part.rows[i].label), SheetFont(8.5),
+                      InkOf(part.rows[i].emphasis));
+            y_ += 2;
+        }
         break;
     case Kind::Warnings:
         Warnings(part);

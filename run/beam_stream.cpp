@@ -166,6 +166,38 @@ void CarryingBars(const BeamRow *span, const BeamRow &support, const RunOptions 
             return;
 }
 
+// The beam's verdict: it holds only where every section of it does (the
+// bending and shear checks of each row, not the capacity shear alone) and
+// no warning of the beam's own fails it; what its rows fail is kept, so
+// that a beam that does not hold names why.
+BeamResult &Concluded(BeamResult &beam, const std::array<BeamRow *, 3> &rows) {
+    for (const BeamRow *row : rows) {
+        if (!row)
+            continue;
+        bool checked = false;
+        const bool holds = SectionHolds(row->result, checked);
+        if (!holds || !checked)
+            beam.ok = false;
+        std::string failed = FailedChecks(row->result, checked);
+        if (!checked)
+            failed += (failed.empty() ? "" : " ") + std::string(kNotCheckedName);
+        for (std::size_t at = 0; at < failed.size();) {
+            std::size_t next = failed.find(' ', at);
+            if (next == std::string::npos)
+                next = failed.size();
+            std::string name = failed.substr(at, next - at);
+            if (!name.empty() && std::find(beam.rowFailures.begin(), beam.rowFailures.end(),
+                                           name) == beam.rowFailures.end())
+                beam.rowFailures.push_back(std::move(name));
+            at = next + 1;
+        }
+    }
+    for (WarningCode code : beam.warnings.List())
+        if (FailsBeam(code))
+            beam.ok = false;
+    return beam;
+}
+
 } // namespace
 
 BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, BeamRow *right,
@@ -200,7 +232,7 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
     }
     if (!left || !right) {
         beam.warnings.Add(WarningCode::BeamIncomplete);
-        return beam;
+        return Concluded(beam, {left, span, right});
     }
     beam.zoneLength = 2 * std::max(left->result.inputs.D, right->result.inputs.D);
     // The continuous bars first: the supports' moments come from the bars
@@ -216,68 +248,116 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
                     std::max(support->leastArea[k], LeastAreas(beam.continuity, false)[k]);
     if (!spanGiven) {
         beam.warnings.Add(WarningCode::ClearSpanMissing);
-        return beam;
+        return Concluded(beam, all);
     }
     beam.hasClearSpan = true;
     beam.ln = spanGiven->clearSpan;
+    // The method's confinement zones and capacity shear are those of a
+    // slender beam: 2 D from each face, the span between them.
+    const double D = beam.zoneLength / 2;
+    if (beam.ln < kDeepBeamSpan * D) {
+        beam.deep = true;
+        beam.warnings.Add(WarningCode::DeepBeam);
+        return Concluded(beam, all);
+    }
+    if (beam.ln < kOverlappingZonesSpan * D) {
+        beam.zonesOverlap = true;
+        beam.warnings.Add(WarningCode::ConfinementZonesOverlap);
+    }
 
     // Both supports need bars on both faces for their moments.
     std::array<EndMoments, kBeamEnds> moments;
-    std::array<double, kBeamEnds> Vdy{};
-    std::array<bool, kBeamEnds> given{};
     for (std::size_t e = 0; e < kBeamEnds; ++e) {
         const BeamRow &row = *ends[e];
         if (row.result.status == SectionStatus::Results && row.result.hasDetail)
             moments[e] = ProbableMoments(row.result.detail, row.result.inputs);
         if (!moments[e].known) {
             beam.warnings.Add(WarningCode::BeamIncomplete);
-            return beam;
+            return Concluded(beam, all);
         }
-        // The vertical loads' shear at the face: the engineer's Vdy, else
-        // G + Q of the row.
-        Vdy[e] = row.hasGravityShear ? std::fabs(row.gravityShear)
-                 : row.hasShear      ? std::fabs(row.shear.Vg + row.shear.Vq)
-                                     : 0.0;
-        given[e] = row.hasShear && row.shear.hasCapacity && !row.shear.fromBeam;
     }
-    CapacityShear capacity = CapacityShearOf(moments, Vdy, beam.ln);
+    // The vertical loads' shear of the span as a simple beam at each end:
+    // the engineer's Vdy, else the frame's face shear less the share of the
+    // ends' hogging moments. Without either, the capacity shear is unknown.
+    std::array<double, kBeamEnds> Vdy{};
+    for (std::size_t e = 0; e < kBeamEnds; ++e) {
+        const BeamRow &row = *ends[e];
+        BeamEndResult &end = beam.ends[e];
+        end.hogging = row.result.inputs.Mg + row.result.inputs.Mq;
+        if (!row.hasGravityShear && !(row.hasShear && row.shear.gravityGiven)) {
+            beam.warnings.Add(WarningCode::GravityShearMissing);
+            return Concluded(beam, all);
+        }
+        if (row.hasShear && row.shear.gravityGiven)
+            end.frameShear = std::fabs(row.shear.Vg + row.shear.Vq);
+    }
+    const double momentsShift = (beam.ends[0].hogging - beam.ends[1].hogging) / beam.ln;
+    const std::array<double, kBeamEnds> simple{beam.ends[0].frameShear - momentsShift,
+                                               beam.ends[1].frameShear + momentsShift};
+    for (std::size_t e = 0; e < kBeamEnds; ++e)
+        Vdy[e] =
+            ends[e]->hasGravityShear ? std::fabs(ends[e]->gravityShear) : std::max(simple[e], 0.0);
+    // A Vcap of the row's own is taken where it is not below the capacity
+    // shear the bars give: the bars as built set the least.
+    std::array<bool, kBeamEnds> given{};
+    for (std::size_t e = 0; e < kBeamEnds; ++e) {
+        const BeamRow &row = *ends[e];
+        BeamEndResult &end = beam.ends[e];
+        end.VcapGiven = row.hasShear && row.shear.hasCapacity && !row.shear.fromBeam;
+        end.Vcap = end.VcapGiven ? std::fabs(row.shear.Vcap) : 0.0;
+        given[e] = end.VcapGiven;
+    }
     // The supports' stirrups for Ve. A larger stirrup chosen for it lays the
     // bars inside it, and the bars may change: then the moments are worked
     // out again from the bars as now laid out, and the stirrups designed for
     // that Ve with the stirrup and legs just chosen kept, so that the bars
-    // stay those the moments came from.
-    std::array<SectionResult, kBeamEnds> redesigned;
-    const auto shearOf = [&](const BeamRow &row, std::size_t e) {
-        return WithCapacityShear(row.hasShear ? row.shear : ShearInput(), capacity.Ve[e],
-                                 capacity.momentShear);
+    // stay those the moments came from. A Vcap found below the capacity
+    // shear is not taken from then on, and its end is designed for Ve.
+    const auto shearOf = [&](const BeamRow &row, double Ve, double momentShear) {
+        return WithCapacityShear(row.hasShear ? row.shear : ShearInput(), Ve, momentShear);
     };
-    bool same = true;
-    for (std::size_t e = 0; e < kBeamEnds; ++e) {
-        if (given[e])
-            continue;
-        const ShearInput shear = shearOf(*ends[e], e);
-        redesigned[e] =
-            Redesign(*ends[e], Location::Support, &shear, ends[e]->stirrup, options, cache);
-        same = same && SameBars(redesigned[e].detail, ends[e]->result.detail);
-    }
-    if (!same) {
-        for (std::size_t e = 0; e < kBeamEnds; ++e)
-            if (!given[e])
-                moments[e] = ProbableMoments(redesigned[e].detail, redesigned[e].inputs);
-        if (!moments[0].known || !moments[1].known) {
-            beam.warnings.Add(WarningCode::BeamIncomplete);
-            return beam;
-        }
+    CapacityShear capacity;
+    std::array<SectionResult, kBeamEnds> redesigned;
+    std::array<bool, kBeamEnds> designed{};
+    std::array<std::array<int, kStirrupFieldCount>, kBeamEnds> fixed{};
+    std::array<bool, kBeamEnds> chosen{};
+    constexpr int kRounds = 4;
+    for (int round = 0; round < kRounds; ++round) {
         capacity = CapacityShearOf(moments, Vdy, beam.ln);
+        for (std::size_t e = 0; e < kBeamEnds; ++e)
+            if (given[e] && beam.ends[e].Vcap < capacity.Ve[e]) {
+                given[e] = false;
+                beam.ends[e].VcapBelow = true;
+                beam.warnings.Add(WarningCode::CapacityShearBelowComputed);
+            }
+        bool same = true;
         for (std::size_t e = 0; e < kBeamEnds; ++e) {
             if (given[e])
                 continue;
-            const bool chosen = redesigned[e].shear.stirrupChosen;
-            const std::array<int, kStirrupFieldCount> fixed{redesigned[e].shear.stirrup,
-                                                            redesigned[e].shear.legs};
-            const ShearInput shear = shearOf(*ends[e], e);
-            redesigned[e] = Redesign(*ends[e], Location::Support, &shear, fixed, options, cache);
-            redesigned[e].shear.stirrupChosen = chosen;
+            const ShearInput shear = shearOf(*ends[e], capacity.Ve[e], capacity.momentShear);
+            SectionResult again =
+                Redesign(*ends[e], Location::Support, &shear,
+                         designed[e] ? fixed[e] : ends[e]->stirrup, options, cache);
+            if (designed[e])
+                again.shear.stirrupChosen = chosen[e];
+            else
+                chosen[e] = again.shear.stirrupChosen;
+            fixed[e] = {again.shear.stirrup, again.shear.legs};
+            // The bars the moments were worked out from: the row's own, or
+            // those of the last design for Ve.
+            same = same && SameBars(again.detail,
+                                    designed[e] ? redesigned[e].detail : ends[e]->result.detail);
+            redesigned[e] = std::move(again);
+            designed[e] = true;
+        }
+        if (same)
+            break;
+        for (std::size_t e = 0; e < kBeamEnds; ++e)
+            if (designed[e] && !given[e])
+                moments[e] = ProbableMoments(redesigned[e].detail, redesigned[e].inputs);
+        if (!moments[0].known || !moments[1].known) {
+            beam.warnings.Add(WarningCode::BeamIncomplete);
+            return Concluded(beam, all);
         }
     }
     beam.hasCapacity = true;
@@ -291,7 +371,7 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
         end.moments = moments[e];
         end.Vdy = Vdy[e];
         end.VeGiven = given[e];
-        end.Ve = given[e] ? std::fabs(ends[e]->shear.Vcap) : capacity.Ve[e];
+        end.Ve = given[e] ? end.Vcap : capacity.Ve[e];
         end.hasStirrups = result.hasShear;
         end.stirrups = result.shear;
         end.concreteIgnored =
@@ -304,9 +384,10 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
     }
     // Between the zones the probable moments' shear acts along the whole
     // span: the stirrups there are the densest of the supports' (designed
-    // for Ve, the concrete counted) and the span row's own.
+    // for Ve, the concrete counted) and the span row's own. Where the zones
+    // overlap there is no middle zone: the zones' stirrups run throughout.
     for (const BeamRow *row : {left, span, right}) {
-        if (!row || !row->result.hasShear)
+        if (beam.zonesOverlap || !row || !row->result.hasShear)
             continue;
         const ShearDesign &s = row->result.shear;
         const auto density = [](const ShearDesign &d) { return d.Asw / d.sMiddle; };
@@ -317,15 +398,7 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
         }
         beam.hasMiddleStirrups = true;
     }
-    // The beam holds only where every section of it does: the bending and
-    // shear checks of each row, not the capacity shear alone.
-    for (const BeamRow *row : {left, span, right}) {
-        bool checked = false;
-        if (row && (!SectionHolds(row->result, checked) || !checked))
-            beam.ok = false;
-    }
-    beam.ok = beam.ok && beam.warnings.Empty();
-    return beam;
+    return Concluded(beam, all);
 }
 
 BeamGroups::BeamGroups(Closer closer) : closer_(std::move(closer)) {}

@@ -195,6 +195,27 @@ bool SectionHolds(const SectionResult &result, bool &checked) {
     return holds;
 }
 
+std::string FailedChecks(const SectionResult &result, bool &checked) {
+    const CheckSet &checks = result.Checks();
+    std::string failed;
+    checked = false;
+    for (std::size_t i = 0; i < checks.Count(); ++i) {
+        const CheckBlock &block = *checks.Blocks()[i];
+        const CheckSubject subject = SubjectOf(result, i);
+        const CheckOutcome *outcome = OutcomeOf(result, block);
+        const CheckVerdict verdict = block.Verdict(subject, outcome);
+        if (!verdict.applies)
+            continue;
+        // A check that fails is named, whatever it names itself.
+        const std::size_t before = failed.size();
+        block.Failures(subject, outcome, failed);
+        if (!verdict.holds && failed.size() == before)
+            failed += (failed.empty() ? "" : " ") + std::string(block.Name());
+        checked = checked || verdict.checked;
+    }
+    return failed;
+}
+
 SectionResult EvaluateRecord(const InputRecord &record, const EvaluationOptions &options) {
     return record.hasNumbers ? EvaluateValues(record.numbers, options)
                              : EvaluateSection(record.values, options);

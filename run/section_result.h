@@ -113,6 +113,10 @@ SectionResult EvaluateValues(const double (&values)[kFieldCount], const Evaluati
 // pass and the least clear cover where bars were checked, the stirrups).
 // `checked` says whether anything was checked at all (bars, or stirrups).
 bool SectionHolds(const SectionResult &result, bool &checked);
+// What a section's checks fail, as a table's check column names them
+// ("rho_max shear"; empty when all hold); `checked` says whether anything
+// was checked at all (bars, or stirrups).
+std::string FailedChecks(const SectionResult &result, bool &checked);
 
 // The same for a row as the reader gave it: its values already read (a
 // spreadsheet's, strictly) or its field texts.

@@ -81,7 +81,9 @@ def building(rng, count):
     rows, beams = [], []
     for b in range(count):
         name = rng.choice(NAMES) + str(rng.randint(1, 3 * count))
-        ln = float(rng.choice([300, 420, 540, 600, 720]))
+        # Short spans too: under 4 D the zones overlap, under 2.5 D the beam
+        # is deep.
+        ln = float(rng.choice([120, 160, 200, 300, 420, 540, 600, 720]))
         unstated = rng.random() < 0.2
         parts = []
         if rng.random() < 0.93:
@@ -107,7 +109,10 @@ def building(rng, count):
                 shear = {"Vg": vg, "Vq": round(rng.uniform(0, 0.6) * vg, 2), "Ve": 0.0,
                          "Vw": 0.0, "Vcap": None}
                 if rng.random() < 0.08:
-                    shear["Vcap"] = round(rng.uniform(10, 40), 2)
+                    shear["Vcap"] = round(rng.uniform(10, 90), 2)
+                # As an analysis signs them: negative at a face now and then.
+                if rng.random() < 0.3:
+                    shear["Vg"], shear["Vq"] = -shear["Vg"], -shear["Vq"]
             vdy = round(rng.uniform(2, 30), 2) if where == "support" and rng.random() < 0.15 \
                 else None
             beam.append({"name": name, "where": where, "text": text, "values": values,
@@ -204,6 +209,10 @@ def compare(got, wants, where, limit=6):
                     problems += [] if "error" in record else ["error expected"]
                 else:
                     problems += same(record, want, "beam")
+                    # A beam that does not hold names why, and only then.
+                    if record.get("ok") != (record.get("fails") == []):
+                        problems.append("ok %s with fails %s" % (record.get("ok"),
+                                                                 record.get("fails")))
         else:
             said = [w["code"] for w in record.pop("warnings", [])]
             for key in ["Ast", "Asb"]:
@@ -256,6 +265,8 @@ def main():
                         seen[end["Ve_direction"]] = seen.get(end["Ve_direction"], 0) + 1
                     if end["Ve_given"]:
                         seen["Ve_given"] = seen.get("Ve_given", 0) + 1
+                for name in want.get("fails", []):
+                    seen["fails " + name] = seen.get("fails " + name, 0) + 1
     print("%d buildings, %d beams, %d mismatches" % (buildings, beams, total))
     print("seen: " + ", ".join("%s %d" % kv for kv in sorted(seen.items())))
     if total:

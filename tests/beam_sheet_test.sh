@@ -39,11 +39,12 @@ number() { awk -v k="$1" '$1 == k {print $2}' <<<"$2"; }
 header='Kiriş;Konum;Fcd;Fyd;Pas payı;Bw;D;Mg;Mq;Me;Vg;Vq;ln (m)'
 # K101 of the docs' picture: both supports and the span, ln 5,4 m.
 cp "$data/beam.csv" "$work/passes.csv"
-# A short beam under large moments: Ve far beyond the web's limit; the
+# A short beam under large moments (ln 1,6 m: not deep, 2.5 D = 1,5 m, but
+# its zones overlap, 4 D = 2,4 m): Ve far beyond the web's limit; the
 # vertical loads' shear at the faces from a Vdy column.
-printf '%s\n' "$header;Vdy" 'K102;sol mesnet;170;3650;5;30;60;1500;800;3000;10;5;1,2;20' \
-    'K102;açıklık;170;3650;5;30;60;800;400;0;;;1,2;' \
-    'K102;sağ mesnet;170;3650;5;30;60;1500;800;3000;12;6;1,2;22' >"$work/fails.csv"
+printf '%s\n' "$header;Vdy" 'K102;sol mesnet;170;3650;5;30;60;1500;800;3000;10;5;1,6;20' \
+    'K102;açıklık;170;3650;5;30;60;800;400;0;;;1,6;' \
+    'K102;sağ mesnet;170;3650;5;30;60;1500;800;3000;12;6;1,6;22' >"$work/fails.csv"
 
 for name in passes fails; do
     "$report" -o "$work/$name.pdf" "$work/$name.csv" || fail "$name: exited with $?"
@@ -84,14 +85,21 @@ for name in passes fails; do
         [ "$(number ok "$numbers")" = True ] || fail "passes: kesit-calc says the beam fails"
         [ "$verdict" = UYGUN ] || fail "passes: the beam's verdict is '$verdict'"
         contains "passes" "$text" "Uyarı yok."
-        contains "passes" "$joined" "(|Vg + Vq|, satırın kesme kuvvetlerinden)"
+        # Vdy the simple beam's shear, from the statics with its values:
+        # H = 1000 + 500 and 1400 + 700 t·cm over 540 cm, |Vg + Vq| 15 and
+        # 18 t: 15 + 600 / 540 = 16,11 t and 18 − 600 / 540 = 16,89 t.
+        contains "passes" "$joined" \
+            "Vdy = |Vg + Vq| − (Hi − Hj) / ln = 15,00 − (1.500,00 − 2.100,00) / 540 = 16,11 t" \
+            "Vdy = |Vg + Vq| + (Hi − Hj) / ln = 18,00 + (1.500,00 − 2.100,00) / 540 = 16,89 t" \
+            "basit kiriş kesmesi" "Kiriş, satırlarının her denetimi sağlandığında"
         ;;
     fails)
         [ "$(number ok "$numbers")" = False ] || fail "fails: kesit-calc says the beam holds"
         grep -q capacity_shear_exceeds_limit <<<"$numbers" || fail "fails: not over the limit"
         [ "$verdict" = YETERSİZ ] || fail "fails: the beam's verdict is '$verdict'"
         contains "fails" "$joined" "Ve > Vmax" "olası momentleri bu kadar büyüten" \
-            "Vdy = 20,00 t (Vdy sütunundan)" "Vdy = 22,00 t (Vdy sütunundan)"
+            "Vdy = 20,00 t (Vdy sütunundan)" "Vdy = 22,00 t (Vdy sütunundan)" \
+            "Orta bölge yok" "sağlanmayan:" "capacity_shear_exceeds_limit"
         ;;
     esac
 done

@@ -6,6 +6,7 @@
 // t; bar and stirrup sizes in mm.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -32,8 +33,9 @@ struct Beam {
         options.detailing.legs = 2;
         options.detailing.legsGiven = true;
     }
+    // Vcap, where not negative, is the row's own capacity shear.
     BeamRow Row(std::uint64_t line, Location location, double Mg, double Mq, double Me, double Vg,
-                double Vq) const {
+                double Vq, double Vcap = -1) const {
         BeamRow row;
         row.line = line;
         row.id = "K101";
@@ -46,6 +48,8 @@ struct Beam {
             row.hasShear = true;
             row.shear.Vg = Vg;
             row.shear.Vq = Vq;
+            row.shear.hasCapacity = Vcap >= 0;
+            row.shear.Vcap = Vcap >= 0 ? Vcap : 0;
             evaluation.hasShear = true;
             evaluation.shear = row.shear;
         }
@@ -72,13 +76,18 @@ struct Beam {
 // Mp = 1.4 Mr: left 4791.0 / 2509.7, right 6151.6 / 3225.4 t*cm.
 // Left hogging: 4791.0 + 3225.4 = 8016.4; right hogging: 2509.7 + 6151.6 =
 // 8661.3, which governs: (Mp,i + Mp,j)/ln = 8661.3 / 540 = 16.040 t.
-//  left: Vdy = |10 + 5| = 15, Ve = 31.040 t; 16.040 > 31.040 / 2: Vc = 0.
-//    Asw/s = 31040 / (3650 * 55.1) = 0.15434 cm2/cm, 2Ø10 = 1.5708 cm2:
-//    s = 10.18; d/4 = 13.78, 8 Ø20 = 16, 15 cm: Ø10/10.
-//  right: Vdy = 18, Ve = 34.040 t; 16.040 < 17.020: Vc counted.
-//    fctd = 0.35 sqrt(1.5 * 170 * 0.0980665) / 1.5 = 1.1668 MPa = 11.898
-//    kg/cm2; Vc = 0.8 * 0.65 * 11.898 * 30 * 54.9 / 1000 = 10.190 t;
-//    Asw/s = (34040 - 10190) / (3650 * 54.9) = 0.11902, s = 13.20;
+// Vdy is the span's shear as a simple beam, from its statics: the frame's
+// face shears |Vg + Vq| (15 and 18 t) less the ends' hogging moments' share,
+// H = Mg + Mq = 1500 and 2100 t*cm: (Hi - Hj) / ln = -600 / 540 = -1.1111 t,
+// V0,i = 15 + 1.1111 = 16.111 t, V0,j = 18 - 1.1111 = 16.889 t.
+//  left: Ve = 16.111 + 16.040 = 32.151 t; 16.040 < 32.151 / 2 = 16.076:
+//    Vc counted. fctd = 0.35 sqrt(1.5 * 170 * 0.0980665) / 1.5 = 1.1668
+//    MPa = 11.898 kg/cm2; Vc = 0.8 * 0.65 * 11.898 * 30 * 55.1 / 1000 =
+//    10.227 t; Asw/s = (32151 - 10227) / (3650 * 55.1) = 0.10901 cm2/cm,
+//    2Ø10 = 1.5708 cm2: s = 14.41; d/4 = 13.78, 8 Ø20 = 16, 15 cm: Ø10/13.
+//  right: Ve = 16.889 + 16.040 = 32.929 t; 16.040 < 16.464: Vc counted,
+//    Vc = 0.8 * 0.65 * 11.898 * 30 * 54.9 / 1000 = 10.190 t;
+//    Asw/s = (32929 - 10190) / (3650 * 54.9) = 0.11347, s = 13.84;
 //    d/4 = 13.73: Ø10/13.
 //  Vmax: TS500 0.22 * 170 * 30 * 55.1 = 61.82 t, TBDY 0.85 sqrt(25.007) *
 //    300 * 551 / 9806.65 = 71.65 t: 61.82, above both Ve.
@@ -103,20 +112,27 @@ TEST(Beam, worked_three_rows_both_directions_and_the_zone_stirrups) {
     EXPECT_NEAR(beam.capacity.sumOfMoments[0], 8016.4, 0.2);
     EXPECT_NEAR(beam.capacity.sumOfMoments[1], 8661.3, 0.2);
     EXPECT_EQ(beam.capacity.governs, kesit::Sway::HoggingRight);
-    EXPECT_NEAR(l.Ve, 31.040, 0.001);
-    EXPECT_NEAR(r.Ve, 34.040, 0.001);
-    EXPECT_TRUE(l.concreteIgnored);
+    EXPECT_NEAR(l.Vdy, 16.111, 0.001);
+    EXPECT_NEAR(r.Vdy, 16.889, 0.001);
+    EXPECT_FALSE(l.VdyGiven);
+    EXPECT_DOUBLE_EQ(l.frameShear, 15);
+    EXPECT_DOUBLE_EQ(r.hogging, 2100);
+    EXPECT_NEAR(l.Ve, 32.151, 0.001);
+    EXPECT_NEAR(r.Ve, 32.929, 0.001);
+    EXPECT_FALSE(l.concreteIgnored);
     EXPECT_FALSE(r.concreteIgnored);
-    EXPECT_EQ(l.stirrups.VcConfinement, 0);
+    EXPECT_NEAR(l.stirrups.VcConfinement, 10.227, 0.001);
     EXPECT_NEAR(r.stirrups.VcConfinement, 10.190, 0.001);
-    EXPECT_NEAR(l.stirrups.AswSRequiredConfinement, 0.15434, 1e-5);
-    EXPECT_NEAR(r.stirrups.AswSRequiredConfinement, 0.11902, 1e-5);
-    EXPECT_EQ(l.stirrups.sConfinement, 10);
+    EXPECT_NEAR(l.stirrups.AswSRequiredConfinement, 0.10901, 1e-5);
+    EXPECT_NEAR(r.stirrups.AswSRequiredConfinement, 0.11347, 1e-5);
+    EXPECT_EQ(l.stirrups.sConfinement, 13);
     EXPECT_EQ(r.stirrups.sConfinement, 13);
     EXPECT_NEAR(l.stirrups.Vmax, 61.82, 0.01);
     EXPECT_DOUBLE_EQ(beam.zoneLength, 120);
     EXPECT_TRUE(beam.ok);
     EXPECT_TRUE(beam.warnings.Empty());
+    EXPECT_TRUE(kesit::BeamFailures(beam).empty());
+    EXPECT_FALSE(beam.zonesOverlap);
     // The supports' own answers now carry the stirrups for Ve.
     EXPECT_FALSE(left.result.warnings.Has(WarningCode::CapacityShearNotGiven));
     EXPECT_DOUBLE_EQ(left.result.shear.Vd, l.Ve);
@@ -141,31 +157,78 @@ TEST(Beam, worked_three_rows_both_directions_and_the_zone_stirrups) {
     EXPECT_TRUE(kesit::ChecksHold(span.result.detail));
 
     // Between the zones the probable moments' shear acts along the span:
-    // left, Vd 31.04, d 55.1, Vc = 0.8 * 0.65 * 11.898 * 30 * 55.1 / 1000 =
-    // 10.227 t, Asw/s = 20813 / (3650 * 55.1) = 0.10349, s = 15.18: Ø10/15
-    // (d/2 = 27.55; Vd below 3 Vcr = 38.35); right, 0.11902 as in its zones:
-    // Ø10/13, the denser, for the whole middle zone.
-    EXPECT_EQ(l.stirrups.sMiddle, 15);
+    // left, as in its zones, 0.10901: s = 14.41, Ø10/14 (d/2 = 27.55; Vd
+    // below 3 Vcr = 38.35); right 0.11347: Ø10/13, the denser, for the whole
+    // middle zone.
+    EXPECT_EQ(l.stirrups.sMiddle, 14);
     ASSERT_TRUE(beam.hasMiddleStirrups);
     EXPECT_EQ(beam.middle.sMiddle, 13);
     EXPECT_EQ(beam.middle.stirrup, 10);
 }
 
-// The same beam over a clear span of 0.6 m: (Mp,i + Mp,j)/ln = 8661.3 / 60
-// = 144.4 t, far beyond Vmax = 61.82 t: the web would crush, and the beam
-// says so.
+// The same beam over a clear span of 1.6 m (not deep: 2.5 D = 1.5 m; but
+// under 4 D = 2.4 m its zones overlap): (Mp,i + Mp,j)/ln = 8661.3 / 160 =
+// 54.13 t; (Hi - Hj) / ln = -600 / 160 = -3.75 t, Vdy,i = 15 + 3.75 =
+// 18.75 t: Ve = 72.88 t, far beyond Vmax = 61.82 t: the web would crush, and
+// the beam says so, by name.
 TEST(Beam, capacity_shear_beyond_the_limit_says_no) {
     const Beam b;
     BeamRow left = b.Row(2, Location::Support, 1000, 500, 1500, 10, 5);
     BeamRow right = b.Row(4, Location::Support, 1400, 700, 1500, 12, 6);
     right.hasClearSpan = true;
-    right.clearSpan = 60;
+    right.clearSpan = 160;
     const BeamResult beam = kesit::DesignBeam("K101", &left, nullptr, &right, b.options);
     ASSERT_TRUE(beam.hasCapacity);
-    EXPECT_NEAR(beam.ends[0].Ve, 15 + 8661.3 / 60, 0.01);
+    EXPECT_NEAR(beam.ends[0].Ve, 18.75 + 8661.3 / 160, 0.01);
     EXPECT_TRUE(beam.warnings.Has(WarningCode::CapacityShearExceedsLimit));
+    EXPECT_TRUE(beam.zonesOverlap);
     EXPECT_FALSE(beam.ends[0].stirrups.designed);
     EXPECT_FALSE(beam.ok);
+    const std::vector<std::string> fails = kesit::BeamFailures(beam);
+    EXPECT_NE(std::find(fails.begin(), fails.end(), "capacity_shear_exceeds_limit"), fails.end());
+}
+
+// Short and deep beams, D = 60: at ln 2.0 m (< 4 D = 2.4 m) the zones of
+// 2 D = 1.2 m from each face overlap: their stirrups run the whole span,
+// there is no middle zone, and the beam may still hold; at ln 1.4 m (< 2.5 D
+// = 1.5 m) the beam is deep, which the method does not cover: nothing is
+// checked and it never holds. At 2.4 m exactly the zones just meet.
+TEST(Beam, short_spans_overlap_their_zones_and_deep_beams_are_not_checked) {
+    struct Case {
+        const char *what;
+        double ln;
+        bool overlap, deep, capacity;
+    };
+    const Case cases[] = {
+        {"zones_meet", 240, false, false, true},
+        {"zones_overlap", 200, true, false, true},
+        {"just_not_deep", 150, true, false, true},
+        {"deep", 140, false, true, false},
+    };
+    for (const Case &c : cases) {
+        const Beam b;
+        BeamRow left = b.Row(2, Location::Support, 1000, 500, 0, 10, 5);
+        BeamRow span = b.Row(3, Location::Span, 300, 150, 0, 2, 1);
+        BeamRow right = b.Row(4, Location::Support, 1400, 700, 0, 12, 6);
+        span.hasClearSpan = true;
+        span.clearSpan = c.ln;
+        const BeamResult beam = kesit::DesignBeam("K101", &left, &span, &right, b.options);
+        EXPECT_EQ(beam.zonesOverlap, c.overlap) << c.what;
+        EXPECT_EQ(beam.warnings.Has(WarningCode::ConfinementZonesOverlap), c.overlap) << c.what;
+        EXPECT_EQ(beam.deep, c.deep) << c.what;
+        EXPECT_EQ(beam.warnings.Has(WarningCode::DeepBeam), c.deep) << c.what;
+        EXPECT_EQ(beam.hasCapacity, c.capacity) << c.what;
+        EXPECT_EQ(beam.hasMiddleStirrups, c.capacity && !c.overlap) << c.what;
+        const std::vector<std::string> fails = kesit::BeamFailures(beam);
+        if (c.deep) {
+            EXPECT_FALSE(beam.ok) << c.what;
+            EXPECT_NE(std::find(fails.begin(), fails.end(), "deep_beam"), fails.end()) << c.what;
+        }
+        // Overlapping zones are how the beam is built, not a failure.
+        EXPECT_EQ(std::find(fails.begin(), fails.end(), "confinement_zones_overlap"), fails.end())
+            << c.what;
+        EXPECT_EQ(beam.ok, fails.empty()) << c.what;
+    }
 }
 
 // Without ln, or with one support, no capacity shear: the supports stay as
@@ -188,22 +251,62 @@ TEST(Beam, without_clear_span_or_second_support_the_supports_stay_as_today) {
     EXPECT_TRUE(left.result.warnings.Has(WarningCode::CapacityShearNotGiven));
 }
 
-// A Vcap the engineer gave on a support row stands for that end.
-TEST(Beam, a_given_vcap_overrides_the_computed_one_for_its_end) {
+// A Vcap the engineer gave on a support row stands for that end where it
+// is not below the capacity shear its bars give: the right end's computed
+// Ve is 32.929 t (the worked beam above). Vcap 40 is taken; Vcap 25 is not:
+// the end is designed for 32.929 t and the beam says so. The left end keeps
+// its computed 32.151 t either way.
+TEST(Beam, a_given_vcap_stands_only_above_the_computed_one) {
+    struct Case {
+        const char *what;
+        double Vcap;
+        bool taken;
+        double Ve;
+    };
+    const Case cases[] = {{"above", 40, true, 40}, {"below", 25, false, 32.929}};
+    for (const Case &c : cases) {
+        const Beam b;
+        BeamRow left = b.Row(2, Location::Support, 1000, 500, 1500, 10, 5);
+        BeamRow right = b.Row(4, Location::Support, 1400, 700, 1500, 12, 6, c.Vcap);
+        right.hasClearSpan = true;
+        right.clearSpan = 540;
+        const BeamResult beam = kesit::DesignBeam("K101", &left, nullptr, &right, b.options);
+        ASSERT_TRUE(beam.hasCapacity) << c.what;
+        const kesit::BeamEndResult &end = beam.ends[1];
+        EXPECT_TRUE(end.VcapGiven) << c.what;
+        EXPECT_DOUBLE_EQ(end.Vcap, c.Vcap) << c.what;
+        EXPECT_EQ(end.VeGiven, c.taken) << c.what;
+        EXPECT_EQ(end.VcapBelow, !c.taken) << c.what;
+        EXPECT_EQ(beam.warnings.Has(WarningCode::CapacityShearBelowComputed), !c.taken) << c.what;
+        EXPECT_NEAR(end.Ve, c.Ve, 0.001) << c.what;
+        EXPECT_NEAR(end.stirrups.Vd, c.Ve, 0.001) << c.what;
+        EXPECT_FALSE(beam.ends[0].VeGiven) << c.what;
+        EXPECT_NEAR(beam.ends[0].Ve, 32.151, 0.001) << c.what;
+    }
+}
+
+// A beam with ln but no gravity shears at an end (neither Vg, Vq nor Vdy):
+// its share of the vertical loads is unknown, so no capacity shear is
+// worked out and the beam never holds. With Vdy alone at that end it is.
+TEST(Beam, no_gravity_shear_no_capacity_shear) {
     const Beam b;
-    BeamRow left = b.Row(2, Location::Support, 1000, 500, 1500, 10, 5);
+    BeamRow left = b.Row(2, Location::Support, 1000, 500, 1500, 0, 0);
     BeamRow right = b.Row(4, Location::Support, 1400, 700, 1500, 12, 6);
-    right.shear.hasCapacity = true;
-    right.shear.Vcap = 25;
-    right.result = b.Row(4, Location::Support, 1400, 700, 1500, 12, 6).result;
     right.hasClearSpan = true;
     right.clearSpan = 540;
-    const BeamResult beam = kesit::DesignBeam("K101", &left, nullptr, &right, b.options);
-    ASSERT_TRUE(beam.hasCapacity);
-    EXPECT_TRUE(beam.ends[1].VeGiven);
-    EXPECT_DOUBLE_EQ(beam.ends[1].Ve, 25);
-    EXPECT_FALSE(beam.ends[0].VeGiven);
-    EXPECT_NEAR(beam.ends[0].Ve, 31.040, 0.001);
+    const BeamResult missing = kesit::DesignBeam("K101", &left, nullptr, &right, b.options);
+    EXPECT_FALSE(missing.hasCapacity);
+    EXPECT_TRUE(missing.warnings.Has(WarningCode::GravityShearMissing));
+    EXPECT_FALSE(missing.ok);
+    const std::vector<std::string> fails = kesit::BeamFailures(missing);
+    EXPECT_NE(std::find(fails.begin(), fails.end(), "gravity_shear_missing"), fails.end());
+    left.hasGravityShear = true;
+    left.gravityShear = 15;
+    const BeamResult given = kesit::DesignBeam("K101", &left, nullptr, &right, b.options);
+    EXPECT_TRUE(given.hasCapacity);
+    EXPECT_FALSE(given.warnings.Has(WarningCode::GravityShearMissing));
+    EXPECT_TRUE(given.ends[0].VdyGiven);
+    EXPECT_DOUBLE_EQ(given.ends[0].Vdy, 15);
 }
 
 // kesit-calc over a table's text: its JSON lines.

@@ -226,10 +226,12 @@ TEST(CheckBlock, kesit_calcs_table_and_the_beam_judge_with_it) {
     // The beam holds only where every section does.
     const std::string json = CalcRun(kBeam, WithToy(), Format::Json);
     EXPECT_NE(json.find(R"("beam":"K1")"), std::string::npos) << json;
-    EXPECT_NE(json.find(R"("ok":false,"warnings":[]})"), std::string::npos) << json;
-    EXPECT_NE(
-        CalcRun(kBeam, kesit::BuiltInChecks(), Format::Json).find(R"("ok":true,"warnings":[]})"),
-        std::string::npos);
+    // ... and names what fails: the span's toy check.
+    EXPECT_NE(json.find(R"("ok":false,"fails":["span_depth"],"warnings":[]})"), std::string::npos)
+        << json;
+    EXPECT_NE(CalcRun(kBeam, kesit::BuiltInChecks(), Format::Json)
+                  .find(R"("ok":true,"fails":[],"warnings":[]})"),
+              std::string::npos);
 }
 
 // A check that reports through the interface what a program's check

@@ -186,6 +186,12 @@ def shear_forces(rng, values):
     ve = round(rng.uniform(0, 3) * scale, 2) if rng.random() < 0.5 else 0.0
     vw = round(rng.uniform(0, 0.5) * scale, 2) if rng.random() < 0.2 else 0.0
     vcap = round(rng.uniform(0.5, 3) * scale, 2) if rng.random() < 0.4 else None
+    # Shears as an analysis signs them: the gravity loads' at the right
+    # face negative, the earthquake's and the wind's either way.
+    if rng.random() < 0.3:
+        vg, vq_kn = -vg, -vq_kn
+    if rng.random() < 0.3:
+        ve, vw = -ve, -vw
     shear = {"Vg": vg, "Vq": vq_kn * 1 / KILONEWTONS_PER_TONNE, "Ve": ve, "Vw": vw, "Vcap": vcap}
     cells = [repr(vg), repr(vq_kn), repr(ve), repr(vw), "" if vcap is None else repr(vcap)]
     return shear, cells

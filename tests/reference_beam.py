@@ -32,7 +32,18 @@ RULES = {
     "both_directions": True,  # Ve from the larger sway direction (off: left hogging only)
     "vc_zero": True,  # Vc = 0 in the zones where (Mp,i + Mp,j) / ln > Ve / 2 (off: never)
     "continuity": True,  # the span's top keeps a quarter of the supports' (off: 2Ø12 only)
+    # Vdy the simple beam's shear from the span's statics (off: |Vg + Vq|)
+    "statics_vdy": True,
+    # no Vg, Vq nor Vdy at an end: no capacity shear (off: Vdy = 0)
+    "gravity_shear_missing": True,
+    # a Vcap below the computed capacity shear is not taken (off: always)
+    "vcap_at_least_computed": True,
+    # ln < 4 D: no middle zone; ln < 2.5 D: a deep beam, not checked (off: none)
+    "short_spans": True,
 }
+
+# Beam warnings that are how the beam was worked out, not why it fails.
+NOT_FAILING = {"confinement_zones_overlap", "capacity_shear_below_computed"}
 
 TWO_TWELVES = 2 * reference_detail.bar_area(12)
 
@@ -225,14 +236,14 @@ def beam(name, rows, records, layout):
     for e, r in enumerate(ends):
         end_records.append({"side": SIDES[e], "line": r["line"] if r else None, "Mr_top": None,
                             "Mr_bottom": None, "Mp_top": None, "Mp_bottom": None, "Vdy": None,
-                            "Vdy_given": bool(r and r["vdy"] is not None), "Ve": None,
-                            "Ve_given": False, "Ve_direction": None, "Vc_zero": None,
+                            "Vdy_given": bool(r and r["vdy"] is not None), "V_frame": None,
+                            "H": None, "Ve": None, "Ve_given": False, "Vcap": None,
+                            "Vcap_below_computed": False, "Ve_direction": None, "Vc_zero": None,
                             "stirrups": None})
     out.update(ln=None, ends=end_records, sum_of_moments=None, zone_length=None, continuous=None,
-               middle_stirrups=None, ok=False, warnings=[])
+               middle_stirrups=None, zones_overlap=False, ok=False, fails=[], warnings=[])
     if ends[0] is None or ends[1] is None:
-        out["warnings"] = ["beam_incomplete"]
-        return out
+        return conclude(out, records, {"beam_incomplete"}, False)
     out["zone_length"] = 2 * max(ends[0]["values"][4], ends[1]["values"][4])
     found, least, raised = continuity(rows, records, layout)
     if found is not None:
@@ -244,59 +255,92 @@ def beam(name, rows, records, layout):
             for f, a in zip(("bottom", "top"), (found[1], TWO_TWELVES)):
                 least[i][f] = max(least[i][f], a)
     if given_ln is None:
-        out["warnings"] = ["clear_span_missing"]
-        return out
+        return conclude(out, records, {"clear_span_missing"}, False)
     ln = given_ln["ln"]
     out["ln"] = ln
+    warnings = set()
+    depth = out["zone_length"] / 2
+    if RULES["short_spans"] and ln < 2.5 * depth:
+        return conclude(out, records, {"deep_beam"}, False)
+    overlap = RULES["short_spans"] and ln < 4 * depth
+    if overlap:
+        out["zones_overlap"] = True
+        warnings.add("confinement_zones_overlap")
     idx = [0, 2]
     m = [moments(records[i]) for i in idx]
     if None in m:
-        out["warnings"] = ["beam_incomplete"]
-        return out
-    vdy, given = [], []
-    for r in ends:
+        return conclude(out, records, warnings | {"beam_incomplete"}, False)
+    # The simple beam's shear at each end: the Vdy column, else the frame's
+    # face shear |Vg + Vq| less the share of the hogging moments H = Mg + Mq:
+    # V0,i = |Vg + Vq|i - (Hi - Hj) / ln, V0,j = |Vg + Vq|j + (Hi - Hj) / ln,
+    # at least 0.
+    hog = [r["values"][7] + r["values"][8] for r in ends]
+    frame = []
+    for e, r in enumerate(ends):
+        gravity = r["shear"] is not None and (r["shear"].get("Vg_given", True) or
+                                              r["shear"].get("Vq_given", True))
+        if r["vdy"] is None and not gravity and RULES["gravity_shear_missing"]:
+            return conclude(out, records, warnings | {"gravity_shear_missing"}, False)
+        frame.append(abs(r["shear"]["Vg"] + r["shear"]["Vq"]) if gravity else 0.0)
+    shift = (hog[0] - hog[1]) / ln
+    vdy = []
+    for e, r in enumerate(ends):
         if r["vdy"] is not None:
             vdy.append(abs(r["vdy"]))
-        elif r["shear"] is not None:
-            vdy.append(abs(r["shear"]["Vg"] + r["shear"]["Vq"]))
+        elif RULES["statics_vdy"]:
+            vdy.append(max(frame[e] - shift if e == 0 else frame[e] + shift, 0.0))
         else:
-            vdy.append(0.0)
-        given.append(r["shear"] is not None and r["shear"]["Vcap"] is not None)
-    sums, governs, share, ve, vc_zero = capacity(m, vdy, ln)
+            vdy.append(frame[e])
+    vcap = [abs(r["shear"]["Vcap"]) if r["shear"] is not None and r["shear"]["Vcap"] is not None
+            else None for r in ends]
+    given = [v is not None for v in vcap]
+    for e in range(2):
+        end_records[e]["Vcap"] = vcap[e]
 
-    def redesign(e, lay):
+    def redesign(e, lay, ve_e, share_e, vc_zero_e):
         r = ends[e]
         lay = copy.copy(lay)
         lay.least = dict(least[idx[e]])
         forces = dict(r["shear"] or {"Vg": 0.0, "Vq": 0.0, "Ve": 0.0, "Vw": 0.0},
-                      Vcap=ve[e], moment_shear=share, Vc_zero=vc_zero[e])
+                      Vcap=ve_e, moment_shear=share_e, Vc_zero=vc_zero_e)
         return reference_detail.detail(r["values"], "support", lay, forces)
 
-    new = [None, None]
-    same = True
-    for e in range(2):
-        if given[e]:
-            continue
-        new[e] = redesign(e, layout)
-        same = same and same_bars(new[e], records[idx[e]])
-    if not same:
-        for e in range(2):
-            if not given[e]:
-                m[e] = moments(new[e])
-        if None in m:
-            out["warnings"] = ["beam_incomplete"]
-            return out
+    # The supports designed for Ve; where the stirrup chosen for it changes
+    # their bars, the moments again from the new bars and the stirrups kept.
+    # A Vcap below the computed Ve is no longer taken, from then on.
+    new, fixed, chosen = [None, None], [None, None], [None, None]
+    for _ in range(4):
         sums, governs, share, ve, vc_zero = capacity(m, vdy, ln)
+        for e in range(2):
+            if given[e] and RULES["vcap_at_least_computed"] and vcap[e] < ve[e]:
+                given[e] = False
+                end_records[e]["Vcap_below_computed"] = True
+                warnings.add("capacity_shear_below_computed")
+        same = True
         for e in range(2):
             if given[e]:
                 continue
-            chosen = new[e]["shear"]["stirrup_chosen"]
-            lay = copy.copy(layout)
-            lay.stirrup, lay.legs = new[e]["shear"]["stirrup"], new[e]["shear"]["legs"]
-            new[e] = redesign(e, lay)
-            new[e]["shear"]["stirrup_chosen"] = chosen
+            before = new[e] if new[e] is not None else records[idx[e]]
+            lay = layout
+            if fixed[e] is not None:
+                lay = copy.copy(layout)
+                lay.stirrup, lay.legs = fixed[e]
+            new[e] = redesign(e, lay, ve[e], share, vc_zero[e])
+            if fixed[e] is not None:
+                new[e]["shear"]["stirrup_chosen"] = chosen[e]
+            else:
+                chosen[e] = new[e]["shear"]["stirrup_chosen"]
+            fixed[e] = (new[e]["shear"]["stirrup"], new[e]["shear"]["legs"])
+            same = same and same_bars(new[e], before)
+        if same:
+            break
+        for e in range(2):
+            if new[e] is not None and not given[e]:
+                m[e] = moments(new[e])
+        if None in m:
+            return conclude(out, records, warnings | {"beam_incomplete"}, False)
     out["sum_of_moments"] = sums
-    warnings, ok = set(), True
+    ok = True
     for e in range(2):
         if not given[e]:
             records[idx[e]] = new[e]
@@ -304,9 +348,11 @@ def beam(name, rows, records, layout):
         end = end_records[e]
         end.update(m[e])
         end["Vdy"] = vdy[e]
+        if ends[e]["vdy"] is None:
+            end["V_frame"], end["H"] = frame[e], hog[e]
         end["Ve_given"] = given[e]
         if given[e]:
-            end["Ve"] = abs(ends[e]["shear"]["Vcap"])
+            end["Ve"] = vcap[e]
             s = rec["shear"]
             end["Vc_zero"] = s["earthquake_shear"] > 0.5 * s["Vd"]
         else:
@@ -318,11 +364,11 @@ def beam(name, rows, records, layout):
             warnings.add("capacity_shear_exceeds_limit")
         ok = ok and rec["shear"] is not None and rec["shear"]["ok"]
     # Between the zones: the densest of the supports' stirrups (designed
-    # for Ve) and the span's own.
+    # for Ve) and the span's own; none where the zones overlap.
     middle = None
     for row, rec in zip(rows, records):
         s = rec.get("shear") if rec is not None and rec.get("status") == "results" else None
-        if s is None:
+        if s is None or overlap:
             continue
 
         def density(d):
@@ -333,23 +379,55 @@ def beam(name, rows, records, layout):
     out["middle_stirrups"] = middle and {"line": middle[0], "stirrup": middle[1]["stirrup"],
                                          "legs": middle[1]["legs"],
                                          "s_middle": middle[1]["s_middle"]}
-    # The beam holds only where every row of it holds: each check of its
-    # bars, the clear cover where bars were checked, its stirrups; a row
-    # with nothing checked does not.
+    return conclude(out, records, warnings, ok)
+
+
+def row_failures(rec):
+    """What a row's checks fail, by the names of a table's check column, and
+    whether anything was checked: each bending check's failed limits
+    (capacity, rho_min, rho_max, ductility; no_bars without tension bars),
+    "cover" where bars were checked under 25 mm of clear cover, "shear"
+    where the stirrups do not hold."""
+    names, checked = [], False
+    if rec is None or rec.get("status") != "results":
+        return names, checked
+    checks = rec.get("checks") or []
+    for c in checks:
+        if c["d"] is None:
+            names.append("no_bars")
+            continue
+        for limit in ("capacity", "rho_min", "rho_max", "ductility"):
+            if not c[limit + "_ok"]:
+                names.append(limit)
+    if checks and "clear_cover_below_minimum" in rec.get("warnings", []):
+        names.append("cover")
+    checked = bool(checks)
+    shear = rec.get("shear")
+    if shear is not None:
+        checked = True
+        if not shear["ok"]:
+            names.append("shear")
+    return names, checked
+
+
+def conclude(out, records, warnings, ok):
+    """The beam's verdict and what fails it: each row's failures (and
+    not_checked for a row with nothing checked), then the failing beam
+    warnings; it holds only where that list is empty."""
+    fails = []
     for rec in records:
         if rec is None:
             continue
-        checks = rec.get("checks") or [] if rec.get("status") == "results" else []
-        shear = rec.get("shear") if rec.get("status") == "results" else None
-        if not checks and shear is None:
-            ok = False
-            continue
-        if any(not c["ok"] for c in checks) or (shear is not None and not shear["ok"]):
-            ok = False
-        if checks and "clear_cover_below_minimum" in rec.get("warnings", []):
-            ok = False
-    out["warnings"] = [c for c in reference_detail.WARNING_ORDER if c in warnings]
-    out["ok"] = ok and not warnings
+        names, checked = row_failures(rec)
+        if not checked:
+            names.append("not_checked")
+        for n in names:
+            if n not in fails:
+                fails.append(n)
+    codes = [c for c in reference_detail.WARNING_ORDER if c in warnings]
+    out["warnings"] = codes
+    out["fails"] = fails + [c for c in codes if c not in NOT_FAILING]
+    out["ok"] = ok and not out["fails"]
     return out
 
 

@@ -40,6 +40,9 @@ RULES = {
     "capacity_not_given": True,  # a seismic moment without Vcap warns too
     "stirrup_choice": True,  # stirrups chosen when diameter or legs not given
     "clear_cover": True,  # clear cover below 25 mm warned
+    # Each shear combination adds |VE| and |Vw| to the gravity part's
+    # magnitude (off: the combinations with the forces' signs, as given)
+    "shears_both_ways": True,
 }
 
 MPA_PER_KG_CM2 = 0.0980665
@@ -309,8 +312,14 @@ def shear_design(v, shear, faces, location, layout, legs):
     whether the design is made (Vd <= Vmax) and whether it is acceptable:
     made, both spacings at least 5 cm, the legs close enough."""
     vg, vq, ve, vw, vcap = (shear[k] for k in ["Vg", "Vq", "Ve", "Vw", "Vcap"])
-    vu = [1.4 * vg + 1.6 * vq, vg + 1.3 * vq + 1.3 * vw, vg + vq + ve, 0.9 * vg - 1.3 * vw,
-          0.9 * vg - ve]
+    if RULES["shears_both_ways"]:
+        # The earthquake and the wind act either way, whatever the sign the
+        # analysis gives the gravity loads' shear.
+        vu = [abs(1.4 * vg + 1.6 * vq), abs(vg + 1.3 * vq) + 1.3 * abs(vw),
+              abs(vg + vq) + abs(ve), abs(0.9 * vg) + 1.3 * abs(vw), abs(0.9 * vg) + abs(ve)]
+    else:
+        vu = [1.4 * vg + 1.6 * vq, vg + 1.3 * vq + 1.3 * vw, vg + vq + ve, 0.9 * vg - 1.3 * vw,
+              0.9 * vg - ve]
     vd = max(abs(x) for x in vu)
     if vcap is not None:
         vd = max(vd, abs(vcap))
@@ -343,6 +352,8 @@ def shear_design(v, shear, faces, location, layout, legs):
         earthquake = abs(ve) if ve != 0 else None
     if vcap is not None and RULES["earthquake_share"]:
         no_concrete = earthquake > 0.5 * vd
+    elif RULES["shears_both_ways"]:
+        no_concrete = abs(ve) > 0.5 * (abs(vg + vq) + abs(ve))
     else:
         no_concrete = abs(ve) > 0.5 * abs(vg + vq + ve)
     # A beam's own capacity shear (reference_beam.py): its earthquake part is

@@ -128,8 +128,10 @@ TEST(Shear, CombinationsAsTheMoments) {
     forces.Ve = 3;
     forces.Vw = 2;
     const ShearDesign s = Design({}, forces);
-    // 1.4*10 + 1.6*5; 10 + 1.3*5 + 1.3*2; 10 + 5 + 3; 0.9*10 - 1.3*2; 0.9*10 - 3.
-    const double expected[] = {22, 19.1, 18, 6.4, 6};
+    // The earthquake and the wind act either way, so each adds its
+    // magnitude: 1.4*10 + 1.6*5; 10 + 1.3*5 + 1.3*2; 10 + 5 + 3;
+    // 0.9*10 + 1.3*2; 0.9*10 + 3.
+    const double expected[] = {22, 19.1, 18, 11.6, 12};
     for (std::size_t i = 0; i < 5; ++i)
         EXPECT_NEAR(s.Vu[i], expected[i], 1e-12) << i;
     EXPECT_NEAR(s.Vd, 22, 1e-12);
