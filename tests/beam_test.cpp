@@ -464,3 +464,53 @@ TEST(Beam, a_rows_verdict_is_the_check_columns) {
         EXPECT_EQ(checked, wordsChecked) << c.what;
     }
 }
+
+namespace {
+
+// The beam record among a table's answers.
+std::string BeamRecord(const std::string &table) {
+    int status = 0;
+    for (const std::string &line : Answers(table, status))
+        if (line.rfind(R"({"beam":)", 0) == 0)
+            return line;
+    return {};
+}
+
+// A beam whose supports carry 5Ø32 on top (40.21 cm2 at d = 52.34 cm:
+// rho = 40.21 / (30 * 52.34) = 2.56 % > 2 %) and whose every shear item
+// holds: the beam fails for the supports' rho_max, and says so; no warning
+// of its own is the reason, so the record names the rows' failure.
+TEST(Beam, a_failing_beam_names_its_rows_failures) {
+    const std::string record =
+        BeamRecord("Kiriş;Konum;Fcd;Fyd;Pas payı;Bw;D;Mg;Mq;Me;Vg;Vq;ln (m)\n"
+                   "K9;sol mesnet;170;3650;5;30;60;2800;1600;0;10;5;5,4\n"
+                   "K9;açıklık;170;3650;5;30;60;1200;600;0;;;5,4\n"
+                   "K9;sağ mesnet;170;3650;5;30;60;2800;1600;0;12;6;5,4\n");
+    EXPECT_NE(record.find(R"("ok":false,"fails":["rho_max"],"warnings":[])"), std::string::npos)
+        << record;
+}
+
+// K101 of the docs with a Vdy column of 15 t and a Vcap of 16 t at its left
+// support: the bars give Ve = 15 + (Mp,i + Mp,j) / ln = 15 + 16.078 =
+// 31.078 t (the probable moments' shear as reference_beam.py works it out
+// for these bars), so the engineer's 16 t is not taken: the zone is designed
+// for 31.08 t (Vc not counted: 16.08 > 31.08 / 2), Ø8/6, and the beam says so.
+TEST(Beam, a_vcap_below_the_bars_capacity_shear_is_not_taken) {
+    const std::string record =
+        BeamRecord("Kiriş;Konum;Fcd;Fyd;Pas payı;Bw;D;Mg;Mq;Me;Vg;Vq;Vcap;Vdy;ln (m)\n"
+                   "K101;sol mesnet;170;3650;5;30;60;1000;500;1500;10;5;16;15;5,4\n"
+                   "K101;açıklık;170;3650;5;30;60;1200;600;0;;;;;5,4\n"
+                   "K101;sağ mesnet;170;3650;5;30;60;1400;700;1500;12;6;;;5,4\n");
+    EXPECT_NE(record.find(R"("Vdy":15,"Vdy_given":true,"V_frame":null,"H":null,"Ve":31.0784)"),
+              std::string::npos)
+        << record;
+    EXPECT_NE(record.find(R"("Ve_given":false,"Vcap":16,"Vcap_below_computed":true)"),
+              std::string::npos)
+        << record;
+    EXPECT_NE(record.find(R"("s_confinement":6,)"), std::string::npos) << record;
+    EXPECT_NE(record.find(R"("ok":true,"fails":[],"warnings":[{"code":"capacity_shear_below_)"),
+              std::string::npos)
+        << record;
+}
+
+} // namespace

@@ -121,6 +121,24 @@ TEST(Shear, WorkedExampleByHand) {
     EXPECT_EQ(kesit::StirrupsText(s, kesit::Language::Turkish), "\u00D88/11 2h=100, \u00D88/21");
 }
 
+// An analysis gives the gravity shears with their sign; the earthquake acts
+// both ways. Vg -10, Vq -5, VE 20: Vu3 = |-10 - 5| + 20 = 35 t, whatever the
+// signs; signed the old way |0.9 * -10 - 20| = 29 would have governed.
+TEST(Shear, SignedAndUnsignedShearsGiveTheSameDesignShear) {
+    const double signs[][4] = {
+        {-10, -5, 20, 0}, {10, 5, 20, 0}, {10, 5, -20, 0}, {-10, -5, -20, 0}};
+    for (const auto &f : signs) {
+        kesit::ShearInput forces;
+        forces.Vg = f[0];
+        forces.Vq = f[1];
+        forces.Ve = f[2];
+        forces.Vw = f[3];
+        const ShearDesign s = Design({}, forces);
+        EXPECT_NEAR(s.Vd, 35, 1e-12) << f[0] << " " << f[2];
+        EXPECT_NEAR(s.Vu[4], 0.9 * 10 + 20, 1e-12);
+    }
+}
+
 TEST(Shear, CombinationsAsTheMoments) {
     kesit::ShearInput forces;
     forces.Vg = 10;
