@@ -1120,8 +1120,9 @@ void WriteBeamDetailText(std::string &out, const BeamResult &beam, Language lang
         return;
     }
     out += heading + ": ln " + (beam.hasClearSpan ? t.Value(beam.ln) + " cm" : std::string("-")) +
-           (beam.ends[0].present && beam.ends[1].present
-                ? std::string(w.zones) + t.Value(beam.zoneLength) + " cm"
+           (beam.ends[0].present && beam.ends[1].present && !beam.deep
+                ? std::string(w.zones) + t.Value(beam.zoneLength) + " cm" +
+                      (beam.zonesOverlap ? std::string(w.wholeSpan) : std::string())
                 : std::string()) +
            "\n";
     BeamEndLines(out, beam, t);

@@ -947,8 +947,10 @@ BeamSheet BeamSheetOf(const SheetBeam &b, const SheetStyle &style) {
     title.subtitle = Capitalised(rows);
     if (beam.hasClearSpan)
         title.subtitle += " · ln = " + n.Val(beam.ln) + " cm";
-    if (beam.ends[0].present && beam.ends[1].present)
-        title.subtitle += " ·" + S(w.zones).substr(1) + n.Val(beam.zoneLength) + " cm";
+    // A deep beam has no confinement zones of this method.
+    if (beam.ends[0].present && beam.ends[1].present && !beam.deep)
+        title.subtitle += " ·" + S(w.zones).substr(1) + n.Val(beam.zoneLength) + " cm" +
+                          (beam.zonesOverlap ? S(w.wholeSpan) : std::string());
     if (beam.conflicting) {
         SheetPart refused = Part(SheetPart::Kind::BeamRefused);
         refused.rows.push_back(Text(BeamErrorText(beam), SheetEmphasis::StrongFailing));

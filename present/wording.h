@@ -143,9 +143,10 @@ struct DetailWords {
     std::string_view raised;        // " raised for continuity: "
     std::string_view middleZone;    // "between the zones, along the span: "
     std::string_view noMiddleZone;  // the zones overlap: no middle zone
+    std::string_view wholeSpan;     // " (overlapping: the whole span)" after the zones
     std::string_view vcapGiven;     // "Vcap on the row "
     std::string_view vcapNotTaken;  // " is below the computed Ve: not taken"
-    std::string_view fails;         // "fails: "
+    std::string_view fails;         // "failing: "
     std::string_view beamRule;      // when a beam holds
     // How the language writes the text's numbers: as a page typesets them
     // (a decimal comma, dots between thousands, "%1,18") or as the program
