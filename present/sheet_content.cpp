@@ -699,12 +699,18 @@ void CheckParts(const SheetSection &s, const Numbers &n, std::vector<SheetPart> 
     }
 }
 
-SheetPart WarningsPart(const Warnings &warnings) {
+// `failing`: the verdict above it fails, so "no warnings" would read as if
+// nothing were wrong; it says where the reasons are instead.
+SheetPart WarningsPart(const Warnings &warnings, bool failing = false) {
     SheetPart part = Part(SheetPart::Kind::Warnings, "Uyarılar");
     if (warnings.Empty()) {
         // The heading and that there is nothing under it, on one line.
         part.rows.push_back(
-            Value("Uyarılar:", Words(Phrase::NoWarnings), {}, SheetEmphasis::Muted));
+            Value("Uyarılar:",
+                  failing ? "Kirişin kendi uyarısı yok; sağlanmayanlar yukarıda adlarıyla, "
+                            "satırların sayfalarında sayılarıyla."
+                          : Words(Phrase::NoWarnings),
+                  {}, failing ? SheetEmphasis::Failing : SheetEmphasis::Muted));
         return part;
     }
     for (WarningCode code : warnings.List()) {
@@ -971,7 +977,7 @@ BeamSheet BeamSheetOf(const SheetBeam &b, const SheetStyle &style) {
     if (beam.hasCapacity && beam.zonesOverlap)
         verdict.rows.push_back(Text(Capitalised(S(w.noMiddleZone)) + "."));
     sheet.parts.push_back(verdict);
-    sheet.parts.push_back(WarningsPart(beam.warnings));
+    sheet.parts.push_back(WarningsPart(beam.warnings, !beam.ok));
     sheet.parts.push_back(FullName(beam.name));
     return sheet;
 }

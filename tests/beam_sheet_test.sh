@@ -112,5 +112,17 @@ text=$(pdftotext -f "$last" -l "$last" "$work/no-ln.pdf" - 2>/dev/null | tr '\n'
 contains "no ln" "$text" "Kiriş K101" "Kiriş çizilemiyor" "Kapasite kesmesi hesaplanmadı" \
     "YETERSİZ" "net açıklık ln"
 
+# A beam that fails for its supports' bars alone (5Ø32 on top: rho 2,56 % >
+# 2 %), with every shear item holding and no warning of its own: YETERSİZ
+# names rho_max, and "Uyarı yok" is not said under it.
+printf '%s\n' "$header" 'K9;sol mesnet;170;3650;5;30;60;2800;1600;0;10;5;5,4' \
+    'K9;açıklık;170;3650;5;30;60;1200;600;0;;;5,4' \
+    'K9;sağ mesnet;170;3650;5;30;60;2800;1600;0;12;6;5,4' >"$work/rho.csv"
+"$report" -o "$work/rho.pdf" "$work/rho.csv" || fail "rho: exited with $?"
+last=$(pages "$work/rho.pdf")
+text=$(pdftotext -f "$last" -l "$last" "$work/rho.pdf" - 2>/dev/null | tr '\n' ' ')
+contains "rho" "$text" "Kiriş kontrolü: YETERSİZ" "sağlanmayan: rho_max" "Kirişin kendi uyarısı yok"
+grep -q "Uyarı yok" <<<"$text" && fail "rho: 'Uyarı yok' under a failing beam"
+
 [ "$failures" = 0 ] && echo "beam sheet: all checks passed"
 exit $((failures > 0))
