@@ -955,7 +955,7 @@ BeamSheet BeamSheetOf(const SheetBeam &b, const SheetStyle &style) {
 }
 
 CoverSheet CoverSheetOf(const SheetContents &contents, std::size_t sections, const TitleBlock &t,
-                        const DetailOptions &detailing, const SheetDay &day,
+                        const DetailOptions &detailing, MomentSigns signs, const SheetDay &day,
                         const SheetStyle &style) {
     const Numbers n{style};
     const auto given = [](const std::string &text) {
@@ -981,6 +981,17 @@ CoverSheet CoverSheetOf(const SheetContents &contents, std::size_t sections, con
     item(cover.basis, "Malzeme", MaterialsText(contents, n));
     item(cover.basis, "Deprem",
          "Deprem tasarım sınıfı DTS " + S(SeismicClassName(detailing.dts)) + ".");
+    // How the moments were read: an engineer checking the sheet against an
+    // analysis output must know which sign a support's moment was given in.
+    item(cover.basis, "Moment işaretleri",
+         signs == MomentSigns::Analysis
+             ? "Analiz programının işaretiyle okundu (--moment-signs analysis): alt lifte çekme "
+               "pozitif, mesnette ve açıklıkta aynı. Mesnette −Mg ve −Mq ile hesaplandı (mesnet "
+               "momenti −72,9 ise 72,9); Me ve Mw her yerde mutlak değerleriyle alındı. Sayfalarda "
+               "Mg, Mq, Me, Mw hesapta alındıkları gibidir."
+             : "Büyüklük olarak okundu (varsayılan): mesnette Mg ve Mq mesnet momentinin büyüklüğü "
+               "(üst lifte çekme), açıklıkta verildiği gibi (alt lifte çekme pozitif); Me ve Mw "
+               "büyüklük. Mesnette negatif Mg ya da Mq veren satır hesaplanmadı.");
     std::string combinations;
     for (int i = 1; i <= 5; ++i)
         combinations += n.Combination(i) + (i < 5 ? "; " : ". ");
