@@ -103,6 +103,14 @@ grep -qE "UYGUN|YETERSİZ" <<<"$text" && fail "signed support sheet: a verdict f
 text=$(pdftotext -layout "$work/analysis.pdf" - 2>/dev/null)
 contains "analysis support sheet" "$text" "2Ø32" "4Ø16" "UYGUN" \
     "Analiz programının işaretiyle okundu (--moment-signs analysis)"
+# A table's row signed by an analysis program: its page shows each moment
+# as given and, beneath, what the design took (−Mg, |Me|).
+printf 'Kiriş;Konum;Fcd;Fyd;Cover;Bw;D;Mg;Mq;Me\nK1;mesnet;170;3724;4;25;50;-1000;-500;-300\n' |
+    "$report" --moment-signs analysis -o "$work/analysis-table.pdf" ||
+    fail "analysis table sheet exited with $?"
+text=$(pdftotext -layout "$work/analysis-table.pdf" - 2>/dev/null)
+contains "analysis table sheet" "$text" "−1.000 t·cm" "−Mg = 1.000,00 t·cm" "−Mq = 500,00 t·cm" \
+    "|Me| = 300,00 t·cm" "2Ø32" "UYGUN"
 "$report" --location support --moment-signs analysis -o "$work/negative.pdf" \
     170 3724 4 25 50 0 0 1000 500 0 0 || fail "negative support sheet exited with $?"
 text=$(pdftotext -layout "$work/negative.pdf" - 2>/dev/null)
