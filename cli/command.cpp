@@ -55,12 +55,12 @@ const char kExitStatus[] =
     "FILE is written or changed.\n";
 
 const std::vector<Option> kOptions = {
-    Option::Format,       Option::Detail,     Option::Output,    Option::Location,
-    Option::Diameters,    Option::ClearCover, Option::Stirrup,   Option::Legs,
-    Option::StirrupSteel, Option::Shear,      Option::Aggregate, Option::SeismicClass,
-    Option::Concrete,     Option::Steel,      Option::Delimiter, Option::DecimalMark,
-    Option::Encoding,     Option::Language,   Option::Threads,   Option::Help,
-    Option::Version,
+    Option::Format,       Option::Detail,       Option::Output,     Option::Location,
+    Option::MomentSigns,  Option::Diameters,    Option::ClearCover, Option::Stirrup,
+    Option::Legs,         Option::StirrupSteel, Option::Shear,      Option::Aggregate,
+    Option::SeismicClass, Option::Concrete,     Option::Steel,      Option::Delimiter,
+    Option::DecimalMark,  Option::Encoding,     Option::Language,   Option::Threads,
+    Option::Help,         Option::Version,
 };
 
 int Usage(std::FILE *messages, const std::string &problem) {

@@ -166,6 +166,20 @@ bool DesignedAsTee(const InputValues &in, Location location) {
     return location == Location::Span && IsFlanged(in);
 }
 
+InputValues MomentsForDesign(const InputValues &in, Location location, MomentSigns signs) {
+    InputValues out = in;
+    if (signs != MomentSigns::Analysis)
+        return out;
+    // 0 - x rather than -x: a moment of 0 stays +0, never -0.
+    if (location == Location::Support) {
+        out.Mg = 0.0 - in.Mg;
+        out.Mq = 0.0 - in.Mq;
+    }
+    out.Me = std::fabs(in.Me);
+    out.Mw = std::fabs(in.Mw);
+    return out;
+}
+
 Warnings InputWarnings(const InputValues &in, Location location, const DetailOptions &options) {
     Warnings w;
     for (double v : {in.Fcd, in.Fyd, in.Cover, in.Bw, in.D, in.Bt, in.Dt})

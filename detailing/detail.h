@@ -25,6 +25,20 @@ namespace kesit {
 // a rectangle.
 bool DesignedAsTee(const InputValues &in, Location location);
 
+// How the moments Mg and Mq are signed. Magnitudes: at a support they are
+// the magnitudes of the hogging moment (top in tension), at a span they act
+// as given (positive with the bottom in tension). Analysis: as an analysis
+// program gives them everywhere, positive with the bottom in tension, so
+// that a support's hogging moment is negative. Me and Mw are magnitudes
+// under both: the combinations apply them both ways.
+enum class MomentSigns { Magnitudes, Analysis };
+
+// The moments as the design takes them: under Analysis a support's Mg and
+// Mq change sign (-72.9 becomes the magnitude 72.9), and Me and Mw are
+// taken as their absolute values everywhere; under Magnitudes `in` as it
+// is. The other values are left as they are.
+InputValues MomentsForDesign(const InputValues &in, Location location, MomentSigns signs);
+
 // How the detail is worked out: the bar diameters to choose from, the
 // layout, and the seismic design class.
 struct DetailOptions {

@@ -38,6 +38,12 @@ inline constexpr std::array<FieldDescription, kFieldCount> kFields = {{
     {"Mw", Quantity::Moment, true, &InputValues::Mw},
 }};
 
+// Where Mg and Mq stand among the eleven.
+constexpr std::size_t kMgField = 7;
+constexpr std::size_t kMqField = 8;
+static_assert(kFields[kMgField].value == &InputValues::Mg, "Mg is the eighth value");
+static_assert(kFields[kMqField].value == &InputValues::Mq, "Mq is the ninth value");
+
 // The stirrup a table's row may fix beside its shear forces, over the
 // run's options: its diameter in mm and its legs, whole numbers within
 // what the options admit. A row without them takes the options'; where

@@ -6,6 +6,7 @@
 #include "calc/calc_fault.h"
 #include "calc/checked_real.h"
 #include "calc/code_page.h"
+#include "calc/field_text.h"
 #include "input/csv_line.h"
 
 namespace kesit {
@@ -22,6 +23,13 @@ inline int GetByte(std::FILE *in) {
 }
 
 bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
+
+std::string_view TrimmedBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
 
 // A comment: the first character that is not a space or a tab is "#".
 bool IsComment(std::string_view line) {
@@ -168,7 +176,8 @@ SectionReader::SectionReader(InputSource &source, const ReaderOptions &options)
     : source_(&source), forcedDelimiter_(options.delimiter), forcedMark_(options.decimalMark),
       keepFields_(options.keepFields), delimiter_(options.delimiter ? options.delimiter : ';'),
       started_(options.noHeader), encoding_(options.encoding), byOption_(options.byOption),
-      checks_(options.checks ? options.checks : &BuiltInChecks()) {
+      checks_(options.checks ? options.checks : &BuiltInChecks()),
+      momentSigns_(options.momentSigns), location_(options.location) {
     if (source.workbook) {
         workbook_ = std::make_unique<WorkbookReader>();
         encoding_ = Encoding::Utf8; // a workbook's text is UTF-8, whatever a text's option says
@@ -193,7 +202,8 @@ SectionReader::SectionReader(std::FILE *in, const ReaderOptions &options)
       forcedMark_(options.decimalMark), keepFields_(options.keepFields),
       delimiter_(options.delimiter ? options.delimiter : ';'), started_(options.noHeader),
       encoding_(options.encoding), byOption_(options.byOption),
-      checks_(options.checks ? options.checks : &BuiltInChecks()) {
+      checks_(options.checks ? options.checks : &BuiltInChecks()),
+      momentSigns_(options.momentSigns), location_(options.location) {
     ownSource_->file = in;
     source_ = ownSource_.get();
 }
@@ -357,6 +367,56 @@ void SectionReader::Malformed(InputRecord &record, const std::string &what) cons
 }
 
 bool SectionReader::Next(InputRecord &record) {
+    if (!NextRead(record))
+        return false;
+    RefuseSignedSupport(record);
+    return true;
+}
+
+bool SectionReader::Take(std::string_view line, std::uint64_t number, InputRecord &record) {
+    if (!TakeLine(line, number, record))
+        return false;
+    RefuseSignedSupport(record);
+    return true;
+}
+
+void SectionReader::RefuseSignedSupport(InputRecord &record) const {
+    if (record.kind != RecordKind::Section || momentSigns_ != MomentSigns::Magnitudes ||
+        (record.hasLocation ? record.location : location_) != Location::Support)
+        return;
+    std::string given, magnitudes;
+    for (std::size_t field : {kMgField, kMqField}) {
+        const std::string_view text = TrimmedBlanks(record.values[field]);
+        double value = 0;
+        if (record.hasNumbers) {
+            value = record.numbers[field];
+        } else {
+            // As a typed field is read: a comma is a decimal point.
+            std::string typed(text);
+            std::replace(typed.begin(), typed.end(), ',', '.');
+            try {
+                value = ReadFieldValue(typed);
+            } catch (const CalcFault &) {
+                continue; // the evaluation says the fault
+            }
+        }
+        if (!(value < 0))
+            continue;
+        const std::string_view magnitude =
+            !text.empty() && text[0] == '-' ? TrimmedBlanks(text.substr(1)) : text;
+        const std::string_view name = kFields[field].name;
+        given += (given.empty() ? "" : " and ") + std::string(name) + " " + std::string(text);
+        magnitudes += (magnitudes.empty() ? "" : " and ") + std::string(magnitude);
+    }
+    if (given.empty())
+        return;
+    Malformed(record, given +
+                          " at a support: support moments are magnitudes of the hogging moment; "
+                          "give " +
+                          magnitudes + ", or --moment-signs analysis");
+}
+
+bool SectionReader::NextRead(InputRecord &record) {
     if (source_->givenFields)
         return NextGivenFields(record);
     if (workbook_)
@@ -370,7 +430,7 @@ bool SectionReader::Next(InputRecord &record) {
     }
     while (pendingAt_ < pending_.size()) {
         Pending &p = pending_[pendingAt_++];
-        if (Take(p.line, p.number, record))
+        if (TakeLine(p.line, p.number, record))
             return true;
     }
     pending_.clear();
@@ -378,12 +438,12 @@ bool SectionReader::Next(InputRecord &record) {
     std::uint64_t number = 0;
     if (hasHeader_) {
         while (NextRecord(line_, number))
-            if (Take(line_, number, record))
+            if (TakeLine(line_, number, record))
                 return true;
         return false;
     }
     while (NextLine(line_, number))
-        if (Take(line_, number, record))
+        if (TakeLine(line_, number, record))
             return true;
     return false;
 }
@@ -506,7 +566,7 @@ void SectionReader::Start(InputRecord &record, bool &haveRecord) {
     // the lines read so far are read again.
 }
 
-bool SectionReader::Take(std::string_view line, std::uint64_t number, InputRecord &record) {
+bool SectionReader::TakeLine(std::string_view line, std::uint64_t number, InputRecord &record) {
     // A record of several lines (a quoted field holding line breaks) runs
     // to `last`.
     const std::uint64_t last = recordLast_ > number ? recordLast_ : number;

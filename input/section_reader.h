@@ -68,6 +68,12 @@ struct ReaderOptions {
     // The checks whose inputs a table's header may name (null: the
     // program's); it must outlive the reader.
     const CheckSet *checks = nullptr;
+    // How the moments are signed, and where the rows that do not say are:
+    // under Magnitudes a support's row whose Mg or Mq is negative is
+    // refused (a hogging moment as an analysis program signs it, which
+    // would be designed as a sagging one).
+    MomentSigns momentSigns = MomentSigns::Magnitudes;
+    Location location = Location::Span;
 };
 
 enum class RecordKind {
@@ -178,6 +184,11 @@ class SectionReader {
     bool Take(std::string_view line, std::uint64_t number, InputRecord &record);
 
   private:
+    bool NextRead(InputRecord &record);
+    bool TakeLine(std::string_view line, std::uint64_t number, InputRecord &record);
+    // A section at a support whose Mg or Mq is negative, under Magnitudes,
+    // made a malformed record naming them.
+    void RefuseSignedSupport(InputRecord &record) const;
     struct Pending {
         std::string line;
         std::uint64_t number;
@@ -226,6 +237,8 @@ class SectionReader {
     Encoding encoding_;
     MaterialClasses byOption_;
     const CheckSet *checks_;
+    MomentSigns momentSigns_;
+    Location location_;
     DecimalMark mark_ = DecimalMark::Either;
     char markSeen_ = 0;
     HeaderLayout layout_;

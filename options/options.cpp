@@ -54,12 +54,25 @@ const std::array<OptionDefinition, static_cast<std::size_t>(Option::Count)> kDef
     {0, "location", "WHERE",
      "span or support (mesnet): where along the beam the sections are, for the arguments, "
      "lines and spreadsheet rows without a location of their own (default span). At a "
-     "support enter Mg and Mq as the magnitudes of the hogging moment: the top is in tension",
+     "support Mg and Mq are the magnitudes of the hogging moment (the top in tension) unless "
+     "--moment-signs analysis",
      [](std::string_view value, CommandLine &line, std::string &problem) {
          if (ParseLocation(value, line.run.location))
              return true;
          problem = "location '" + std::string(value) + "' is not span or support";
          return false;
+     }},
+    {0, "moment-signs", "SIGNS",
+     "magnitudes or analysis: how Mg and Mq are signed. magnitudes (default): at a support "
+     "they are the magnitudes of the hogging moment (the top in tension), and a support's row "
+     "with a negative Mg or Mq is refused as an error naming it; at a span they act as given, "
+     "positive with the bottom in tension. analysis: as an analysis program exports them, "
+     "positive with the bottom in tension at supports and spans alike: at a support -Mg and "
+     "-Mq are designed (a hogging -72.9 is the magnitude 72.9). Me and Mw are magnitudes "
+     "either way (the combinations apply them both ways): under analysis their absolute "
+     "values are taken",
+     [](std::string_view value, CommandLine &line, std::string &problem) {
+         return ParseMomentSigns(value, line.run.momentSigns, problem);
      }},
     {0, "diameters", "LIST",
      "bar diameters in mm to choose from, separated by commas (default "
@@ -492,6 +505,30 @@ bool ParseMillimetres(std::string_view text, int least, int most, std::string_vi
         return false;
     }
     value = parsed;
+    return true;
+}
+
+ReaderOptions ReaderOptionsOf(const RunOptions &options) {
+    ReaderOptions reader;
+    reader.delimiter = options.delimiter;
+    reader.decimalMark = options.decimalMark;
+    reader.encoding = options.encoding;
+    reader.byOption = options.materials;
+    reader.checks = options.checks;
+    reader.momentSigns = options.momentSigns;
+    reader.location = options.location;
+    return reader;
+}
+
+bool ParseMomentSigns(std::string_view text, MomentSigns &signs, std::string &problem) {
+    if (text == "magnitudes")
+        signs = MomentSigns::Magnitudes;
+    else if (text == "analysis")
+        signs = MomentSigns::Analysis;
+    else {
+        problem = "--moment-signs '" + std::string(text) + "' is not magnitudes or analysis";
+        return false;
+    }
     return true;
 }
 

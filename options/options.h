@@ -37,8 +37,10 @@ struct RunOptions {
     bool detail = false; // plain: a block per section; table: more columns
     DetailOptions detailing;
     Location location = Location::Span; // of rows that do not say
-    char delimiter = 0;                 // 0: found from the input (';' without a header)
-    char decimalMark = 0;               // of a table's numbers, read and written; 0: the file's
+    // --moment-signs: how Mg and Mq are signed (Me and Mw are magnitudes).
+    MomentSigns momentSigns = MomentSigns::Magnitudes;
+    char delimiter = 0;   // 0: found from the input (';' without a header)
+    char decimalMark = 0; // of a table's numbers, read and written; 0: the file's
     Encoding encoding = Encoding::Automatic;
     // The language of the text for a person (--detail): "tr" or "en" from
     // --lang, else the locale's name (tr_TR.UTF-8); empty: English.
@@ -68,6 +70,7 @@ enum class Option {
     Format,
     Detail,
     Location,
+    MomentSigns,
     Diameters,
     ClearCover,
     Stirrup,
@@ -135,6 +138,11 @@ bool ParseCommandLine(const std::vector<std::string_view> &arguments,
 // in that order, wrapped within 79 columns.
 std::string OptionsHelp(const std::vector<Option> &accepted);
 
+// How a run's input is read: its delimiter, decimal mark, encoding, the
+// classes and checks, the moments' signs and the location of rows that do
+// not say (every reader a front end opens is given these).
+ReaderOptions ReaderOptionsOf(const RunOptions &options);
+
 // Values of options, checked; `problem` says what is wrong with the text.
 // "plain", "json" or "csv".
 bool ParseFormat(std::string_view text, OutputFormat &format, std::string &problem);
@@ -152,6 +160,8 @@ bool ParseDiameters(std::string_view text, std::vector<int> &diameters, std::str
 // value in the problem.
 bool ParseMillimetres(std::string_view text, int least, int most, std::string_view what, int &value,
                       std::string &problem);
+// "magnitudes" or "analysis".
+bool ParseMomentSigns(std::string_view text, MomentSigns &signs, std::string &problem);
 // "1", "1a", "2", "2a", "3", "3a", "4" or "4a" (DTS, TBDY 2018).
 bool ParseSeismicClass(std::string_view text, SeismicClass &dts, std::string &problem);
 

@@ -449,8 +449,7 @@ std::string AnswerFields(const std::string_view (&fields)[kFieldCount], const Se
 LineResult HandleInputLine(std::string_view line, std::uint64_t lineNumber,
                            const RunOptions &options) {
     // A line on its own is always a section line, never a header.
-    ReaderOptions readerOptions;
-    readerOptions.delimiter = options.delimiter;
+    ReaderOptions readerOptions = ReaderOptionsOf(options);
     readerOptions.noHeader = true;
     SectionReader reader(static_cast<std::FILE *>(nullptr), readerOptions);
     InputRecord record;
@@ -510,13 +509,8 @@ class CalcRun {
 
   private:
     static ReaderOptions ReaderOptionsFor(const RunOptions &options, const OutputTarget &target) {
-        ReaderOptions reader;
-        reader.delimiter = options.delimiter;
-        reader.decimalMark = options.decimalMark;
-        reader.encoding = options.encoding;
+        ReaderOptions reader = ReaderOptionsOf(options);
         reader.keepFields = options.format == OutputFormat::Csv || !target.workbook.empty();
-        reader.byOption = options.materials;
-        reader.checks = options.checks;
         return reader;
     }
 

@@ -205,8 +205,14 @@ SheetPart InputsPart(const SheetSection &s, const Numbers &n) {
         const FieldDescription &field = kFields[i];
         const EnteredValue &entered = s.entered.values[i];
         const double program = in.*field.value;
-        const bool converted = s.entered.fromTable && entered.given && !entered.unit.empty() &&
-                               entered.value != program;
+        const bool given = s.entered.fromTable && entered.given;
+        // Under --moment-signs analysis a support's Mg and Mq are designed
+        // with the other sign, and Me and Mw as their magnitudes: the row
+        // shows the value given and, beneath, the one designed.
+        const bool resigned = given && field.quantity == Quantity::Moment && entered.value != 0 &&
+                              std::signbit(entered.value) != std::signbit(program);
+        const bool converted =
+            given && (resigned || (!entered.unit.empty() && entered.value != program));
         SheetRow row = Value(S(FieldSymbol(i, kSheet)), {}, {});
         row.formula = S(FieldMeaning(i, kSheet));
         const MaterialClasses &classes = s.result.materials;
@@ -231,7 +237,8 @@ SheetPart InputsPart(const SheetSection &s, const Numbers &n) {
             continue;
         }
         row.value = n.Val(converted ? entered.value : program);
-        row.unit = converted ? entered.unit : S(UnitSymbol(field.quantity));
+        row.unit =
+            converted && !entered.unit.empty() ? entered.unit : S(UnitSymbol(field.quantity));
         part.rows.push_back(row);
         // In SI beside the method's unit, where the input is shown in it.
         const bool si =
@@ -247,8 +254,12 @@ SheetPart InputsPart(const SheetSection &s, const Numbers &n) {
             // 2 to 4 decimals: enough to recognise, not to mislead.
             const double magnitude = std::fabs(program);
             const int decimals = magnitude >= 100 ? 2 : magnitude >= 1 ? 3 : 4;
+            const std::string symbol = S(FieldSymbol(i, kSheet));
+            const std::string designed = !resigned                        ? std::string()
+                                         : i == kMgField || i == kMqField ? "−" + symbol + " "
+                                                                          : "|" + symbol + "| ";
             part.rows.push_back(
-                Beneath("= " + n.Num(program, decimals), S(UnitSymbol(field.quantity))));
+                Beneath(designed + "= " + n.Num(program, decimals), S(UnitSymbol(field.quantity))));
         }
     }
     return part;
@@ -983,7 +994,7 @@ BeamSheet BeamSheetOf(const SheetBeam &b, const SheetStyle &style) {
 }
 
 CoverSheet CoverSheetOf(const SheetContents &contents, std::size_t sections, const TitleBlock &t,
-                        const DetailOptions &detailing, const SheetDay &day,
+                        const DetailOptions &detailing, MomentSigns signs, const SheetDay &day,
                         const SheetStyle &style) {
     const Numbers n{style};
     const auto given = [](const std::string &text) {
@@ -1009,6 +1020,18 @@ CoverSheet CoverSheetOf(const SheetContents &contents, std::size_t sections, con
     item(cover.basis, "Malzeme", MaterialsText(contents, n));
     item(cover.basis, "Deprem",
          "Deprem tasarım sınıfı DTS " + S(SeismicClassName(detailing.dts)) + ".");
+    // How the moments were read: an engineer checking the sheet against an
+    // analysis output must know which sign a support's moment was given in.
+    item(cover.basis, "Moment işaretleri",
+         signs == MomentSigns::Analysis
+             ? "Analiz programının işaretiyle okundu (--moment-signs analysis): alt lifte çekme "
+               "pozitif, mesnette ve açıklıkta aynı. Mesnette −Mg ve −Mq ile hesaplandı (mesnet "
+               "momenti −72,9 ise 72,9); Me ve Mw her yerde mutlak değerleriyle alındı. Sayfalarda "
+               "momentler hesapta alındıkları gibidir; bir tablonun satırı başka işaretle verdiyse "
+               "verilen değerin altında (−Mg = …, |Me| = …)."
+             : "Büyüklük olarak okundu (varsayılan): mesnette Mg ve Mq mesnet momentinin büyüklüğü "
+               "(üst lifte çekme), açıklıkta verildiği gibi (alt lifte çekme pozitif); Me ve Mw "
+               "büyüklük. Mesnette negatif Mg ya da Mq veren satır hesaplanmadı.");
     std::string combinations;
     for (int i = 1; i <= 5; ++i)
         combinations += n.Combination(i) + (i < 5 ? "; " : ". ");

@@ -185,7 +185,7 @@ struct CoverSheet {
     std::string nameLabel, registrationLabel, signatureLabel;
 };
 CoverSheet CoverSheetOf(const SheetContents &contents, std::size_t sections,
-                        const TitleBlock &title, const DetailOptions &detailing,
+                        const TitleBlock &title, const DetailOptions &detailing, MomentSigns signs,
                         const SheetDay &day, const SheetStyle &style);
 // "… ve 12 kesit daha: …", for the sections the cover has no room for.
 std::string MoreSectionsText(std::size_t rest);

@@ -62,7 +62,8 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "A strength, the cover or a dimension is negative. The method computes it through as "
         "entered; check the input.",
         "A moment is negative. At a span enter Mg and Mq as they act (positive when the bottom "
-        "is in tension); at a support enter the magnitudes of the hogging moment. Me and Mw are "
+        "is in tension); at a support enter the magnitudes of the hogging moment, or give every "
+        "moment as an analysis program signs it with --moment-signs analysis. Me and Mw are "
         "magnitudes everywhere: the combinations apply them both ways.",
         "All four moments are 0, so there is nothing to design; this is why such a run ends in "
         "\"Invalid floating point operation\". Enter the moments.",
@@ -85,8 +86,8 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "The clear cover is below 25 mm, the least TS500 sets for beams. Use at least 25 mm.",
         "The governing moment Md is negative, so no face is in tension under it and nothing was "
         "checked. At a span this is hogging: enter the section as a support, with Mg and Mq as "
-        "the magnitudes of the hogging moment. At a support the magnitudes were entered with the "
-        "wrong sign.",
+        "the magnitudes of the hogging moment. At a support the moments act as sagging: under "
+        "--moment-signs analysis a support's Mg and Mq were given positive.",
         "The calculation gave negative steel, which no section can have. Check the signs of the "
         "moments and the dimensions.",
         "A load combination that the method's two passes leave aside stretches a face more "
@@ -155,8 +156,9 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "Bir dayanım, pas payı ya da boyut negatif. Yöntem girildiği gibi hesaplar; girdiyi "
         "denetleyin.",
         "Bir moment negatif. Açıklıkta Mg ve Mq etkidikleri gibi girilir (alt yüz çekmedeyse "
-        "pozitif); mesnette mesnet momentinin büyüklüğü girilir. Me ve Mw her yerde büyüklüktür: "
-        "birleşimler onları iki yönde uygular.",
+        "pozitif); mesnette mesnet momentinin büyüklüğü girilir, ya da bütün momentler analiz "
+        "programının işaretiyle --moment-signs analysis ile verilir. Me ve Mw her yerde "
+        "büyüklüktür: birleşimler onları iki yönde uygular.",
         "Dört moment de 0: tasarlanacak bir şey yok; böyle bir hesabın \"Invalid floating point "
         "operation\" ile bitmesi bundandır. Momentleri girin.",
         "Pas payı yüksekliğin yarısı ya da daha fazla; donatıya yer kalmıyor. Pas payını ve D'yi "
@@ -178,7 +180,8 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "kullanın.",
         "Hesap momenti Md negatif: bu moment altında çekmede yüz yok, denetim yapılmadı. "
         "Açıklıkta bu mesnet momentidir: kesiti mesnet olarak, Mg ve Mq'yu mesnet momentinin "
-        "büyüklüğü olarak girin. Mesnette büyüklükler yanlış işaretle girilmiş.",
+        "büyüklüğü olarak girin. Mesnette momentler açıklık momenti gibi etkiyor: "
+        "--moment-signs analysis ile mesnetin Mg ve Mq'su pozitif verilmiş.",
         "Hesap negatif donatı verdi; hiçbir kesitte olamaz. Momentlerin işaretlerini ve boyutları "
         "denetleyin.",
         "Yöntemin iki geçişinin dışında kalan bir yük birleşimi bir yüzü onlardan çok germekte: "

@@ -1363,8 +1363,8 @@ void Sheet::Cover(const SheetContents &contents, std::size_t sections, bool summ
     NewPage();
     if (measuring_)
         return; // one page, whatever it holds
-    const CoverSheet cover =
-        CoverSheetOf(contents, sections, options_.title, options_.detailing, day_, style_);
+    const CoverSheet cover = CoverSheetOf(contents, sections, options_.title, options_.detailing,
+                                          options_.momentSigns, day_, style_);
     y_ += 14;
     Text(kMargin, Q(cover.title), SheetFont(17, true));
     y_ += 16;

@@ -24,13 +24,14 @@ namespace kesit {
 
 struct SheetOptions {
     QDate date = QDate::currentDate();
-    TitleBlock title;         // on every page
-    DetailOptions detailing;  // the run's bar layout and seismic class, for the cover
-    SheetContents contents;   // learnt when the pages are counted
-    NumberStyle numbers;      // a decimal comma unless asked otherwise
-    bool summaryOnly = false; // the summary table alone
-    bool siUnits = false;     // SI values beside the method's (kN, kN·m, MPa, mm²)
-    int pageCount = 0;        // known already (counted), or 0: counted when written
+    TitleBlock title;        // on every page
+    DetailOptions detailing; // the run's bar layout and seismic class, for the cover
+    MomentSigns momentSigns = MomentSigns::Magnitudes; // how the moments were read, for the cover
+    SheetContents contents;                            // learnt when the pages are counted
+    NumberStyle numbers;                               // a decimal comma unless asked otherwise
+    bool summaryOnly = false;                          // the summary table alone
+    bool siUnits = false; // SI values beside the method's (kN, kN·m, MPa, mm²)
+    int pageCount = 0;    // known already (counted), or 0: counted when written
     // Told as the sheet is laid out: sections done of all, and whether the
     // pages are being written (or only counted).
     std::function<void(std::size_t done, std::size_t total, bool writing)> progress;

@@ -55,16 +55,16 @@ const char kExitStatus[] =
     "disk, a folder that cannot be written).\n";
 
 const std::vector<kesit::Option> kOptions = {
-    kesit::Option::SheetOutput,  kesit::Option::Location,    kesit::Option::Diameters,
-    kesit::Option::ClearCover,   kesit::Option::Stirrup,     kesit::Option::Legs,
-    kesit::Option::StirrupSteel, kesit::Option::Shear,       kesit::Option::Aggregate,
-    kesit::Option::SeismicClass, kesit::Option::Concrete,    kesit::Option::Steel,
-    kesit::Option::Delimiter,    kesit::Option::DecimalMark, kesit::Option::Encoding,
-    kesit::Option::Project,      kesit::Option::Building,    kesit::Option::Engineer,
-    kesit::Option::Company,      kesit::Option::EngineerReg, kesit::Option::Checker,
-    kesit::Option::CheckerReg,   kesit::Option::Revision,    kesit::Option::SummaryOnly,
-    kesit::Option::Units,        kesit::Option::Force,       kesit::Option::Help,
-    kesit::Option::Version,
+    kesit::Option::SheetOutput, kesit::Option::Location,     kesit::Option::MomentSigns,
+    kesit::Option::Diameters,   kesit::Option::ClearCover,   kesit::Option::Stirrup,
+    kesit::Option::Legs,        kesit::Option::StirrupSteel, kesit::Option::Shear,
+    kesit::Option::Aggregate,   kesit::Option::SeismicClass, kesit::Option::Concrete,
+    kesit::Option::Steel,       kesit::Option::Delimiter,    kesit::Option::DecimalMark,
+    kesit::Option::Encoding,    kesit::Option::Project,      kesit::Option::Building,
+    kesit::Option::Engineer,    kesit::Option::Company,      kesit::Option::EngineerReg,
+    kesit::Option::Checker,     kesit::Option::CheckerReg,   kesit::Option::Revision,
+    kesit::Option::SummaryOnly, kesit::Option::Units,        kesit::Option::Force,
+    kesit::Option::Help,        kesit::Option::Version,
 };
 
 // A sheet longer than this is announced before it is written.
@@ -154,6 +154,7 @@ kesit::SheetOptions OptionsFor(const kesit::RunOptions &run, const kesit::InputS
     options.summaryOnly = run.summaryOnly;
     options.siUnits = run.siUnits;
     options.detailing = run.detailing;
+    options.momentSigns = run.momentSigns;
     if (isatty(fileno(stderr)))
         options.progress = [](std::size_t done, std::size_t total, bool writing) {
             std::fprintf(stderr, "\rkesit-report: %s %zu / %zu sections",

@@ -145,13 +145,7 @@ bool InputSections::Read(const std::function<bool(SectionReader &, std::string &
     }
     if (!body)
         return true;
-    ReaderOptions options;
-    options.delimiter = run_.delimiter;
-    options.decimalMark = run_.decimalMark;
-    options.encoding = run_.encoding;
-    options.byOption = run_.materials;
-    options.checks = run_.checks;
-    SectionReader reader(source, options);
+    SectionReader reader(source, ReaderOptionsOf(run_));
     if (!body(reader, error))
         return false;
     if (source.file && std::ferror(source.file)) {

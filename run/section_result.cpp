@@ -76,7 +76,9 @@ void Evaluate(double (&v)[kFieldCount], const EvaluationOptions &options, Sectio
         v[1] = DesignStrength(classes.steel);
     result.materials = classes;
     result.inputsRead = true;
-    result.inputs = ValuesInOrder(v);
+    result.inputs = MomentsForDesign(ValuesInOrder(v), options.location, options.momentSigns);
+    for (std::size_t i = kMgField; i < kFieldCount; ++i)
+        v[i] = result.inputs.*kFields[i].value;
     if (options.detail)
         result.warnings = InputWarnings(result.inputs, options.location, *options.detail);
     if (options.location == Location::Support && IsFlanged(result.inputs))
@@ -263,6 +265,7 @@ EvaluationOptions EvaluationFor(const RunOptions &options, bool detail,
     evaluation.conversions = conversions;
     evaluation.detail = detail ? &options.detailing : nullptr;
     evaluation.location = record && record->hasLocation ? record->location : options.location;
+    evaluation.momentSigns = options.momentSigns;
     if (record)
         evaluation.materials = record->materials;
     if (options.materials.concrete != ConcreteClass::None)

@@ -41,7 +41,10 @@ struct SectionResult {
     SectionStatus status = SectionStatus::Results;
     FaultKind fault = FaultKind::InvalidOperation; // when status is Fault
     bool inputsRead = false;                       // false when reading a field faulted
-    InputValues inputs;                            // as entered, in the program's units
+    // As entered, in the program's units, with the moments as the design
+    // takes them (under --moment-signs analysis a support's Mg and Mq
+    // change sign, and Me and Mw are magnitudes).
+    InputValues inputs;
     // The classes Fcd and Fyd came from, None where they were entered.
     MaterialClasses materials = {};
     Location location = Location::Span;
@@ -73,6 +76,10 @@ struct EvaluationOptions {
     // With detail options, the run is described too: faces, bars, checks.
     const DetailOptions *detail = nullptr;
     Location location = Location::Span;
+    // How Mg and Mq are signed: under Analysis the moments are taken as
+    // the design takes them (MomentsForDesign) once they are converted,
+    // and the section's inputs hold them so.
+    MomentSigns momentSigns = MomentSigns::Magnitudes;
     // Shear forces at the section (t): with the detail, the stirrups are
     // designed too.
     bool hasShear = false;

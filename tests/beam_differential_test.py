@@ -124,19 +124,41 @@ def building(rng, count):
     else:
         rows = [r for beam in beams for r in beam]
         rng.shuffle(rows)
-    head = HEADER + ["ln (m)" if metres else "ln"]
-    lines = ["\t".join(head)]
     for n, r in enumerate(rows):
         r["line"] = n + 2
         # A length given in m is converted as kesit-calc converts it.
         r["ln_cm"] = None if r["ln"] is None else (r["ln"] * 100 / 1 if metres else r["ln"])
+    return rows, table_text(rows, metres)
+
+
+def table_text(rows, metres):
+    """The table of `rows`, tab-separated, with its header."""
+    head = HEADER + ["ln (m)" if metres else "ln"]
+    lines = ["\t".join(head)]
+    for r in rows:
         s = r["shear"]
         cells = [r["name"], r["text"]] + [repr(v) for v in r["values"]]
         cells += [repr(s[k]) if s and s[k] is not None else "" for k in ["Vg", "Vq", "Vcap"]]
         cells += ["" if r["vdy"] is None else repr(r["vdy"])]
         cells += ["" if r["ln"] is None else repr(r["ln"])]
         lines.append("\t".join(cells))
-    return rows, "\n".join(lines) + "\n"
+    return "\n".join(lines) + "\n"
+
+
+def signed_building(rng, rows, text):
+    """The same building as an analysis program exports it, for
+    --moment-signs analysis: positive where the bottom is in tension, so
+    that the supports' hogging Mg and Mq are negative; Me given negative
+    on some rows, as either sign of it is the same magnitude."""
+    metres = text.split("\n", 1)[0].endswith("ln (m)")
+    signed = copy.deepcopy(rows)
+    for r in signed:
+        v = r["values"]
+        if r["where"] == "support":
+            v[7], v[8] = -v[7], -v[8]
+        if rng.random() < 0.5:
+            v[9] = -v[9]
+    return signed, table_text(signed, metres)
 
 
 def row_record(row, want):
@@ -157,11 +179,15 @@ def row_record(row, want):
     return record, want["warnings"]
 
 
-def expectations(rows):
-    """The records kesit-calc must write, in order: (record, codes) pairs."""
+def expectations(rows, signs="magnitudes"):
+    """The records kesit-calc must write, in order: (record, codes) pairs;
+    `signs` as --moment-signs (the rows' moments taken as the design takes
+    them, once, before the rows and their beams are designed)."""
     layout = reference_detail.Layout()
     reference_detail.detail.state = reference_detail.reference_design.State()
     records = []
+    for r in rows:
+        r["values"] = reference_detail.moments_for_design(r["values"], r["where"], signs)
     for r in rows:
         shear = None
         if r["shear"] is not None:
@@ -244,11 +270,18 @@ def main():
         done = subprocess.run([calc, "--format", "json", "-"], input=text.encode(),
                               capture_output=True)
         got = done.stdout.decode().splitlines()
-        runs.append((seed, rows, got))
+        runs.append((seed, rows, got, "magnitudes"))
+        # Every other building again with its moments signed as an
+        # analysis program signs them.
+        if seed % 2 == 0:
+            rows, text = signed_building(rng, rows, text)
+            done = subprocess.run([calc, "--format", "json", "--moment-signs", "analysis", "-"],
+                                  input=text.encode(), capture_output=True)
+            runs.append((seed, rows, done.stdout.decode().splitlines(), "analysis"))
     total = 0
-    for seed, rows, got in runs:
-        wants = expectations(copy.deepcopy(rows))
-        total += compare(got, wants, "building %d" % seed)
+    for seed, rows, got, signs in runs:
+        wants = expectations(copy.deepcopy(rows), signs)
+        total += compare(got, wants, "building %d (%s)" % (seed, signs))
         for kind, want, codes in wants:
             if kind == "beam":
                 beams += 1
@@ -274,11 +307,17 @@ def main():
     if not mutations:
         return 0
     failed = 0
-    for rule in reference_beam.RULES:
-        reference_beam.RULES[rule] = False
-        found = sum(compare(got, expectations(copy.deepcopy(rows)), "", limit=0)
-                    for _, rows, got in runs)
-        reference_beam.RULES[rule] = True
+    rules = [(reference_beam.RULES, rule) for rule in reference_beam.RULES]
+    # The sign rule of the detail's transcription, which the beams' rows
+    # take too.
+    rules.append((reference_detail.RULES, "moment_signs"))
+    for table, rule in rules:
+        table[rule] = False
+        try:
+            found = sum(compare(got, expectations(copy.deepcopy(rows), signs), "", limit=0)
+                        for _, rows, got, signs in runs)
+        finally:
+            table[rule] = True
         print("%s switched off: %d mismatches" % (rule, found))
         failed += found == 0
     return 1 if failed else 0

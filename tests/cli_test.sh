@@ -8,6 +8,8 @@ calc=$1
 data=$2
 version=$3
 failures=0
+work_err=$(mktemp)
+trap 'rm -f "$work_err"' EXIT
 # The text for a person follows the locale: these checks expect English
 # unless they set it.
 unset LC_ALL LC_MESSAGES
@@ -83,12 +85,97 @@ out=$("$calc" --detail --location support 170 3724 4 25 50 0 0 1000 500 0 0)
 case $out in *"support: the positive moment puts the top in tension"*"top "*"2Ø32 = 16.08"*"support: bottom bars 0.50 of the top's, at least 0.50"*"top in tension under Mu1: ok"*) ;;
     *) check "--location support" "support ... top 2Ø32 ... bottom bars 0.50 ... ok" "$out" ;; esac
 check "--location support at most 80 columns" "" "$(printf '%s\n' "$out" | awk 'length($0) > 80')"
+# The same hogging entered with an analysis program's sign is refused
+# under the default, as an unreadable row is; under --moment-signs
+# analysis it is designed as the magnitudes are, and a support's sagging
+# moment (positive there) has no verdict.
 out=$("$calc" --format json --location support 170 3724 4 25 50 0 0 -1000 -500 0 0)
-case $out in *'"location":"support"'*'"faces":null'*'"checks":null'*'"code":"negative_design_moment"'*) ;;
-    *) check "negative hogging at a support" '... "faces":null ... "checks":null ... negative_design_moment' "$out" ;; esac
+status=$?
+check "negative hogging at a support refused, in JSON" '{"line":1,"id":null,"status":"error","message":"error: line 1: Mg -1000 and Mq -500 at a support: support moments are magnitudes of the hogging moment; give 1000 and 500, or --moment-signs analysis"}' "$out"
+check "negative hogging at a support: exit status" 1 $status
+check "negative hogging at a support under analysis: the magnitudes' answer" \
+    "$("$calc" --format json --location support 170 3724 4 25 50 0 0 1000 500 0 0)" \
+    "$("$calc" --format json --location support --moment-signs analysis 170 3724 4 25 50 0 0 -1000 -500 0 0)"
+out=$("$calc" --format json --location support --moment-signs analysis 170 3724 4 25 50 0 0 1000 500 0 0)
+case $out in *'"Mg":-1000,"Mq":-500,'*'"location":"support"'*'"faces":null'*'"checks":null'*'"code":"negative_design_moment"'*) ;;
+    *) check "sagging at a support under analysis" '... "Mg":-1000,"Mq":-500 ... "faces":null ... "checks":null ... negative_design_moment' "$out" ;; esac
+
+# A support's gravity moments as an analysis program exports them, in a
+# table in kN.m (C30: Fcd = 30 / 1.5 = 20 MPa = 203.94 kg/cm2; B420C:
+# Fyd = 420 / 1.15 = 365.22 MPa = 3724.18 kg/cm2; 1 kN.m = 10.1972 t.cm):
+# Mg = -72.9 kN.m = -743.37 t.cm, Mq = -19.44 kN.m = -198.23 t.cm,
+# Me = 160 kN.m = 1631.55 t.cm. As magnitudes at a support the top is in
+# tension under Mu3 = 743.37 + 198.23 + 1631.55 = 2573.15 t.cm; d = 60 - 5
+# = 55 cm, 0.85 fcd b = 0.85 x 0.20394 x 30 = 5.2005 t/cm; the force T in
+# the steel solves T (d - T / (2 x 5.2005)) = 2573.15: T = 5.2005 x (55 -
+# sqrt(55^2 - 2 x 2573.15 / 5.2005)) = 51.40 t, Ast = 51.40 / 3.72418 =
+# 13.80 cm2, 3Ø25 (14.73) on the top. Read with the signs as given, the
+# program designed -743.37 - 198.23 + 1631.55 as a sagging 12.20 on the
+# bottom and 2Ø18 on the top: that row is refused under the default.
+signs_head='Kiriş;Konum;Beton;Çelik;Pas Payı;Bw;D;Mg (kN.m);Mq (kN.m);Me (kN.m)'
+signed_row='K1;mesnet;C30;B420C;5;30;60;-72,9;-19,44;160'
+refusal='error: line 2 (K1): Mg -72,9 and Mq -19,44 at a support: support moments are magnitudes of the hogging moment; give 72,9 and 19,44, or --moment-signs analysis'
+for form in "" "--detail" "--format json" "--format csv --detail"; do
+    out=$(printf '%s\n%s\n' "$signs_head" "$signed_row" | "$calc" $form 2>"$work_err")
+    status=$?
+    check "signed support refused ($form): exit status" 1 $status
+    # JSON gives the error in its record alone, as for any unreadable row.
+    said=$refusal
+    [ "$form" = "--format json" ] && said=""
+    check "signed support refused ($form): said on standard error" "$said" "$(cat "$work_err")"
+    case $out in *"$refusal"*|*"${refusal//\"/\\\"}"*) ;; *) check "signed support refused ($form): in the answer" "...$refusal..." "$out" ;; esac
+    case $out in *"13,80"*|*"12,20"*|*"13.80"*|*"12.20"*) check "signed support refused ($form): nothing designed" "no steel" "$out" ;; esac
+done
+check "signed support as a table: the row's status" \
+    "K1;mesnet;C30;B420C;5;30;60;-72,9;-19,44;160;;;error;\"$refusal\"" \
+    "$(printf '%s\n%s\n' "$signs_head" "$signed_row" | "$calc" 2>/dev/null | tail -n 1)"
+check "signed support under analysis: the top 13,80" \
+    "K1;mesnet;C30;B420C;5;30;60;-72,9;-19,44;160;13,80;0,00;results;" \
+    "$(printf '%s\n%s\n' "$signs_head" "$signed_row" | "$calc" --moment-signs analysis | tail -n 1)"
+out=$(printf '%s\n%s\n' "$signs_head" "$signed_row" | "$calc" --detail --moment-signs analysis | tail -n 1)
+check "signed support under analysis: the faces" \
+    "K1;mesnet;C30;B420C;5;30;60;-72,9;-19,44;160;13,80;0,00;results;;7,36;13,80;2Ø22;3Ø25;0,91;ok;" "$out"
+check "signed support under analysis: as the magnitudes given directly" \
+    "$(printf '%s\nK1;mesnet;C30;B420C;5;30;60;72,9;19,44;160\n' "$signs_head" | "$calc" --format json)" \
+    "$(printf '%s\n%s\n' "$signs_head" "$signed_row" | "$calc" --format json --moment-signs analysis)"
+# The same on eleven arguments in t.cm under --location support.
+out=$("$calc" --location support -- 203.94 3724.18 5 30 60 0 0 -743.37 -198.23 1631.55 0 2>"$work_err")
+status=$?
+check "signed support, eleven arguments: refused" "error: line 1: Mg -743.37 and Mq -198.23 at a support: support moments are magnitudes of the hogging moment; give 743.37 and 198.23, or --moment-signs analysis" "$out"
+check "signed support, eleven arguments: exit status" 1 $status
+check "signed support, eleven arguments, under analysis" "13.80;0.00" \
+    "$("$calc" --location support --moment-signs analysis -- 203.94 3724.18 5 30 60 0 0 -743.37 -198.23 1631.55 0)"
+check "magnitudes at a support, eleven arguments" "13.80;0.00" \
+    "$("$calc" --location support 203.94 3724.18 5 30 60 0 0 743.37 198.23 1631.55 0)"
+check "one negative moment at a support named alone" \
+    "error: line 1: Mq -198,23 at a support: support moments are magnitudes of the hogging moment; give 198,23, or --moment-signs analysis" \
+    "$(printf '203.94;3724.18;5;30;60;0;0;743.37;-198,23;1631.55;0\n' | "$calc" --location support)"
+# A table's row at a span is never refused; its location over the option.
+check "a negative moment at a span of a table under --location support" \
+    "K2;açıklık;C30;B420C;5;30;60;-72,9;-19,44;160;12,20;0,00;results;" \
+    "$(printf '%s\nK2;açıklık;C30;B420C;5;30;60;-72,9;-19,44;160\n' "$signs_head" | "$calc" --location support | tail -n 1)"
+# At a span under analysis a negative Mg is what it is at a span under the
+# default: designed as given (hogging: 4.52 cm2, the reversal's, as above).
+check "a negative Mg at a span under analysis" "4.52;0.00" \
+    "$("$calc" --moment-signs analysis -- 130 3650 3 30 60 0 0 -1000 0 0 0)"
+check "a negative Mg at a span under analysis, as under the default" \
+    "$("$calc" --format json -- 130 3650 3 30 60 0 0 -1000 0 0 0)" \
+    "$("$calc" --format json --moment-signs analysis -- 130 3650 3 30 60 0 0 -1000 0 0 0)"
+# Me and Mw are magnitudes: under analysis a negative one is its absolute
+# value; under the default -4000 is taken as entered (Mu5 = 0.9 x 1500 +
+# 4000 = 5350 t.cm governs the bottom), which differs.
+check "a negative Me under analysis is |Me|" \
+    "$("$calc" --format json --moment-signs analysis 250 3650 4 30 60 0 0 1500 800 4000 0)" \
+    "$("$calc" --format json --moment-signs analysis -- 250 3650 4 30 60 0 0 1500 800 -4000 0)"
+check "a negative Me under analysis is |Me|, at a support" \
+    "$("$calc" --format json --location support 250 3650 4 30 60 0 0 1500 800 4000 2000)" \
+    "$("$calc" --format json --location support --moment-signs analysis -- 250 3650 4 30 60 0 0 -1500 -800 -4000 -2000)"
+[ "$("$calc" --format json -- 250 3650 4 30 60 0 0 1500 800 -4000 0)" != \
+    "$("$calc" --format json 250 3650 4 30 60 0 0 1500 800 4000 0)" ] ||
+    check "a negative Me under the default is taken as entered" "another answer" "the same"
 for bad in "--format xml" "--diameters 1.2" "--diameters 12,,16" "--no-such-option" "--format" \
     "--location middle" "--clear-cover -5" "--clear-cover x" "--stirrup 2.5" "--aggregate -1" \
-    "--dts 5"; do
+    "--dts 5" "--moment-signs signed" "--moment-signs"; do
     err=$("$calc" $bad 130 3650 3 30 60 0 0 1500 800 0 0 2>&1 >/dev/null)
     status=$?
     check "wrong usage '$bad' exit status" 2 $status

@@ -150,8 +150,16 @@ def same(a, b, path="record"):
     return [] if a == b else ["%s: %r != %r" % (path, a, b)]
 
 
-def expected(line_number, values, location, layout, name=None, shear=None):
-    want = reference_detail.detail(values, location, layout, shear)
+def expected(line_number, values, location, layout, name=None, shear=None, signs="magnitudes",
+             texts=None):
+    refusal = reference_detail.sign_refusal(texts or [repr(v) for v in values], values, location,
+                                            signs)
+    if refusal is not None:
+        # Answered as an unreadable row: its error, nothing designed.
+        where = "line %d" % line_number + (" (%s)" % name if name is not None else "")
+        return {"line": line_number, "id": name, "status": "error",
+                "message": "error: %s: %s" % (where, refusal)}, []
+    want = reference_detail.detail(values, location, layout, shear, signs)
     record = {"line": line_number, "id": name, "status": want["status"],
               "input": {k: float(v) for k, v in want["input"].items()},
               # Strengths are given here, never classes.
@@ -281,9 +289,11 @@ class Case:
     """One section of one kesit-calc run, and what the transcription is
     given for it."""
 
-    def __init__(self, number, name, location, line, layout, shear):
+    def __init__(self, number, name, location, line, layout, shear, signs="magnitudes"):
         self.number, self.name, self.location = number, name, location
         self.line, self.layout, self.shear = line, layout, shear
+        self.signs = signs
+        self.texts = line.split()  # the fields as the row gives them
         self.values = [float(x) for x in line.split()]
         self.table_layout = None  # a table's layout, before its row's columns
 
@@ -300,6 +310,7 @@ def layout_of(options):
     kesit-calc's options."""
     layout = reference_detail.Layout()
     location, shear = "span", None
+    signs = "magnitudes"
     words = list(options)
     while words:
         word = words.pop(0)
@@ -308,6 +319,8 @@ def layout_of(options):
         value = words.pop(0)
         if word == "--location":
             location = value
+        elif word == "--moment-signs":
+            signs = value
         elif word == "--clear-cover":
             layout.clear_cover = int(value)
         elif word == "--stirrup":
@@ -326,15 +339,16 @@ def layout_of(options):
             shear["Vcap"] = forces[4] if len(forces) > 4 else None
         else:
             raise ValueError("an option the test does not know: " + word)
-    return layout, location, shear
+    return layout, location, shear, signs
 
 
 def lines_batch(options, lines):
     """Lines of eleven fields through standard input, all with the
-    options' layout and location."""
-    layout, location, _ = layout_of(options)
+    options' layout, location and signs."""
+    layout, location, _, signs = layout_of(options)
     text = "".join(";".join(line.split()) + "\n" for line in lines)
-    cases = [Case(i + 1, None, location, line, layout, None) for i, line in enumerate(lines)]
+    cases = [Case(i + 1, None, location, line, layout, None, signs)
+             for i, line in enumerate(lines)]
     return Batch(options, text, cases)
 
 
@@ -343,7 +357,7 @@ def table_batch(options, lines, seed, rows_stirrups, columns=("Etriye", "Kol"),
     """A spreadsheet: every third row at a support, the others at spans or
     empty (the option's); shear forces on most rows; with rows_stirrups,
     each row's stirrup and legs columns, given or empty."""
-    layout, location, _ = layout_of(options)
+    layout, location, _, signs = layout_of(options)
     rng = random.Random(seed)
     rows, cases = [], []
     for i, line in enumerate(lines):
@@ -364,7 +378,7 @@ def table_batch(options, lines, seed, rows_stirrups, columns=("Etriye", "Kol"),
             extra = ";%s;%s" % (stirrup, legs)
         rows.append("K%d;%s;%s;%s%s\n" % (i, place, ";".join(line.split()), ";".join(cells),
                                           extra))
-        cases.append(Case(i + 2, "K%d" % i, here, line, row_layout, shear))
+        cases.append(Case(i + 2, "K%d" % i, here, line, row_layout, shear, signs))
         if rows_stirrups:
             cases[-1].table_layout = layout
     header = "Kiriş;Konum;Fcd;Fyd;Cover;Bw;D;Bt;Dt;Mg;Mq;Me;Mw;Vg;Vq (kN);Ve;Vw;Vcap"
@@ -391,21 +405,32 @@ def batches(count):
                     forces=seismic_shear_forces, places=("support", "span")),
         lines_batch(["--location", "support", "--dts", "3", "--diameters", "22"],
                     list(tolerance_sections(max(count // 20, 20)))),
+        # Every moment as an analysis program signs it: at the supports the
+        # negative ones are the hogging moments (the plain support batch
+        # above refuses them), at the spans they act as given, and Me and
+        # Mw are taken as magnitudes everywhere.
+        lines_batch(["--location", "support", "--moment-signs", "analysis"], lines),
+        table_batch(["--moment-signs", "analysis"],
+                    WORKED + list(envelope_sections(count // 3)), 21, False),
     ]
     for command in WORKED_COMMANDS:
         words = command.split()
         numbers = words[len(words) - 11:]
         options = [w for w in words[:len(words) - 11] if w != "--"]
-        layout, location, shear = layout_of(options)
+        layout, location, shear, signs = layout_of(options)
         out.append(Batch(options + ["--"] + numbers, None,
-                         [Case(1, None, location, " ".join(numbers), layout, shear)]))
+                         [Case(1, None, location, " ".join(numbers), layout, shear, signs)]))
     return [batch for batch in out if batch.cases]  # kesit-calc refuses an empty input
 
 
 def answers(calc, batch):
     args = [calc, "--format", "json"] + [w for w in batch.options if w != "--detail"]
-    done = subprocess.run(args, input=(batch.text or "").encode(), capture_output=True,
-                          check=True)
+    done = subprocess.run(args, input=(batch.text or "").encode(), capture_output=True)
+    # 1: some row was refused, as unreadable rows are (compared with the
+    # transcription's error records).
+    if done.returncode not in (0, 1):
+        raise subprocess.CalledProcessError(done.returncode, args, done.stdout, done.stderr)
+    batch.status = done.returncode
     return done.stdout.decode().splitlines()
 
 
@@ -433,7 +458,7 @@ def expectations(runs, rules, today=False):
             reference_detail.detail.state = reference_design.State()
             wants.append([expected(case.number, case.values, case.location,
                                    case.table_layout if today and case.table_layout else
-                                   case.layout, case.name, case.shear)
+                                   case.layout, case.name, case.shear, case.signs, case.texts)
                           for case in batch.cases])
         return wants
     finally:
@@ -456,7 +481,7 @@ def compare(runs, wants, today=False, limit=10, seen=None):
         for case, answer, (want, codes) in zip(batch.cases, got, batch_wants):
             want = copy.deepcopy(want) if today else want
             record = json.loads(answer, parse_int=float)
-            texts = record.pop("warnings")
+            texts = record.pop("warnings", [])  # an error record has none
             problems = []
             if seen is not None:
                 tally(seen, want, codes, case.location)
@@ -557,6 +582,13 @@ def main():
     seen = {}
     wants = expectations(runs, rules, mode == "as-today")
     mismatches, kinds = compare(runs, wants, mode == "as-today", seen=seen)
+    for (batch, _), batch_wants in zip(runs, wants):
+        refused = any(want["status"] == "error" for want, _ in batch_wants)
+        if batch.status != (1 if refused else 0):
+            print("%s: exit status %d with%s rows refused" % (" ".join(batch.options),
+                                                             batch.status,
+                                                             "" if refused else " no"))
+            mismatches += 1
     print("%d sections, %d mismatches" % (total, mismatches))
     if kinds:
         print("mismatched (records): " + ", ".join("%s %d" % kv for kv in sorted(kinds.items())))

@@ -321,22 +321,36 @@ def text_cases():
 
 
 def support_cases():
-    """Signed moments at a support, as analysis programs export them: the
-    table says the result is not to be used; the plain lines stay as they
-    were."""
+    """Signed moments at a support, as analysis programs export them: under
+    the default the row is refused, naming both readings, and the other
+    rows are answered; under --moment-signs analysis a support's sagging
+    moment (positive) is designed as the negative design moment it is, and
+    the table says the result is not to be used; the plain lines stay as
+    they were."""
     signed = ["170", "3724", "4", "25", "50", "0", "0", "-1000", "-500", "0", "0"]
+    sagging = signed[:7] + ["1000", "500", "0", "0"]
     tiny = ["130", "3650", "3", "10", "20", "0", "0", "50000", "0", "0", "0"]
     heads = "Kiriş;Konum;Fcd;Fyd;Cover;Bw;D;Bt;Dt;Mg;Mq;Me;Mw\n"
-    table = (heads + ";".join(["K1", "Sol mesnet"] + signed) + "\n" +
-             ";".join(["K2", "Açıklık"] + tiny) + "\n" +
-             ";".join(["K3", "Açıklık"] + TYPICAL[:5] + ["0", "0"] + TYPICAL[5:] + ["0", "0"]) +
-             "\n").encode()
+    rest = (";".join(["K2", "Açıklık"] + tiny) + "\n" +
+            ";".join(["K3", "Açıklık"] + TYPICAL[:5] + ["0", "0"] + TYPICAL[5:] + ["0", "0"]) +
+            "\n")
+    table = (heads + ";".join(["K1", "Sol mesnet"] + signed) + "\n" + rest).encode()
+    analysis = (heads + ";".join(["K1", "Sol mesnet"] + sagging) + "\n" + rest).encode()
     ast1, asb1 = reference(signed)
     ast2, asb2 = reference(tiny)
     comma = lambda text: text.replace(".", ",")
     negative = ("The governing moment Md is negative", "The calculation gave negative steel")
+    refusal = ("error: line 2 (K1): Mg -1000 and Mq -500 at a support: support moments are "
+               "magnitudes of the hogging moment; give 1000 and 500, or --moment-signs analysis")
     return [
-        ("support_signed_moments_flagged_in_the_table", [], table, 0,
+        ("support_signed_moments_refused_in_the_table", [], table, 1,
+         expect(("the row refused, the others answered", lambda o, e:
+                 rows_of(o)[1][13:17] == ["", "", "error", refusal] and
+                 [r[13:16] for r in rows_of(o)[2:]] ==
+                 [[comma(ast2), comma(asb2), "warning"], ["20,18", "0,00", "results"]]),
+                ("said on standard error", lambda o, e: refusal in e))),
+        ("support_sagging_under_analysis_flagged_in_the_table", ["--moment-signs", "analysis"],
+         analysis, 0,
          expect(("results kept, status warning", lambda o, e: [r[13:16] for r in rows_of(o)[1:]]
                  == [[comma(ast1), comma(asb1), "warning"], [comma(ast2), comma(asb2), "warning"],
                      ["20,18", "0,00", "results"]]),

@@ -2,6 +2,7 @@
 // UTF-16, header names folded as a Turkish engineer writes them, and units.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -437,5 +438,119 @@ TEST(SectionReader, RecordsOverLinesAndUtf16) {
             EXPECT_EQ(got[i].line, c.records[i].line) << c.name << " record " << i;
             EXPECT_EQ(got[i].first, c.records[i].first) << c.name << " record " << i;
         }
+    }
+}
+
+// A support's moments under each sign convention: under magnitudes (the
+// default) a negative Mg or Mq at a support, said by the row or by the
+// option, makes the row malformed, naming the line, each negative column
+// with its text and the magnitude to give; nothing else is refused.
+TEST(SectionReader, RefusesASupportsSignedMomentsUnderMagnitudes) {
+    const std::string refusal = ": support moments are magnitudes of the hogging moment; give ";
+    const struct {
+        const char *name;
+        const char *input; // a table's header and one row, or a line
+        kesit::Location option;
+        kesit::MomentSigns signs;
+        const char *error; // empty: read as a section
+    } rows[] = {
+        {"table support, both negative",
+         "Kiriş;Konum;Fcd;Fyd;Cover;Bw;D;Mg;Mq\nK1;mesnet;250;3650;4;30;60;-72,9;-19,44\n",
+         kesit::Location::Span, kesit::MomentSigns::Magnitudes,
+         "error: line 2 (K1): Mg -72,9 and Mq -19,44 at a support"},
+        {"table support, Mq alone",
+         "Kiriş;Konum;Fcd;Fyd;Cover;Bw;D;Mg;Mq\nK1;Sağ mesnet;250;3650;4;30;60;72,9; -19,44 \n",
+         kesit::Location::Span, kesit::MomentSigns::Magnitudes,
+         "error: line 2 (K1): Mq -19,44 at a support"},
+        {"table row at a span under --location support",
+         "Kiriş;Konum;Fcd;Fyd;Cover;Bw;D;Mg;Mq\nK1;açıklık;250;3650;4;30;60;-72,9;-19,44\n",
+         kesit::Location::Support, kesit::MomentSigns::Magnitudes, ""},
+        {"table row without a location under --location support",
+         "Kiriş;Konum;Fcd;Fyd;Cover;Bw;D;Mg;Mq\nK1;;250;3650;4;30;60;-72.5;10\n",
+         kesit::Location::Support, kesit::MomentSigns::Magnitudes,
+         "error: line 2 (K1): Mg -72.5 at a support"},
+        {"table support under analysis",
+         "Kiriş;Konum;Fcd;Fyd;Cover;Bw;D;Mg;Mq\nK1;mesnet;250;3650;4;30;60;-72,9;-19,44\n",
+         kesit::Location::Span, kesit::MomentSigns::Analysis, ""},
+        {"line under --location support", "250;3650;4;30;60;0;0;-1000;500;0;0\n",
+         kesit::Location::Support, kesit::MomentSigns::Magnitudes,
+         "error: line 1: Mg -1000 at a support"},
+        {"line with a comma under --location support", "250;3650;4;30;60;0;0;1000;-0,5;0;0\n",
+         kesit::Location::Support, kesit::MomentSigns::Magnitudes,
+         "error: line 1: Mq -0,5 at a support"},
+        {"line at a span", "250;3650;4;30;60;0;0;-1000;-500;0;0\n", kesit::Location::Span,
+         kesit::MomentSigns::Magnitudes, ""},
+        {"negative Me and Mw at a support", "250;3650;4;30;60;0;0;1000;500;-900;-100\n",
+         kesit::Location::Support, kesit::MomentSigns::Magnitudes, ""},
+        {"a zero written -0 at a support", "250;3650;4;30;60;0;0;1000;-0;0;0\n",
+         kesit::Location::Support, kesit::MomentSigns::Magnitudes, ""},
+    };
+    const std::string gives[] = {"72,9 and 19,44", "19,44", "", "72.5", "",
+                                 "1000",           "0,5",   "", "",     ""};
+    std::size_t i = 0;
+    for (const auto &row : rows) {
+        kesit::InputSource source;
+        std::string error;
+        ASSERT_TRUE(kesit::InputFromBytes(row.input, source, error)) << error;
+        kesit::RunOptions run;
+        run.location = row.option;
+        run.momentSigns = row.signs;
+        kesit::SectionReader reader(source, kesit::ReaderOptionsOf(run));
+        kesit::InputRecord record;
+        while (reader.Next(record) && record.kind == kesit::RecordKind::Header) {
+        }
+        if (*row.error) {
+            EXPECT_EQ(record.kind, kesit::RecordKind::Malformed) << row.name;
+            EXPECT_EQ(record.error,
+                      std::string(row.error) + refusal + gives[i] + ", or --moment-signs analysis")
+                << row.name;
+        } else {
+            EXPECT_EQ(record.kind, kesit::RecordKind::Section) << row.name << ": " << record.error;
+        }
+        ++i;
+    }
+}
+
+// Under analysis the evaluation takes a support's -Mg and -Mq and |Me|,
+// |Mw| everywhere, once; a span's Mg and Mq as given. By hand: a support of
+// Mg -1000, Mq -500 designs as Mg 1000, Mq 500; Me -900 as 900.
+TEST(Evaluation, TakesTheMomentsAsTheDesignDoesUnderAnalysis) {
+    const struct {
+        const char *name;
+        kesit::Location location;
+        double given[4];    // Mg Mq Me Mw as given
+        double designed[4]; // as the design takes them
+    } rows[] = {
+        {"support", kesit::Location::Support, {-1000, -500, -900, -100}, {1000, 500, 900, 100}},
+        {"support sagging", kesit::Location::Support, {1000, 0, 900, 0}, {-1000, 0, 900, 0}},
+        {"span", kesit::Location::Span, {-1000, -500, -900, -100}, {-1000, -500, 900, 100}},
+    };
+    for (const auto &row : rows) {
+        double values[kesit::kFieldCount] = {250, 3650, 4, 30, 60, 0, 0};
+        double magnitudes[kesit::kFieldCount] = {250, 3650, 4, 30, 60, 0, 0};
+        for (std::size_t m = 0; m < 4; ++m) {
+            values[kesit::kMgField + m] = row.given[m];
+            magnitudes[kesit::kMgField + m] = row.designed[m];
+        }
+        const kesit::DetailOptions detail;
+        kesit::EvaluationOptions analysis;
+        analysis.location = row.location;
+        analysis.momentSigns = kesit::MomentSigns::Analysis;
+        analysis.detail = &detail;
+        kesit::EvaluationOptions plain = analysis;
+        plain.momentSigns = kesit::MomentSigns::Magnitudes;
+        const kesit::SectionResult a = kesit::EvaluateValues(values, analysis);
+        const kesit::SectionResult b = kesit::EvaluateValues(magnitudes, plain);
+        EXPECT_EQ(a.inputs.Mg, row.designed[0]) << row.name;
+        EXPECT_EQ(a.inputs.Mq, row.designed[1]) << row.name;
+        EXPECT_EQ(a.inputs.Me, row.designed[2]) << row.name;
+        EXPECT_EQ(a.inputs.Mw, row.designed[3]) << row.name;
+        if (row.designed[1] == 0) {
+            EXPECT_FALSE(std::signbit(a.inputs.Mq)) << row.name << ": a zero stays +0";
+        }
+        EXPECT_EQ(a.status, b.status) << row.name;
+        EXPECT_EQ(a.Ast, b.Ast) << row.name;
+        EXPECT_EQ(a.Asb, b.Asb) << row.name;
+        EXPECT_EQ(a.warnings.List(), b.warnings.List()) << row.name;
     }
 }

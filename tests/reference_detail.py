@@ -43,6 +43,10 @@ RULES = {
     # Each shear combination adds |VE| and |Vw| to the gravity part's
     # magnitude (off: the combinations with the forces' signs, as given)
     "shears_both_ways": True,
+    # --moment-signs: under magnitudes a support's negative Mg or Mq refused;
+    # under analysis a support's -Mg and -Mq designed, |Me| and |Mw|
+    # everywhere. Off: the moments designed as given, nothing refused.
+    "moment_signs": True,
 }
 
 MPA_PER_KG_CM2 = 0.0980665
@@ -422,12 +426,57 @@ def governing(mu, tension):
     return found
 
 
-def detail(values, location="span", layout=None, shear=None):
+def moments_for_design(values, location, signs):
+    """The eleven values with the moments as the design takes them.
+
+    "magnitudes" (the default): a support's Mg and Mq are the magnitudes of
+    its hogging moment and a span's act as given, so the values are taken
+    as they are. "analysis": every moment as an analysis program gives it,
+    positive where the bottom is in tension, at supports and spans alike;
+    a support's hogging moment is then negative and the design, which
+    wants its magnitude there, takes -Mg and -Mq (subtracted from zero, so
+    that a zero stays +0). Me and Mw are magnitudes under both, for the
+    combinations apply them both ways: under "analysis" their absolute
+    values."""
+    out = [float(x) for x in values]
+    if signs != "analysis" or not RULES["moment_signs"]:
+        return out
+    if location == "support":
+        out[7] = 0.0 - out[7]
+        out[8] = 0.0 - out[8]
+    out[9] = abs(out[9])
+    out[10] = abs(out[10])
+    return out
+
+
+def sign_refusal(texts, values, location, signs):
+    """Why a row is not designed under the sign convention, or None.
+
+    Under "magnitudes" a support's Mg and Mq are magnitudes: a negative one
+    is a hogging moment signed as an analysis program signs it, which would
+    be designed as a sagging one, so the row is refused. The sentence names
+    each negative one with its text as the row gives it, then the text
+    without its minus sign, and the option that reads the signs instead.
+    `texts` are the row's eleven texts, `values` the numbers they read as."""
+    if signs != "magnitudes" or location != "support" or not RULES["moment_signs"]:
+        return None
+    named = [(name, texts[i].strip()) for i, name in ((7, "Mg"), (8, "Mq")) if values[i] < 0]
+    if not named:
+        return None
+    given = " and ".join("%s %s" % pair for pair in named)
+    magnitudes = " and ".join(t[1:].strip() if t.startswith("-") else t for _, t in named)
+    return (given + " at a support: support moments are magnitudes of the hogging moment; "
+            "give " + magnitudes + ", or --moment-signs analysis")
+
+
+def detail(values, location="span", layout=None, shear=None, signs="magnitudes"):
     """Runs one section through reference_design's state and returns the
     record kesit-calc --format json writes (without line, id and texts);
     with `shear` ({"Vg", "Vq", "Ve", "Vw", "Vcap"}), its stirrups too.
-    layout.stirrup and layout.legs None: not given."""
+    layout.stirrup and layout.legs None: not given. `signs` as
+    moments_for_design; a row sign_refusal refuses is not for this."""
     layout = layout or Layout()
+    values = moments_for_design(values, location, signs)
     record, warnings, plan = method(values, location, layout)
     if record["status"] != "results":
         record["warnings"] = [c for c in WARNING_ORDER if c in warnings]

@@ -432,5 +432,92 @@ class ClearCover(unittest.TestCase):
                                  layout=reference_detail.Layout(clear_cover=25)).warnings)
 
 
+class MomentSigns(unittest.TestCase):
+    # A support exported by an analysis program, in kN.m: Mg = -72.9,
+    # Mq = -19.44, Me = 160; C30 (Fcd = 30 / 1.5 MPa = 203.94 kg/cm2),
+    # B420C (Fyd = 420 / 1.15 MPa = 3724.18 kg/cm2), 30 x 60, cover 5.
+    KNM = 10 / 0.980665  # t.cm per kN.m (10.1972)
+    FCD = 30 / 1.5 / MPA
+    FYD = 420 / 1.15 / MPA
+
+    def values(self, mg, mq, me, mw=0.0):
+        return [self.FCD, self.FYD, 5.0, 30.0, 60.0, 0.0, 0.0, mg * self.KNM, mq * self.KNM,
+                me * self.KNM, mw * self.KNM]
+
+    def design(self, values, location, signs):
+        reference_detail.detail.state = reference_design.State()
+        return reference_detail.detail(values, location, None, None, signs)
+
+    def test_a_supports_signed_moments_are_designed_as_their_magnitudes(self):
+        # Under analysis the support takes -Mg = 743.37 and -Mq = 198.23
+        # t.cm; the top in tension under Mu3 = 743.37 + 198.23 + 1631.55 =
+        # 2573.15 t.cm, d = 55 cm: As = 13.80 cm2 singly reinforced, 3Ø25.
+        signed = self.design(self.values(-72.9, -19.44, 160), "support", "analysis")
+        given = self.design(self.values(72.9, 19.44, 160), "support", "magnitudes")
+        mu3 = (72.9 + 19.44 + 160) * self.KNM
+        self.assertAlmostEqual(signed["Md"], mu3, places=9)
+        self.assertTrue(within_steel(signed["Ast"], mu3, self.FCD / 1000, self.FYD / 1000))
+        self.assertEqual(round(signed["Ast"], 2), 13.80)
+        top = signed["faces"]["top"]["bars"]
+        self.assertEqual((top["count"], top["diameter"]), (3, 25))
+        self.assertEqual(signed, given)
+        self.assertNotIn("negative_moment", signed["warnings"])
+
+    def test_read_as_given_the_hogging_is_designed_as_sagging(self):
+        # With the signs as given (the rule off), Mu3 = -743.37 - 198.23 +
+        # 1631.55 = 689.95 t.cm and Mu5 = 0.9 (-743.37) - 1631.55 = -2300.58:
+        # the top takes the reversal's steel, not Mu3's 13.80 cm2.
+        saved = dict(reference_detail.RULES)
+        reference_detail.RULES["moment_signs"] = False
+        try:
+            asis = self.design(self.values(-72.9, -19.44, 160), "support", "analysis")
+        finally:
+            reference_detail.RULES.update(saved)
+        self.assertNotEqual(round(asis["Ast"], 2), 13.80)
+        self.assertIn("negative_moment", asis["warnings"])
+
+    def test_refused_under_magnitudes_naming_both_readings(self):
+        v = self.values(-72.9, -19.44, 160)
+        texts = ["C30", "B420C", "5", "30", "60", "", "", "-72,9", "-19,44", "160", ""]
+        self.assertEqual(reference_detail.sign_refusal(texts, v, "support", "magnitudes"),
+                         "Mg -72,9 and Mq -19,44 at a support: support moments are magnitudes "
+                         "of the hogging moment; give 72,9 and 19,44, or --moment-signs "
+                         "analysis")
+        texts[7] = "72,9"
+        v[7] = 72.9 * self.KNM
+        self.assertEqual(reference_detail.sign_refusal(texts, v, "support", "magnitudes"),
+                         "Mq -19,44 at a support: support moments are magnitudes of the "
+                         "hogging moment; give 19,44, or --moment-signs analysis")
+        # Nothing refused at a span, under analysis, or with magnitudes.
+        signed = self.values(-72.9, -19.44, 160)
+        self.assertIsNone(reference_detail.sign_refusal(texts, signed, "span", "magnitudes"))
+        self.assertIsNone(reference_detail.sign_refusal(texts, signed, "support", "analysis"))
+        self.assertIsNone(reference_detail.sign_refusal(
+            texts, self.values(72.9, 19.44, -160), "support", "magnitudes"))
+
+    def test_a_spans_negative_moment_and_the_magnitudes_of_me_and_mw(self):
+        # At a span under analysis Mg acts as given: -1000 t.cm is what it
+        # is under magnitudes. Me and Mw are their absolute values.
+        span = [130.0, 3650.0, 3.0, 30.0, 60.0, 0.0, 0.0, -1000.0, 0.0, -500.0, -300.0]
+        self.assertEqual(reference_detail.moments_for_design(span, "span", "analysis"),
+                         [130.0, 3650.0, 3.0, 30.0, 60.0, 0.0, 0.0, -1000.0, 0.0, 500.0, 300.0])
+        self.assertEqual(reference_detail.moments_for_design(span, "span", "magnitudes"), span)
+        support = reference_detail.moments_for_design(span, "support", "analysis")
+        self.assertEqual(support[7:], [1000.0, 0.0, 500.0, 300.0])
+        self.assertEqual(math.copysign(1, support[8]), 1)  # 0 - 0 is +0, never -0
+        a = self.design(span, "span", "analysis")
+        b = self.design(span[:9] + [500.0, 300.0], "span", "magnitudes")
+        self.assertEqual(a, b)
+        self.assertNotEqual(self.design(span, "span", "magnitudes")["Mu"], a["Mu"])
+
+
+def within_steel(As, M, fcd, fyd):
+    """As within the method's iteration (|Mr - Md| < 1 t.cm) of the closed
+    form for a 30 x 55 rectangle."""
+    k = fyd * fyd / (2 * 0.85 * fcd * 30)
+    closed = (fyd * 55 - math.sqrt((fyd * 55) ** 2 - 4 * k * M)) / (2 * k)
+    return abs(As - closed) < 1 / (fyd * 0.8 * 55)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -77,14 +77,42 @@ text=$(pdftotext -layout "$work/fails.pdf" - 2>/dev/null)
 contains "failing sheet" "$text" "3Ø32" "3.101,71" "0,588 > 0,524" "YETERSİZ" "ρ > %2, c > c sınır"
 grep -q "UYGUN" <<<"$text" && fail "failing sheet: UYGUN on a section whose check fails"
 
-# A support: the top in tension, its share kept at the bottom; the same
-# hogging entered with its sign gets no verdict, but the reason.
+# A support: the top in tension, its share kept at the bottom; the cover
+# says the moments were read as magnitudes. The same hogging entered with
+# an analysis program's sign is refused under the default (no page, no
+# verdict, exit status 1), and designed the same under --moment-signs
+# analysis, which the cover says; a support's sagging moment under it gets
+# no verdict, but the reason.
 "$report" --location support -o "$work/support.pdf" 170 3724 4 25 50 0 0 1000 500 0 0 ||
     fail "support sheet exited with $?"
-contains "support sheet" "$(pdftotext -layout "$work/support.pdf" - 2>/dev/null)" "Mesnet" \
-    "2Ø32" "4Ø16" "Mesnette alt donatı üst donatının 0,50'si: en az 0,50" "UYGUN" "çekme"
-"$report" --location support -o "$work/negative.pdf" 170 3724 4 25 50 0 0 -1000 -500 0 0 ||
-    fail "negative support sheet exited with $?"
+text=$(pdftotext -layout "$work/support.pdf" - 2>/dev/null)
+contains "support sheet" "$text" "Mesnet" \
+    "2Ø32" "4Ø16" "Mesnette alt donatı üst donatının 0,50'si: en az 0,50" "UYGUN" "çekme" \
+    "Moment işaretleri" "Büyüklük olarak okundu (varsayılan)"
+"$report" --location support -o "$work/signed.pdf" 170 3724 4 25 50 0 0 -1000 -500 0 0 \
+    2>"$work/signed.err"
+status=$?
+[ "$status" = 1 ] || fail "signed support sheet under the default exited with $status, not 1"
+[ "$(cat "$work/signed.err")" = "error: line 1: Mg -1000 and Mq -500 at a support: support moments are magnitudes of the hogging moment; give 1000 and 500, or --moment-signs analysis" ] ||
+    fail "signed support sheet: said $(cat "$work/signed.err")"
+text=$(pdftotext -layout "$work/signed.pdf" - 2>/dev/null)
+contains "signed support sheet" "$text" "okunamadı" "Mg -1000 and Mq -500 at a support"
+grep -qE "UYGUN|YETERSİZ" <<<"$text" && fail "signed support sheet: a verdict for a refused row"
+"$report" --location support --moment-signs analysis -o "$work/analysis.pdf" \
+    170 3724 4 25 50 0 0 -1000 -500 0 0 || fail "analysis support sheet exited with $?"
+text=$(pdftotext -layout "$work/analysis.pdf" - 2>/dev/null)
+contains "analysis support sheet" "$text" "2Ø32" "4Ø16" "UYGUN" \
+    "Analiz programının işaretiyle okundu (--moment-signs analysis)"
+# A table's row signed by an analysis program: its page shows each moment
+# as given and, beneath, what the design took (−Mg, |Me|).
+printf 'Kiriş;Konum;Fcd;Fyd;Cover;Bw;D;Mg;Mq;Me\nK1;mesnet;170;3724;4;25;50;-1000;-500;-300\n' |
+    "$report" --moment-signs analysis -o "$work/analysis-table.pdf" ||
+    fail "analysis table sheet exited with $?"
+text=$(pdftotext -layout "$work/analysis-table.pdf" - 2>/dev/null)
+contains "analysis table sheet" "$text" "−1.000 t·cm" "−Mg = 1.000,00 t·cm" "−Mq = 500,00 t·cm" \
+    "|Me| = 300,00 t·cm" "2Ø32" "UYGUN"
+"$report" --location support --moment-signs analysis -o "$work/negative.pdf" \
+    170 3724 4 25 50 0 0 1000 500 0 0 || fail "negative support sheet exited with $?"
 text=$(pdftotext -layout "$work/negative.pdf" - 2>/dev/null)
 contains "negative support sheet" "$text" "Hesap momenti Md negatif" "denetim yapılmadı"
 grep -qE "UYGUN|YETERSİZ" <<<"$text" && fail "negative support sheet: a verdict without faces"

@@ -330,6 +330,32 @@ async function main() {
         `${savedBook.name} ${JSON.stringify(savedBook.messages)} ${bookProblems.join('; ')}`);
   await page.click('#tableDetail');
 
+  // The moments' signs chosen on the page reach kesit-calc as its
+  // --moment-signs: a support's hogging as an analysis program exports it
+  // is refused under magnitudes, and designed as its magnitude (the top
+  // 13,80 cm2) under analysis, as the native program answers.
+  for (const signs of ['magnitudes', 'analysis']) {
+    const signedTable = path.join(workbookFolder, `isaretli-${signs}.csv`);
+    const signedText = 'Kiriş;Konum;Beton;Çelik;Pas Payı;Bw;D;Mg (kN.m);Mq (kN.m);Me (kN.m)\n' +
+                       'K1;mesnet;C30;B420C;5;30;60;-72,9;-19,44;160\n';
+    fs.writeFileSync(signedTable, signedText);
+    await page.select('#tableSigns', signs);
+    await (await page.$('#file')).uploadFile(signedTable);
+    await page.waitForFunction((name) => document.getElementById('save').download === name,
+                               { timeout: 10000 }, `isaretli-${signs}-sonuc.csv`);
+    const saved = await page.$eval('#save', async (a) => ({
+      text: await (await fetch(a.href)).text(),
+      messages: document.getElementById('tableMessages').textContent }));
+    const want = spawnSync(calc, ['--location', 'span', '--moment-signs', signs],
+                           { input: signedText, env: nativeEnv });
+    check(`--moment-signs ${signs} from the page`, saved.text === want.stdout.toString() &&
+          saved.messages === (want.stderr.toString() || 'Hesaplandı.') &&
+          (signs === 'analysis' ? saved.text.includes(';13,80;0,00;results;')
+                                : saved.text.includes('error: line 2 (K1): Mg -72,9 and Mq -19,44 at a support')),
+          `${JSON.stringify(saved)} ${JSON.stringify(want.stdout.toString())}`);
+  }
+  await page.select('#tableSigns', 'magnitudes');
+
   // A phone's width: nothing runs off the side.
   await page.setViewport({ width: 380, height: 800 });
   const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
