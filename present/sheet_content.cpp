@@ -587,12 +587,12 @@ std::string ShearLimitText(const InputValues &in, const ShearDesign &s, const Nu
 // the least, each with its values; the larger is required.
 std::string RequiredStirrupsText(const InputValues &in, const ShearDesign &s, const Numbers &n) {
     const std::string least =
-        Fill(n.Formula("en az Asw/s = 0.3·fctd·bw / fywd = 0.3·%1·%2 / %3 = %4 cm²/cm"),
+        Fill(n.Formula("Asw/s = 0.3·fctd·bw / fywd = 0.3·%1·%2 / %3 = %4 cm²/cm"),
              {n.Num(s.fctd), n.Term(in.Bw), n.Num(s.fywd), n.Num(s.AswSMin, 4)});
     if (!s.beyondConcrete)
         return Fill("Vd ≤ Vcr (%1 ≤ %2 t): en az donatı, %3.", {n.Num(s.Vd), n.Num(s.Vcr), least});
     return Fill(n.Formula("Vd > Vcr (%1 > %2 t): Asw/s = (Vd − Vc)·1000 / (fywd·d) = (%1 − "
-                          "%3)·1000 / (%4·%5) = %6 cm²/cm; %7; bölgeler arasında Asw/s = %8 "
+                          "%3)·1000 / (%4·%5) = %6 cm²/cm; en az %7; bölgeler arasında Asw/s = %8 "
                           "cm²/cm."),
                 {n.Num(s.Vd), n.Num(s.Vcr), n.Num(s.Vc), n.Num(s.fywd), n.Num(s.d),
                  n.Num(s.AswSStrength, 4), least, n.Num(s.AswSRequired, 4)});
@@ -890,11 +890,12 @@ SheetPart CapacityShearPart(const BeamResult &beam, const Numbers &n) {
             const BeamEndResult &end = beam.ends[e];
             const EndMoments &m = end.moments;
             capacity.rows.push_back(Text(Fill(
-                n.Formula("%1 (%2 %3): Mr üst = %4 t·cm, Mr alt = %5 t·cm; Mp = 1.4 Mr: Mp "
-                          "üst = %6 t·cm, Mp alt = %7 t·cm; Vdy = %8 t (%9)."),
+                "%1 (%2 %3): Mr üst = %4 t·cm, Mr alt = %5 t·cm; Mp = %10·Mr: Mp üst = "
+                "%10·%4 = %6 t·cm, Mp alt = %10·%5 = %7 t·cm; Vdy = %8 t (%9).",
                 {Capitalised(S(w.ends[e])), S(w.line), std::to_string(end.line), n.Num(m.MrTop),
                  n.Num(m.MrBottom), n.Num(m.MpTop), n.Num(m.MpBottom), n.Num(end.Vdy),
-                 Words(end.VdyGiven ? Phrase::VdyFromColumn : Phrase::VdyFromLoads)})));
+                 Words(end.VdyGiven ? Phrase::VdyFromColumn : Phrase::VdyFromLoads),
+                 n.Val(kOverstrength)})));
         }
         const EndMoments &left = beam.ends[0].moments, &right = beam.ends[1].moments;
         const double sums[2][2] = {{left.MpTop, right.MpBottom}, {left.MpBottom, right.MpTop}};
@@ -903,11 +904,13 @@ SheetPart CapacityShearPart(const BeamResult &beam, const Numbers &n) {
             const bool governs = static_cast<std::size_t>(c.governs) == d;
             capacity.rows.push_back(
                 Text(Fill("%1: Mp,i + Mp,j = %2 = %3 + %4 = %5 t·cm; (Mp,i + Mp,j) / ln = %5 / %6 "
-                          "= %7 t; Ve = Vdy + (Mp,i + Mp,j) / ln: sol %8 t, sağ %9 t%10.",
+                          "= %7 t; Ve = Vdy + (Mp,i + Mp,j) / ln: sol %11 + %7 = %8 t, sağ %12 + "
+                          "%7 = %9 t%10.",
                           {Capitalised(S(w.directions[d])), terms[d], n.Num(sums[d][0]),
                            n.Num(sums[d][1]), n.Num(c.sumOfMoments[d]), n.Val(beam.ln),
                            n.Num(c.directionShear[d]), n.Num(c.directionVe[d][0]),
-                           n.Num(c.directionVe[d][1]), governs ? " —" + S(w.governs) : ""}),
+                           n.Num(c.directionVe[d][1]), governs ? " —" + S(w.governs) : "",
+                           n.Num(beam.ends[0].Vdy), n.Num(beam.ends[1].Vdy)}),
                      governs ? SheetEmphasis::Strong : SheetEmphasis::Plain));
         }
         for (std::size_t e = 0; e < kBeamEnds; ++e) {

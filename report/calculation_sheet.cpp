@@ -326,7 +326,7 @@ class Sheet {
     // and its unit; the substitution goes beneath the label where the line
     // has no room for it.
     void SubstitutedRow(const SheetRow &row, double x, double valueRight, const QFont &font,
-                        const QFont &unitFont);
+                        const QFont &unitFont, double line = kLine);
     void Combinations(const SheetPart &part, double x, double width);
     void PassesAndLayout(const SheetPart &passes, const QString &layout, bool beneathDrawing,
                          double constantsEnd, double answerEnd, double &right);
@@ -650,7 +650,7 @@ void Sheet::Inputs(const SheetPart &part, double width) {
 }
 
 void Sheet::SubstitutedRow(const SheetRow &row, double x, double valueRight, const QFont &font,
-                           const QFont &unitFont) {
+                           const QFont &unitFont, double line) {
     const double used = Text(x, Q(row.label), font);
     if (!row.formula.empty()) {
         const QString substitution = "= " + Q(row.formula);
@@ -661,14 +661,14 @@ void Sheet::SubstitutedRow(const SheetRow &row, double x, double valueRight, con
         if (QFontMetricsF(small, &writer_).horizontalAdvance(substitution) <= room) {
             Text(x + used + 4, substitution, small);
         } else {
-            y_ += kLine - 2;
-            Room(kLine);
+            y_ += line - 2;
+            Room(line);
             Text(x + 8, substitution, small);
         }
     }
     TextRight(valueRight, Q(row.value), font);
     Text(valueRight + 4, Q(row.unit), unitFont);
-    y_ += kLine;
+    y_ += line;
 }
 
 void Sheet::Combinations(const SheetPart &part, double x, double width) {
@@ -680,7 +680,8 @@ void Sheet::Combinations(const SheetPart &part, double x, double width) {
     for (const SheetRow &row : part.rows) {
         if (row.kind == SheetRow::Kind::Value) {
             Room(kLine);
-            SubstitutedRow(row, x, x + width - 28, SheetFont(8, IsStrong(row.emphasis)), font);
+            SubstitutedRow(row, x, x + width - 24, SheetFont(8, IsStrong(row.emphasis)),
+                           SheetFont(8), 9.5);
         } else if (row.kind == SheetRow::Kind::Note) {
             Paragraph(x, width, Q(row.label), SheetFont(7.5), kMuted);
             y_ += 2;
@@ -811,7 +812,7 @@ void Sheet::ShearCombinations(const SheetPart &part) {
             y_ = top;
         }
         SubstitutedRow(row, left, left + column - 24, IsStrong(row.emphasis) ? strong : plain,
-                       plain);
+                       plain, 9.5);
         bottom = std::max(bottom, y_);
         ++rowInColumn;
     }
@@ -859,7 +860,7 @@ void Sheet::ShearZones(const SheetPart &part) {
         }
         Text(columns[3], Q(row.cells[3]), small);
         Text(columns[4], Q(row.cells[4]), SheetFont(8.5, true));
-        y_ += 12 + beneath;
+        y_ += 11 + beneath;
     }
 }
 

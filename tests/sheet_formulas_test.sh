@@ -82,8 +82,7 @@ contains_squeezed "span" "$page" \
     "fck = 1,5·fcd = 1,5·130,00·0,0980665 = 19,12 MPa" \
     "0,35·√19,12 / 1,5 = 1,020 MPa = 10,40 kg/cm²" \
     "Vcr = 0,65·fctd·bw·d = 0,65·10,40·30·55,10 kg = 11,18 t" \
-    "Vd ≤ Vcr (4,40 ≤ 11,18 t): en az donatı" \
-    "en az Asw/s = 0,3·fctd·bw / fywd = 0,3·10,40·30 / 3.650,00 = 0,0257 cm²/cm" \
+    "Vd ≤ Vcr (4,40 ≤ 11,18 t): en az donatı, Asw/s = 0,3·fctd·bw / fywd = 0,3·10,40·30 / 3.650,00 = 0,0257 cm²/cm" \
     "Vmax = 0,22·fcd·bw·d = 0,22·130,00·30·55,10 kg = 47,28 t" "deprem yok" \
     "Deprem kesmesi yok: sarılma bölgelerinde beton katkısı alınır"
 grep -qF "0,85·√fck" <<<"$page" && fail "span: TBDY's limit on a section without earthquake"
@@ -101,7 +100,10 @@ for support in 3 5; do
     page=$(squeezed "$work/beam.pdf" "$support")
     contains_squeezed "beam, page $support" "$page" "VE = 6 t" "Vcap = Ve ="
 done
-contains_squeezed "beam's page" "$(squeezed "$work/beam.pdf" 6)" "Ve = Vdy + (Mp,i + Mp,j) / ln"
+# Each end's Vdy is |Vg + Vq| = |10 + 5| = 15 t; Mp is 1.4 times each Mr,
+# the factor and the Mr substituted.
+contains_squeezed "beam's page" "$(squeezed "$work/beam.pdf" 6)" "Vdy = 15,00 t" \
+    "Mp = 1,4·Mr: Mp üst = 1,4·" "Ve = Vdy + (Mp,i + Mp,j) / ln: sol 15,00 + " ", sağ 15,00 + "
 # The column keeps its stable name: headed VE it reads as Ve did.
 sed '1s/;Ve;/;VE;/' "$work/beam.csv" >"$work/beam-VE.csv"
 [ "$("$calc" --format json "$work/beam.csv")" = "$("$calc" --format json "$work/beam-VE.csv")" ] ||
