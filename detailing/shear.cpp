@@ -38,13 +38,17 @@ ShearDesign DesignShear(const InputValues &in, const ShearInput &shear, const De
     // The effective depth of the bars as laid out: those the positive pass
     // stretches, or the cover where that face has none.
     const Face &tension = detail.FaceOn(TensionFace(PassMoment::Positive, detail.location));
-    r.d = detail.hasFaces && tension.hasBars ? in.D - tension.bars.centroid : in.D - in.Cover;
+    r.depthFromBars = detail.hasFaces && tension.hasBars;
+    r.depthOffset = r.depthFromBars ? tension.bars.centroid : in.Cover;
+    r.d = in.D - r.depthOffset;
     for (const Face *face : {&detail.bottom, &detail.top})
         if (detail.hasFaces && face->hasBars &&
             (r.smallestBar == 0 || face->bars.diameter < r.smallestBar))
             r.smallestBar = face->bars.diameter;
 
-    r.fctd = DesignTensileStrength(in.Fcd) / kMegapascalPerKgCm2;
+    r.fck = 1.5 * (in.Fcd * kMegapascalPerKgCm2);
+    r.fctdMegapascal = DesignTensileStrength(in.Fcd);
+    r.fctd = r.fctdMegapascal / kMegapascalPerKgCm2;
     r.fywd = options.stirrupSteel > 0 ? options.stirrupSteel : in.Fyd;
     // TS500 8.1: the cracking shear, the concrete's share, the upper limit
     // (kg, to t).
@@ -56,8 +60,7 @@ ShearDesign DesignShear(const InputValues &in, const ShearInput &shear, const De
     r.seismic = in.Me != 0 || Ve != 0 || shear.hasCapacity;
     r.Vmax = r.VmaxTS500;
     if (r.seismic) {
-        const double fck = 1.5 * (in.Fcd * kMegapascalPerKgCm2);
-        r.VmaxTBDY = 0.85 * std::sqrt(fck) * (10 * in.Bw) * (10 * r.d) / 9806.65;
+        r.VmaxTBDY = 0.85 * std::sqrt(r.fck) * (10 * in.Bw) * (10 * r.d) / 9806.65;
         r.tbdyGoverns = r.VmaxTBDY < r.VmaxTS500;
         if (r.tbdyGoverns)
             r.Vmax = r.VmaxTBDY;
@@ -99,11 +102,15 @@ ShearDesign DesignShear(const InputValues &in, const ShearInput &shear, const De
     } else if (r.designed) {
         r.AswSMin = 0.3 * r.fctd * in.Bw / r.fywd;
         r.AswSRequired = r.AswSMin;
-        if (r.beyondConcrete)
-            r.AswSRequired = std::max((r.Vd - r.Vc) * 1000 / (r.fywd * r.d), r.AswSMin);
-        r.AswSRequiredConfinement = r.concreteIgnoredInZones
-                                        ? std::max(r.AswSMin, r.Vd * 1000 / (r.fywd * r.d))
-                                        : r.AswSRequired;
+        if (r.beyondConcrete) {
+            r.AswSStrength = (r.Vd - r.Vc) * 1000 / (r.fywd * r.d);
+            r.AswSRequired = std::max(r.AswSStrength, r.AswSMin);
+        }
+        r.AswSRequiredConfinement = r.AswSRequired;
+        if (r.concreteIgnoredInZones) {
+            r.AswSStrengthConfinement = r.Vd * 1000 / (r.fywd * r.d);
+            r.AswSRequiredConfinement = std::max(r.AswSMin, r.AswSStrengthConfinement);
+        }
         r.sRequired = r.Asw / r.AswSRequired;
         r.sRequiredConfinement = r.Asw / r.AswSRequiredConfinement;
 

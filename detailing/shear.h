@@ -50,6 +50,16 @@ struct ShearDesign {
     std::array<double, 5> Vu{};
     double Vd = 0;   // the largest Vu, and at least |Vcap|
     double d = 0;    // D minus the tension bars' centroid (or the cover)
+    // What d is D less of: the tension bars' centroid (depthFromBars) or
+    // the cover, cm.
+    double depthOffset = 0;
+    bool depthFromBars = false;
+    // The concrete's characteristic strength back from the design
+    // strength, fck = 1.5 fcd (gamma_mc = 1.5), and the design tensile
+    // strength fctd = 0.35 sqrt(fck) / 1.5 it gives, both in MPa as they
+    // are evaluated; fctd again in kg/cm2.
+    double fck = 0;
+    double fctdMegapascal = 0;
     double fctd = 0; // kg/cm2
     double fywd = 0; // of the stirrups, kg/cm2
     double Vcr = 0, Vc = 0;
@@ -75,12 +85,16 @@ struct ShearDesign {
     bool designed = false;
     // Vd > Vcr: the stirrups carry Vd - Vc; else the least stirrups serve.
     bool beyondConcrete = false;
-    double AswSMin = 0;                             // cm2/cm
-    double AswSRequired = 0;                        // cm2/cm, between the zones
-    double AswSRequiredConfinement = 0;             // cm2/cm, in the zones
-    double Asw = 0;                                 // all legs of one stirrup, cm2
-    double sRequired = 0, sRequiredConfinement = 0; // cm
-    int sMiddle = 0, sConfinement = 0;              // cm, rounded down
+    double AswSMin = 0;                 // cm2/cm
+    double AswSRequired = 0;            // cm2/cm, between the zones
+    double AswSRequiredConfinement = 0; // cm2/cm, in the zones
+    // What the strength asks before the least stirrups: (Vd - Vc) / (fywd
+    // d) where Vd > Vcr, and Vd / (fywd d) in zones without the concrete;
+    // 0 where that formula does not apply.
+    double AswSStrength = 0, AswSStrengthConfinement = 0; // cm2/cm
+    double Asw = 0;                                       // all legs of one stirrup, cm2
+    double sRequired = 0, sRequiredConfinement = 0;       // cm
+    int sMiddle = 0, sConfinement = 0;                    // cm, rounded down
     SpacingLimit middleGoverns = SpacingLimit::Required;
     SpacingLimit confinementGoverns = SpacingLimit::Required;
     double middleLimit = 0;     // d/2 or d/4, cm

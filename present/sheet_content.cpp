@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <string_view>
+#include <utility>
 
 #include "detailing/bending_check.h"
 #include "detailing/shear_check.h"
@@ -87,6 +89,12 @@ struct Numbers {
         return StyledFixed(value, decimals, style.numbers);
     }
     std::string Val(double value) const { return StyledValue(value, style.numbers); }
+    // An input substituted into a formula: as held where that is short
+    // ("1500", "2,5"), else to two decimals (a value converted from
+    // another unit).
+    std::string Term(double value) const {
+        return ValueText(value).size() <= 8 ? Val(value) : Num(value);
+    }
     std::string Answer(double value) const { return Styled(ResultText(value), style.numbers); }
     std::string Percent(double fraction, int decimals = 2) const {
         return StyledPercent(fraction * 100, decimals, style.numbers);
@@ -107,6 +115,41 @@ struct Numbers {
     }
     // "≤" or ">": how a value stands to its limit.
     static std::string Within(bool within) { return within ? "\u2264" : ">"; }
+    // A length in cm as the formulas in mm take it (10 × the value), with a
+    // decimal only where it has one: "553", "551,3".
+    std::string Millimetres(double cm) const {
+        const double mm = 10 * cm;
+        return Num(mm, std::fabs(mm - std::round(mm)) < 0.05 ? 0 : 1);
+    }
+    // `formula` ("1.4 Mg + 1.6 Mq") with each symbol's value in its place,
+    // a coefficient joined to it by "·" and a negative value in brackets:
+    // "1,4·1500 + 1,6·(−800)".
+    std::string Substituted(std::string_view formula,
+                            const std::vector<std::pair<std::string, double>> &values) const {
+        std::string out;
+        bool number = false;
+        std::size_t at = 0;
+        while (at < formula.size()) {
+            std::size_t end = formula.find(' ', at);
+            if (end == std::string_view::npos)
+                end = formula.size();
+            const std::string token(formula.substr(at, end - at));
+            at = end + 1;
+            const auto symbol = std::find_if(
+                values.begin(), values.end(),
+                [&](const std::pair<std::string, double> &v) { return v.first == token; });
+            if (symbol == values.end()) {
+                out += (out.empty() ? "" : " ") + Formula(token);
+                number = !token.empty() && token[0] >= '0' && token[0] <= '9';
+                continue;
+            }
+            const std::string value =
+                symbol->second < 0 ? "(" + Term(symbol->second) + ")" : Term(symbol->second);
+            out += (number ? "\u00B7" : out.empty() ? "" : " ") + value;
+            number = false;
+        }
+        return out;
+    }
 };
 
 SheetRow Text(std::string text, SheetEmphasis emphasis = SheetEmphasis::Plain) {
@@ -265,7 +308,7 @@ SheetPart InputsPart(const SheetSection &s, const Numbers &n) {
     return part;
 }
 
-SheetPart CombinationsPart(const Detail &d, const Numbers &n) {
+SheetPart CombinationsPart(const InputValues &in, const Detail &d, const Numbers &n) {
     SheetPart part = Part(SheetPart::Kind::Combinations, "Yük birleşimleri");
     std::string si;
     const auto valueRow = [&](const std::string &label, double value, bool strong = false) {
@@ -274,15 +317,23 @@ SheetPart CombinationsPart(const Detail &d, const Numbers &n) {
         si += (si.empty() ? "" : ", ") + label.substr(0, label.find(' ')) + " = " +
               n.Num(InSi(value, MethodUnit::Moment), 2);
     };
-    for (int i = 0; i < 5; ++i)
+    // Each combination with the moments substituted, in t·cm.
+    const std::vector<std::pair<std::string, double>> moments = {
+        {"Mg", in.Mg}, {"Mq", in.Mq}, {"Me", in.Me}, {"Mw", in.Mw}};
+    for (int i = 0; i < 5; ++i) {
         valueRow(n.Combination(i + 1), d.Mu[static_cast<std::size_t>(i)]);
+        part.rows.back().formula = n.Substituted(CombinationFormula(i + 1), moments);
+    }
     valueRow("Md = en büyük (Mu1, Mu2, Mu3)", d.Md, true);
     valueRow("Mneg = en küçük (Mu4, Mu5, 0)", d.Mneg, true);
     if (n.style.siUnits)
         part.rows.push_back(Note("SI (kN\u00B7m): " + si + "."));
-    part.rows.push_back(
-        Text(Fill(n.Formula("d = D − pas payı = %1 cm; K1 = %2; ρb = %3; ρmax = 0.85 ρb = %4."),
-                  {n.Num(d.Deff), n.Num(d.K1), n.Num(d.RhoB, 6), n.Num(d.RhoMax, 6)})));
+    part.rows.push_back(Text(
+        Fill(n.Formula("d = D − pas payı = %1 − %2 = %3 cm; K1 = %4; ρb = "
+                       "0.85·K1·(Fcd/Fyd)·(6000/(6000 + Fyd)) = 0.85·%4·(%7/%8)·(6000/(6000 + %8)) "
+                       "= %5; ρmax = 0.85·ρb = %6."),
+             {n.Term(in.D), n.Term(in.Cover), n.Num(d.Deff), n.Num(d.K1), n.Num(d.RhoB, 6),
+              n.Num(d.RhoMax, 6), n.Term(in.Fcd), n.Term(in.Fyd)})));
     return part;
 }
 
@@ -467,7 +518,7 @@ SheetPart ShearForcesPart(const SectionResult &r, const SheetSection &s, const N
     const auto force = [&](std::size_t i) {
         const double program = sd.input.*kShearInputValues[i];
         const EnteredValue &e = s.entered.checkInputs[first + i];
-        std::string text = S(kShearInputs[i].name) + " = ";
+        std::string text = S(ShearForceSymbol(i)) + " = ";
         if (s.entered.fromTable && e.given && !e.unit.empty() && e.value != program)
             return text + n.Val(e.value) + " " + e.unit + " (" + n.Num(program, 3) + " t)";
         return text + n.Val(program) + " t";
@@ -487,11 +538,18 @@ SheetPart ShearForcesPart(const SectionResult &r, const SheetSection &s, const N
 
 SheetPart ShearCombinationsPart(const ShearDesign &s, const Numbers &n) {
     SheetPart part = Part(SheetPart::Kind::ShearCombinations);
-    const char *const formulas[] = {"Vu1 = 1.4 Vg + 1.6 Vq", "Vu2 = Vg + 1.3 Vq + 1.3 Vw",
-                                    "Vu3 = Vg + Vq + Ve", "Vu4 = 0.9 Vg − 1.3 Vw",
-                                    "Vu5 = 0.9 Vg − Ve"};
-    for (std::size_t i = 0; i < s.Vu.size(); ++i)
-        part.rows.push_back(Value(n.Formula(formulas[i]), n.Num(s.Vu[i]), "t"));
+    // As the shear design forms them, each with the forces substituted.
+    const char *const formulas[] = {"1.4 Vg + 1.6 Vq", "Vg + 1.3 Vq + 1.3 Vw", "Vg + Vq + VE",
+                                    "0.9 Vg − 1.3 Vw", "0.9 Vg − VE"};
+    const ShearInput &in = s.input;
+    const std::vector<std::pair<std::string, double>> forces = {
+        {"Vg", in.Vg}, {"Vq", in.Vq}, {"VE", in.Ve}, {"Vw", in.Vw}};
+    for (std::size_t i = 0; i < s.Vu.size(); ++i) {
+        SheetRow row = Value(n.Formula("Vu" + std::to_string(i + 1) + " = " + formulas[i]),
+                             n.Num(s.Vu[i]), "t");
+        row.formula = n.Substituted(formulas[i], forces);
+        part.rows.push_back(row);
+    }
     part.rows.push_back(
         Value(s.input.hasCapacity ? "Vd = en büyük (|Vu|, |Vcap|)" : "Vd = en büyük |Vu|",
               n.Num(s.Vd), "t", SheetEmphasis::Strong));
@@ -510,61 +568,100 @@ SheetPart ShearCombinationsPart(const ShearDesign &s, const Numbers &n) {
     return part;
 }
 
-// The steps of the shear design, each a paragraph.
+// The concrete's strengths as the shear design evaluates them: fck in MPa
+// from the design strength in kg/cm², fctd from it in MPa, then in kg/cm².
+std::string TensileStrengthText(const InputValues &in, const ShearDesign &s, const Numbers &n) {
+    return Fill(n.Formula("fck = 1.5·fcd = 1.5·%1·%2 = %3 MPa; fctd = 0.35·√fck / 1.5 = "
+                          "0.35·√%3 / 1.5 = %4 MPa = %5 kg/cm²."),
+                {n.Num(in.Fcd), n.Val(kMegapascalPerKgCm2), n.Num(s.fck),
+                 n.Num(s.fctdMegapascal, 3), n.Num(s.fctd)});
+}
+
+// The upper limit of the design shear: TS500's in kg/cm² and cm (kg, to
+// t), TBDY's for a section that resists earthquake in MPa and mm (N, to
+// t); the smaller governs.
+std::string ShearLimitText(const InputValues &in, const ShearDesign &s, const Numbers &n) {
+    const std::string vd = Fill("Vd = %2 %1 Vmax = %3 t",
+                                {Numbers::Within(s.withinMaximum), n.Num(s.Vd), n.Num(s.Vmax)});
+    const std::string ts500 = Fill(n.Formula("0.22·fcd·bw·d = 0.22·%1·%2·%3 kg = %4 t"),
+                                   {n.Num(in.Fcd), n.Term(in.Bw), n.Num(s.d), n.Num(s.VmaxTS500)});
+    if (!s.seismic)
+        return Fill("Vmax = %1 (TS500 8.1; deprem yok: TBDY sınırı uygulanmaz): %2.", {ts500, vd});
+    const std::string tbdy =
+        Fill(n.Formula("0.85·√fck·bw·d = 0.85·√%1·%2·%3 N = %4 t"),
+             {n.Num(s.fck), n.Millimetres(in.Bw), n.Millimetres(s.d), n.Num(s.VmaxTBDY)});
+    return Fill("TS500: Vmax = %1; TBDY 2018 (MPa, mm): Vmax = %2; küçüğü, %3, belirleyici: %4.",
+                {ts500, tbdy, S(ShearLimitName(s.tbdyGoverns)), vd});
+}
+
+// What the stirrups must give between the zones: the strength's Asw/s and
+// the least, each with its values; the larger is required.
+std::string RequiredStirrupsText(const InputValues &in, const ShearDesign &s, const Numbers &n) {
+    const std::string least =
+        Fill(n.Formula("Asw/s = 0.3·fctd·bw / fywd = 0.3·%1·%2 / %3 = %4 cm²/cm"),
+             {n.Num(s.fctd), n.Term(in.Bw), n.Num(s.fywd), n.Num(s.AswSMin, 4)});
+    if (!s.beyondConcrete)
+        return Fill("Vd ≤ Vcr (%1 ≤ %2 t): en az donatı, %3.", {n.Num(s.Vd), n.Num(s.Vcr), least});
+    return Fill(n.Formula("Vd > Vcr (%1 > %2 t): Asw/s = (Vd − Vc)·1000 / (fywd·d) = (%1 − "
+                          "%3)·1000 / (%4·%5) = %6 cm²/cm; en az %7; bölgeler arasında Asw/s = %8 "
+                          "cm²/cm."),
+                {n.Num(s.Vd), n.Num(s.Vcr), n.Num(s.Vc), n.Num(s.fywd), n.Num(s.d),
+                 n.Num(s.AswSStrength, 4), least, n.Num(s.AswSRequired, 4)});
+}
+
+// Whether the confinement zones count the concrete, the comparison that
+// decides it with its values, and what the zones need.
+std::string ZoneStirrupsText(const ShearDesign &s, const Numbers &n) {
+    const ShearInput &in = s.input;
+    const std::string than = s.concreteIgnoredInZones ? ">" : "≤";
+    std::string text;
+    if (in.fromBeam)
+        text = Fill("Depremin kesmedeki payı E = (Mp,i + Mp,j) / ln = %1 t %2 Vcap / 2 = %3 t",
+                    {n.Num(s.earthquakeShear), than, n.Num(std::fabs(in.Vcap) / 2)});
+    else if (in.hasCapacity)
+        text = Fill("Depremin kesmedeki payı E = en büyük (|Vcap| − |Vg + Vq|, |VE|) = en büyük "
+                    "(|%1| − |%2 + %3|, |%4|) = %5 t %6 Vd / 2 = %7 t",
+                    {n.Term(in.Vcap), n.Term(in.Vg), n.Term(in.Vq), n.Term(in.Ve),
+                     n.Num(s.earthquakeShear), than, n.Num(s.Vd / 2)});
+    else if (s.hasEarthquakeShear)
+        text = Fill("Deprem kesmesi: |VE| %1 %2·|Vg + Vq + VE|, |%3| %1 %2·|%4 + %5 + %3|",
+                    {than, n.Val(0.5), n.Term(in.Ve), n.Term(in.Vg), n.Term(in.Vq)});
+    else
+        text = "Deprem kesmesi yok";
+    if (!s.concreteIgnoredInZones)
+        return text + ": sarılma bölgelerinde beton katkısı alınır.";
+    // (The clause's number is set in after the formula's decimal marks.)
+    return text + Fill(n.Formula(": sarılma bölgelerinde beton katkısı alınmaz, Vc = 0 (%6); "
+                                 "Asw/s = Vd·1000 / (fywd·d) = %1·1000 / (%2·%3) = %4 cm²/cm, en "
+                                 "az ile en büyüğü %5 cm²/cm."),
+                       {n.Num(s.Vd), n.Num(s.fywd), n.Num(s.d), n.Num(s.AswSStrengthConfinement, 4),
+                        n.Num(s.AswSRequiredConfinement, 4), "TBDY 2018 7.4.5"});
+}
+
+// The steps of the shear design, each a paragraph: each formula in the
+// units it is evaluated in, its values substituted, then its result.
 SheetPart ShearStepsPart(const InputValues &in, const ShearDesign &s, const Numbers &n) {
     SheetPart part = Part(SheetPart::Kind::ShearSteps);
     const auto step = [&](std::string text, SheetEmphasis emphasis = SheetEmphasis::Plain) {
         part.rows.push_back(Text(std::move(text), emphasis));
     };
-    step(Fill(n.Formula("d = D − çekme donatısının ağırlık merkezi = %1 cm; fctd = 0.35 √fck / "
-                        "1.5 = %2 kg/cm² (fck = 1.5 fcd); etriye çeliği fywd = %3 kg/cm²%4."),
-              {n.Num(s.d), n.Num(s.fctd), n.Num(s.fywd), s.fywd == in.Fyd ? " (Fyd)" : ""}));
-    step(Fill(n.Formula("Vcr = 0.65 fctd bw d = %1 t") + " (TS500 8.1); " +
-                  n.Formula("Vc = 0.8 Vcr = %2 t."),
-              {n.Num(s.Vcr), n.Num(s.Vc)}));
-    // The upper limit: TS500's, and TBDY's for a section that resists
-    // earthquake; the smaller governs.
-    const std::string ts500 = Fill(n.Formula("0.22 fcd bw d = %1 t (TS500)"), {n.Num(s.VmaxTS500)});
-    const std::string tbdy =
-        Fill(n.Formula("0.85 √fck bw d = %1 t (TBDY 2018, fck = 1.5 fcd)"), {n.Num(s.VmaxTBDY)});
-    step(s.seismic ? Fill("Kesit depreme karşı koyuyor: Vmax = en küçük (%1; %2) = %3 t, %4 sınırı "
-                          "belirleyici: Vd %5 Vmax.",
-                          {ts500, tbdy, n.Num(s.Vmax), S(ShearLimitName(s.tbdyGoverns)),
-                           Numbers::Within(s.withinMaximum)})
-                   : Fill("Vmax = %1, %2 sınırı belirleyici (deprem yok): Vd %3 Vmax.",
-                          {ts500, S(ShearLimitName(false)), Numbers::Within(s.withinMaximum)}),
-         s.designed ? SheetEmphasis::Plain : SheetEmphasis::Strong);
+    step(Fill("d = D − %1 = %2 − %3 = %4 cm.",
+              {s.depthFromBars ? "çekme donatısının ağırlık merkezi" : "pas payı", n.Term(in.D),
+               n.Num(s.depthOffset), n.Num(s.d)}));
+    step(TensileStrengthText(in, s, n));
+    step(Fill(n.Formula("Vcr = 0.65·fctd·bw·d = 0.65·%1·%2·%3 kg = %4 t (%6); Vc = 0.8·Vcr = "
+                        "0.8·%4 = %5 t."),
+              {n.Num(s.fctd), n.Term(in.Bw), n.Num(s.d), n.Num(s.Vcr), n.Num(s.Vc), "TS500 8.1"}));
+    step(ShearLimitText(in, s, n), s.designed ? SheetEmphasis::Plain : SheetEmphasis::Strong);
     // How the program chooses a stirrup is said on the cover.
-    step(Fill("Etriye Ø%1, %2 kollu%5: Asw = %3 cm²; kollar arası %4 mm (en çok 350 mm).",
+    step(Fill("Etriye Ø%1, %2 kollu%5: Asw = %3 cm²; kollar arası %4 mm (en çok 350 mm); "
+              "etriye çeliği fywd = %6 kg/cm²%7.",
               {std::to_string(s.stirrup), std::to_string(s.legs), n.Num(s.Asw, 3),
-               n.Num(s.legSpacing, 0), s.stirrupChosen ? " (program seçti)" : ""}));
+               n.Num(s.legSpacing, 0), s.stirrupChosen ? " (program seçti)" : "", n.Num(s.fywd),
+               s.fywd == in.Fyd ? " (Fyd)" : ""}));
     if (s.designed) {
-        step((s.beyondConcrete ? Fill("Vd > Vcr: Asw/s = (Vd − Vc) / (fywd d) = %1 cm²/cm",
-                                      {n.Num(std::max(s.AswSRequired, 0.0), 4)})
-                               : std::string("Vd ≤ Vcr: en az donatı")) +
-             Fill(n.Formula("; en az Asw/s = 0.3 fctd bw / fywd = %1 cm²/cm."),
-                  {n.Num(s.AswSMin, 4)}));
-        step((s.input.fromBeam
-                  ? Fill("Depremin kesmedeki payı E = (Mp,i + Mp,j) / ln = %1 t, Vcap "
-                         "/ 2 = %2 t ile karşılaştırılır. ",
-                         {n.Num(s.earthquakeShear), n.Num(std::fabs(s.input.Vcap) / 2)})
-              : s.input.hasCapacity
-                  ? Fill("Depremin kesmedeki payı E = en büyük (|Vcap| − |Vg + Vq|, |Ve|) = %1 t, "
-                         "Vd / 2 = %2 t ile karşılaştırılır. ",
-                         {n.Num(s.earthquakeShear), n.Num(s.Vd / 2)})
-                  : std::string()) +
-             (s.concreteIgnoredInZones
-                  ? (s.input.hasCapacity
-                         ? Fill("%2: sarılma bölgelerinde beton katkısı alınmaz, Vc = 0 (TBDY 2018 "
-                                "7.4.5); Asw/s = Vd / (fywd d) = %1 cm²/cm.",
-                                {n.Num(s.AswSRequiredConfinement, 4),
-                                 s.input.fromBeam ? "E > Vcap / 2" : "E > Vd / 2"})
-                         : Fill("Sarılma bölgelerinde deprem kesmesi deprem birleşiminin "
-                                "yarısından çok (|Ve| > %2 |Vg + Vq + Ve|): beton katkısı alınmaz, "
-                                "Vc = 0 (TBDY 2018 7.4.5); Asw/s = Vd / (fywd d) = %1 cm²/cm.",
-                                {n.Num(s.AswSRequiredConfinement, 4), n.Val(0.5)}))
-                  : std::string("Sarılma bölgelerinde beton katkısı alınır: deprem kesmesi "
-                                "tasarım kesmesinin yarısını aşmıyor.")));
+        step(RequiredStirrupsText(in, s, n));
+        step(ZoneStirrupsText(s, n));
     }
     return part;
 }
@@ -572,25 +669,30 @@ SheetPart ShearStepsPart(const InputValues &in, const ShearDesign &s, const Numb
 // The two zones against their limits.
 SheetPart ShearZonesPart(const ShearDesign &s, const Numbers &n) {
     SheetPart part = Part(SheetPart::Kind::ShearZones);
-    part.rows.push_back(Head({"Bölge", "s gereken", "Sınırlar", "s", "Etriye"}));
-    const auto zone = [&](std::string name, double required, std::string limits, int spacing,
-                          SpacingLimit governs) {
+    part.rows.push_back(Head({"Bölge", "s = Asw / (Asw/s)", "Sınırlar", "s", "Etriye"}));
+    // The spacing the strength asks, with its values: Asw over the zone's
+    // Asw/s.
+    const auto zone = [&](std::string name, double aswS, double required, std::string limits,
+                          int spacing, SpacingLimit governs) {
         SheetRow row;
         row.kind = SheetRow::Kind::Cells;
-        row.cells = {std::move(name), n.Num(required) + " cm", std::move(limits),
-                     std::to_string(spacing) + " cm", StirrupSpacingText(s.stirrup, spacing)};
+        row.cells = {std::move(name),
+                     n.Num(s.Asw, 3) + " / " + n.Num(aswS, 4) + " = " + n.Num(required) + " cm",
+                     std::move(limits), std::to_string(spacing) + " cm",
+                     StirrupSpacingText(s.stirrup, spacing)};
         // What governs, beside the limits.
         row.formula = "belirleyen: " + S(SpacingLimitText(governs, kSheet));
         part.rows.push_back(row);
     };
-    std::string zoneLimits = "d/4 = " + n.Num(s.d / 4);
+    std::string zoneLimits = "d/4 = " + n.Num(s.d) + "/4 = " + n.Num(s.d / 4);
     if (s.smallestBar > 0)
         zoneLimits += ", 8Ø" + std::to_string(s.smallestBar) + " = " + n.Num(s.barSpacingLimit, 1);
     zoneLimits += ", 15 cm";
-    zone("Sarılma, 2h = " + n.Val(s.confinementLength) + " cm", s.sRequiredConfinement, zoneLimits,
-         s.sConfinement, s.confinementGoverns);
-    zone("Orta", s.sRequired,
-         (s.highShear ? "d/4" : "d/2") + std::string(" = ") + n.Num(s.middleLimit) +
+    zone("Sarılma, 2h = " + n.Val(s.confinementLength) + " cm", s.AswSRequiredConfinement,
+         s.sRequiredConfinement, zoneLimits, s.sConfinement, s.confinementGoverns);
+    zone("Orta", s.AswSRequired, s.sRequired,
+         (s.highShear ? "d/4" : "d/2") + std::string(" = ") + n.Num(s.d) +
+             (s.highShear ? "/4" : "/2") + " = " + n.Num(s.middleLimit) +
              (s.highShear ? " (Vd > 3 Vcr)" : ""),
          s.sMiddle, s.middleGoverns);
     // How spacings are rounded and where the zones lie: on the cover.
@@ -816,11 +918,12 @@ SheetPart CapacityShearPart(const BeamResult &beam, const Numbers &n) {
                            {sign, n.Num(end.frameShear), n.Num(beam.ends[0].hogging),
                             n.Num(beam.ends[1].hogging), n.Val(beam.ln), n.Num(end.Vdy),
                             Words(Phrase::VdyFromLoads)});
-            capacity.rows.push_back(Text(
-                Fill(n.Formula("%1 (%2 %3): Mr üst = %4 t·cm, Mr alt = %5 t·cm; Mp = 1.4 Mr: Mp "
-                               "üst = %6 t·cm, Mp alt = %7 t·cm; %8."),
-                     {Capitalised(S(w.ends[e])), S(w.line), std::to_string(end.line),
-                      n.Num(m.MrTop), n.Num(m.MrBottom), n.Num(m.MpTop), n.Num(m.MpBottom), vdy})));
+            capacity.rows.push_back(Text(Fill(
+                "%1 (%2 %3): Mr üst = %4 t·cm, Mr alt = %5 t·cm; Mp = %9·Mr: Mp üst = "
+                "%9·%4 = %6 t·cm, Mp alt = %9·%5 = %7 t·cm; %8.",
+                {Capitalised(S(w.ends[e])), S(w.line), std::to_string(end.line), n.Num(m.MrTop),
+                 n.Num(m.MrBottom), n.Num(m.MpTop), n.Num(m.MpBottom), vdy,
+                 n.Val(kOverstrength)})));
         }
         const EndMoments &left = beam.ends[0].moments, &right = beam.ends[1].moments;
         const double sums[2][2] = {{left.MpTop, right.MpBottom}, {left.MpBottom, right.MpTop}};
@@ -829,11 +932,13 @@ SheetPart CapacityShearPart(const BeamResult &beam, const Numbers &n) {
             const bool governs = static_cast<std::size_t>(c.governs) == d;
             capacity.rows.push_back(
                 Text(Fill("%1: Mp,i + Mp,j = %2 = %3 + %4 = %5 t·cm; (Mp,i + Mp,j) / ln = %5 / %6 "
-                          "= %7 t; Ve = Vdy + (Mp,i + Mp,j) / ln: sol %8 t, sağ %9 t%10.",
+                          "= %7 t; Ve = Vdy + (Mp,i + Mp,j) / ln: sol %11 + %7 = %8 t, sağ %12 + "
+                          "%7 = %9 t%10.",
                           {Capitalised(S(w.directions[d])), terms[d], n.Num(sums[d][0]),
                            n.Num(sums[d][1]), n.Num(c.sumOfMoments[d]), n.Val(beam.ln),
                            n.Num(c.directionShear[d]), n.Num(c.directionVe[d][0]),
-                           n.Num(c.directionVe[d][1]), governs ? " —" + S(w.governs) : ""}),
+                           n.Num(c.directionVe[d][1]), governs ? " —" + S(w.governs) : "",
+                           n.Num(beam.ends[0].Vdy), n.Num(beam.ends[1].Vdy)}),
                      governs ? SheetEmphasis::Strong : SheetEmphasis::Plain));
         }
         for (std::size_t e = 0; e < kBeamEnds; ++e) {
@@ -922,7 +1027,7 @@ SectionSheet SectionSheetOf(const SheetSection &s, const SheetStyle &style) {
     if (r.inputsRead)
         sheet.parts.push_back(InputsPart(s, n));
     if (results) {
-        sheet.parts.push_back(CombinationsPart(r.detail, n));
+        sheet.parts.push_back(CombinationsPart(r.inputs, r.detail, n));
         sheet.parts.push_back(PassesPart(r.detail, n));
         sheet.parts.push_back(AnswerPart(r, n));
         sheet.parts.push_back(LayoutPart(r.detail));

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <iterator>
 
+#include "detailing/shear_check.h"
 #include "present/numbers.h"
 
 namespace kesit {
@@ -115,7 +117,7 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "8.1) and, where the section resists earthquake, 0.85 sqrt(fck) bw d (TBDY 2018): the "
         "web would crush before any stirrups yield, and none were designed. Enlarge the "
         "section.",
-        "The section resists earthquake (Me or Ve is given), but no capacity shear Vcap was "
+        "The section resists earthquake (Me or VE is given), but no capacity shear Vcap was "
         "given. The design "
         "shear of a beam's confinement zones is the capacity shear from the probable moments "
         "of both ends (TBDY 2018 7.4.5.1), which one section does not know: the confinement "
@@ -126,7 +128,7 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "compacted between them. Use a larger stirrup diameter or more legs, or enlarge the "
         "section.",
         "The stirrup diameter is below 8 mm, the least for beams (TBDY 2018 7.4.4).",
-        "The section resists earthquake (Me, Ve or Vcap is given), but its concrete is below C25 "
+        "The section resists earthquake (Me, VE or Vcap is given), but its concrete is below C25 "
         "(a design strength below 169.95 kg/cm2) or its steel below B420C (S220, S420, or a "
         "design strength below 3000 kg/cm2): TBDY 2018 7.2.5 admits neither in members that "
         "resist earthquake. Each check is computed as given, but the section is not accepted.",
@@ -208,7 +210,7 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "Kesme kuvveti kesitin sınırını aşıyor: Vmax, 0.22 fcd bw d (TS500 8.1) ile, kesit "
         "depreme karşı koyuyorsa 0.85 √fck bw d (TBDY 2018) değerlerinin küçüğüdür. Etriyeler "
         "akmadan gövde betonu ezilir; etriye hesaplanmadı. Kesiti büyütün.",
-        "Kesit depreme karşı koyuyor (Me ya da Ve verilmiş), ama kapasite kesmesi Vcap "
+        "Kesit depreme karşı koyuyor (Me ya da VE verilmiş), ama kapasite kesmesi Vcap "
         "verilmemiş. Sarılma "
         "bölgelerinin tasarım kesmesi kirişin iki ucunun olası momentlerinden bulunan kapasite "
         "kesmesidir (TBDY 2018 7.4.5.1); tek bir kesit bunu bilemez: sarılma bölgeleri "
@@ -219,7 +221,7 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "sıkıştırılamaz. Daha büyük çaplı ya da daha çok kollu etriye kullanın ya da kesiti "
         "büyütün.",
         "Etriye çapı kirişler için en küçük çap olan 8 mm'nin altında (TBDY 2018 7.4.4).",
-        "Kesit deprem etkisi taşıyor (Me, Ve ya da Vcap verilmiş), ama betonu C25'in altında "
+        "Kesit deprem etkisi taşıyor (Me, VE ya da Vcap verilmiş), ama betonu C25'in altında "
         "(tasarım dayanımı 169.95 kg/cm²'nin altında) ya da çeliği B420C'nin altında (S220, "
         "S420 ya da tasarım dayanımı 3000 kg/cm²'nin altında): TBDY 2018 7.2.5 deprem etkisi "
         "taşıyan elemanlarda ikisine de izin vermez. Her denetim verildiği gibi hesaplandı, ama "
@@ -760,6 +762,12 @@ std::string_view FieldSymbol(std::size_t field, Language language) {
 
 std::string_view FieldMeaning(std::size_t field, Language language) {
     return At(kFieldMeanings, language)[field];
+}
+
+std::string_view ShearForceSymbol(std::size_t input) {
+    static constexpr std::string_view kSymbols[] = {"Vg", "Vq", "VE", "Vw", "Vcap"};
+    static_assert(std::size(kSymbols) == kShearInputCount, "a symbol for every shear force");
+    return At(kSymbols, input);
 }
 
 } // namespace kesit

@@ -235,4 +235,11 @@ std::string_view UnitText(Unit unit);
 std::string_view FieldSymbol(std::size_t field, Language language);
 std::string_view FieldMeaning(std::size_t field, Language language);
 
+// The shear forces' symbols as a person reads them, in the shear block's
+// order (Vg, Vq, VE, Vw, Vcap) and the same in every language: the
+// analysis's earthquake shear is "VE", apart from TBDY's capacity shear
+// "Ve". A table's columns and JSON keep the block's stable names
+// (kShearInputs), which a header's "VE" folds to as before.
+std::string_view ShearForceSymbol(std::size_t input);
+
 } // namespace kesit

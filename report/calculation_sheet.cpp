@@ -303,6 +303,11 @@ class Sheet {
     void Rule(double weight = 0.5);
     double Paragraph(double x, double width, const QString &text, const QFont &font,
                      const QColor &ink = kInk);
+    // How tall Paragraph sets `text` in `width`.
+    double Measured(const QString &text, const QFont &font, double width) {
+        QTextLayout layout(text, font, &writer_);
+        return LayOutLines(layout, width, &writer_);
+    }
     // A muted line of SI values under what they belong to.
     void SiLine(const SheetRow &row) {
         // Room beneath for the larger text that follows.
@@ -316,7 +321,16 @@ class Sheet {
     void Heads(const SheetRow &head, const double (&columns)[N], const QFont &font);
 
     void Inputs(const SheetPart &part, double width);
+    // A value's row with its substitution (the row's formula): the label,
+    // " = " and the substitution, then the value ending at `valueRight`
+    // and its unit; the substitution goes beneath the label where the line
+    // has no room for it.
+    void SubstitutedRow(const SheetRow &row, double x, double valueRight, const QFont &font,
+                        const QFont &unitFont, double line = kLine);
     void Combinations(const SheetPart &part, double x, double width);
+    void PassesAndLayout(const SheetPart &passes, const QString &layout, bool beneathDrawing,
+                         double constantsEnd, double answerEnd, double &right);
+    void Constants(const SheetPart &part, double x, double width);
     void Passes(const SheetPart &part, double x, double width);
     void Faces(const SheetPart &part);
     void Checks(const SheetPart &part);
@@ -635,36 +649,55 @@ void Sheet::Inputs(const SheetPart &part, double width) {
     }
 }
 
+void Sheet::SubstitutedRow(const SheetRow &row, double x, double valueRight, const QFont &font,
+                           const QFont &unitFont, double line) {
+    const double used = Text(x, Q(row.label), font);
+    if (!row.formula.empty()) {
+        const QString substitution = "= " + Q(row.formula);
+        const QFont small(SheetFont(font.pointSizeF() - 0.5));
+        const double room = valueRight -
+                            QFontMetricsF(font, &writer_).horizontalAdvance(Q(row.value)) - 6 -
+                            (x + used + 4);
+        if (QFontMetricsF(small, &writer_).horizontalAdvance(substitution) <= room) {
+            Text(x + used + 4, substitution, small);
+        } else {
+            y_ += line - 2;
+            Room(line);
+            Text(x + 8, substitution, small);
+        }
+    }
+    TextRight(valueRight, Q(row.value), font);
+    Text(valueRight + 4, Q(row.unit), unitFont);
+    y_ += line;
+}
+
 void Sheet::Combinations(const SheetPart &part, double x, double width) {
     const QFont font = SheetFont(8.5);
     y_ += 4;
+    Room(15 + kLine);
     Text(x, Q(part.heading), SheetFont(9.5, true));
     y_ += 11;
-    bool values = true;
     for (const SheetRow &row : part.rows) {
         if (row.kind == SheetRow::Kind::Value) {
-            const bool strong = IsStrong(row.emphasis);
-            Text(x, Q(row.label), SheetFont(8.5, strong));
-            TextRight(x + width - 40, Q(row.value), SheetFont(8.5, strong));
-            Text(x + width - 36, Q(row.unit), font);
-            y_ += kLine;
-            continue;
-        }
-        if (row.kind == SheetRow::Kind::Note) {
+            Room(kLine);
+            SubstitutedRow(row, x, x + width - 24, SheetFont(8, IsStrong(row.emphasis)),
+                           SheetFont(8), 9.5);
+        } else if (row.kind == SheetRow::Kind::Note) {
             Paragraph(x, width, Q(row.label), SheetFont(7.5), kMuted);
             y_ += 2;
-            continue;
         }
-        // The method's constants after the values.
-        if (values) {
-            y_ += 2;
-            values = false;
-        }
-        Paragraph(x, width, Q(row.label), font);
     }
 }
 
-// The method's passes, in the column beside the combinations.
+// The method's constants (d, K1, ρb, ρmax), beneath the drawing.
+void Sheet::Constants(const SheetPart &part, double x, double width) {
+    y_ += 2;
+    for (const SheetRow &row : part.rows)
+        if (row.kind == SheetRow::Kind::Text)
+            Paragraph(x, width, Q(row.label), SheetFont(8.5));
+}
+
+// The method's passes, in the inputs' column.
 void Sheet::Passes(const SheetPart &part, double x, double width) {
     Heading(Q(part.heading), kRowHeight, x);
     for (const SheetRow &row : part.rows)
@@ -756,30 +789,34 @@ void Sheet::Checks(const SheetPart &part) {
     }
 }
 
-// The shear combinations in three columns: two rows instead of six.
+// The shear combinations in two columns, each with its forces
+// substituted: three rows instead of six.
 void Sheet::ShearCombinations(const SheetPart &part) {
     int rowInColumn = 0;
     const QFont plain = SheetFont(8);
     const QFont strong = SheetFont(8, true);
+    double top = y_, bottom = y_;
     for (const SheetRow &row : part.rows) {
         if (row.kind == SheetRow::Kind::Note) {
-            y_ += 1;
+            y_ = bottom + 1;
             SiLine(row);
             continue;
         }
-        const double column = kContentWidth / 3;
-        const double left = kMargin + column * (rowInColumn / 2);
-        if (rowInColumn == 0)
-            Room(2 * kLine);
-        else if (rowInColumn % 2 == 0)
-            y_ -= 2 * kLine;
-        const QFont &font = IsStrong(row.emphasis) ? strong : plain;
-        Text(left, Q(row.label), font);
-        TextRight(left + column - 16, Q(row.value), font);
-        Text(left + column - 13, Q(row.unit), plain);
-        y_ += kLine;
+        constexpr int kRows = 3;
+        const double column = kContentWidth / 2;
+        const double left = kMargin + column * (rowInColumn / kRows);
+        if (rowInColumn == 0) {
+            Room(kRows * kLine);
+            top = bottom = y_;
+        } else if (rowInColumn % kRows == 0) {
+            y_ = top;
+        }
+        SubstitutedRow(row, left, left + column - 24, IsStrong(row.emphasis) ? strong : plain,
+                       plain, 9.5);
+        bottom = std::max(bottom, y_);
         ++rowInColumn;
     }
+    y_ = std::max(y_, bottom);
 }
 
 void Sheet::ShearSteps(const SheetPart &part) {
@@ -787,7 +824,7 @@ void Sheet::ShearSteps(const SheetPart &part) {
     std::vector<Flowed> steps;
     for (const SheetRow &row : part.rows)
         steps.push_back(
-            {Q(row.label), IsStrong(row.emphasis) ? SheetFont(9, true) : SheetFont(8.5), kInk});
+            {Q(row.label), IsStrong(row.emphasis) ? SheetFont(8.5, true) : SheetFont(8), kInk});
     TwoColumns(steps);
 }
 
@@ -795,7 +832,7 @@ void Sheet::ShearSteps(const SheetPart &part) {
 void Sheet::ShearZones(const SheetPart &part) {
     const QFont small = SheetFont(8);
     Room(30);
-    const double columns[] = {kMargin, kMargin + 150, kMargin + 220, kMargin + 420, kMargin + 460};
+    const double columns[] = {kMargin, kMargin + 100, kMargin + 212, kMargin + 438, kMargin + 472};
     y_ += 4;
     for (const SheetRow &row : part.rows) {
         if (row.kind == SheetRow::Kind::Head) {
@@ -823,7 +860,7 @@ void Sheet::ShearZones(const SheetPart &part) {
         }
         Text(columns[3], Q(row.cells[3]), small);
         Text(columns[4], Q(row.cells[4]), SheetFont(8.5, true));
-        y_ += 12 + beneath;
+        y_ += 11 + beneath;
     }
 }
 
@@ -914,7 +951,7 @@ void Sheet::Part(const SheetPart &part, bool cut) {
         break;
     case Kind::ShearForces:
         Heading(Q(part.heading), 30);
-        Paragraph(kMargin, kContentWidth, Q(part.rows[0].label), SheetFont(8.5));
+        Paragraph(kMargin, kContentWidth, Q(part.rows[0].label), SheetFont(8));
         break;
     case Kind::ShearCombinations:
         ShearCombinations(part);
@@ -1576,12 +1613,17 @@ void Sheet::SectionPage(const SheetSection &s) {
     if (results) {
         // In the drawing's column, beneath it: the inputs have the left,
         // and beneath them the passes.
+        // Beneath the drawing the method's constants; beneath the inputs,
+        // in their wider column, the combinations with their moments
+        // substituted and the answer; then the passes and what the bars'
+        // places rest on under whichever column leaves the shorter block.
         const double inputsEnd = y_;
+        const SheetPart &combinations = *sheet.Find(Kind::Combinations);
         y_ = top + kDrawingHeight + 4;
-        Combinations(*sheet.Find(Kind::Combinations), kMargin + left, kContentWidth - left);
-        right = y_;
+        Constants(combinations, kMargin + left, kContentWidth - left);
+        const double constantsEnd = y_;
         y_ = inputsEnd + 2;
-        Passes(*sheet.Find(Kind::Passes), kMargin, left - 12);
+        Combinations(combinations, kMargin, left - 12);
         y_ += 4;
         Room(16);
         const SheetPart &answer = *sheet.Find(Kind::Answer);
@@ -1592,8 +1634,32 @@ void Sheet::SectionPage(const SheetSection &s) {
             Text(kMargin + used + 8, Q(answer.rows[1].label), SheetFont(8), kMuted);
         }
         y_ += 11;
-        y_ += 2;
-        Paragraph(kMargin, left - 12, Q(sheet.Find(Kind::Layout)->rows[0].label), SheetFont(8));
+        const double answerEnd = y_;
+        const SheetPart &passes = *sheet.Find(Kind::Passes);
+        const QString layout = Q(sheet.Find(Kind::Layout)->rows[0].label);
+        const auto passesHeight = [&](double width) {
+            double h = 14 + 2;
+            for (const SheetRow &row : passes.rows)
+                h += Measured(Q(row.label), SheetFont(8.5), width);
+            return h;
+        };
+        const double rightWidth = kContentWidth - left;
+        const double layoutHeight = 2 + Measured(layout, SheetFont(8), rightWidth);
+        const bool beneathDrawing =
+            page_ == topPage &&
+            std::max(answerEnd, constantsEnd + passesHeight(rightWidth) + layoutHeight) <=
+                std::max(answerEnd + passesHeight(left - 12), constantsEnd + layoutHeight);
+        if (page_ != topPage) {
+            // The inputs ran over to another page (a long note): the rest
+            // follows them there, in their column.
+            y_ += 2;
+            Passes(passes, kMargin, left - 12);
+            y_ += 2;
+            Paragraph(kMargin, left - 12, layout, SheetFont(8));
+            right = y_;
+        } else {
+            PassesAndLayout(passes, layout, beneathDrawing, constantsEnd, answerEnd, right);
+        }
     } else {
         const SheetPart &outcome = *sheet.Find(Kind::Outcome);
         y_ += 8;
@@ -1605,6 +1671,29 @@ void Sheet::SectionPage(const SheetSection &s) {
     y_ = (page_ == topPage ? std::max(y_, right) : y_) + 6;
     for (const SheetPart &part : sheet.parts)
         Part(part, cut);
+}
+
+// The passes and what the bars' places rest on, after the top of a
+// section's page: the right column first (beneath the drawing, from
+// `constantsEnd`), so that a left one running over to the next page leaves
+// it behind; the passes beneath the drawing or beneath the answer
+// (`answerEnd`).
+void Sheet::PassesAndLayout(const SheetPart &passes, const QString &layout, bool beneathDrawing,
+                            double constantsEnd, double answerEnd, double &right) {
+    const double left = kDrawingLeft;
+    const double rightWidth = kContentWidth - left;
+    y_ = constantsEnd + 2;
+    if (beneathDrawing) {
+        Passes(passes, kMargin + left, rightWidth);
+        y_ += 2;
+    }
+    Paragraph(kMargin + left, rightWidth, layout, SheetFont(8));
+    right = y_;
+    y_ = answerEnd;
+    if (!beneathDrawing) {
+        y_ += 2;
+        Passes(passes, kMargin, left - 12);
+    }
 }
 
 // Lays the sheet out on `writer`: the summary (when there is one), then a

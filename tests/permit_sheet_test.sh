@@ -121,7 +121,11 @@ ast_mm=$(grep -oP 'Ast = \K[0-9.,]+(?= mm²)' <<<"$si" | head -1)
 [ -n "$ast" ] && [ "$(tr -d '.,' <<<"$ast" | sed 's/^0*//')" = "$(tr -d '.' <<<"$ast_mm")" ] ||
     fail "--units si: Ast = $ast cm² shown as ${ast_mm:-nothing} mm²"
 "$report" -o "$work/method.pdf" "${section[@]}" || fail "the method's units exited with $?"
-method=$(pdftotext -f 2 -l 2 "$work/method.pdf" - 2>/dev/null)
+# The shear's formulas evaluated in MPa (fck and fctd, TBDY's Vmax in N of
+# MPa and mm) are the method's own and state their units; no other value
+# is in SI.
+method=$(pdftotext -f 2 -l 2 "$work/method.pdf" - 2>/dev/null | tr '\n' ' ' |
+    perl -pe 's/fck = 1,5·fcd = .*? kg\/cm²\.//; s/TBDY 2018 \(MPa, mm\): Vmax = .*? N = [0-9.,]+ t;//')
 grep -qE "kN|MPa|mm²|SI" <<<"$method" && fail "without --units si: SI on the section's page"
 outside=$(outside "$work/si.pdf")
 [ -z "$outside" ] || fail "--units si: words outside the margins: $(head -5 <<<"$outside")"

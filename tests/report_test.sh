@@ -46,7 +46,7 @@ grep -q "C30/37" <<<"$(pdftotext -layout "$work/typical.pdf" - 2>/dev/null)" &&
 "$report" -o "$work/shear.pdf" --shear 10,5,0,0 130 3650 3 30 60 0 0 1500 800 0 0 ||
     fail "shear sheet exited with $?"
 text=$(pdftotext -layout "$work/shear.pdf" - 2>/dev/null)
-contains "shear sheet" "$text" "Kesme donatısı" "Vu1 = 1,4 Vg + 1,6 Vq" "22,00" "Vcr = 0,65 fctd bw d" \
+contains "shear sheet" "$text" "Kesme donatısı" "Vu1 = 1,4 Vg + 1,6 Vq" "22,00" "Vcr = 0,65·fctd·bw·d" \
     "11,18" "0,0649" "15,49" "Ø8/9" "Ø8/15" "Etriye Ø8/9 2h=120, Ø8/15" "Kesme:" "UYGUN"
 # An earthquake shear without the capacity shear: never UYGUN for the
 # stirrups, and the sheet asks for Vcap; beyond Vmax nothing is designed.
@@ -55,8 +55,10 @@ text=$(pdftotext -layout "$work/shear-fails.pdf" - 2>/dev/null)
 contains "shear without Vcap" "$text" "Kesme:" "YETERSİZ" "Vcap verin" "Vcap verilmedi"
 grep -q "Kesme: *UYGUN" <<<"$text" && fail "shear without Vcap: UYGUN"
 "$report" -o "$work/shear-max.pdf" --shear 100,50,0,0 130 3650 3 30 60 0 0 1500 800 0 0
-text=$(pdftotext -layout "$work/shear-max.pdf" - 2>/dev/null)
-contains "shear beyond Vmax" "$text" "Vd > Vmax" "Etriye hesaplanmadı" "YETERSİZ"
+# (Lines joined: the limit's sentence wraps anywhere.) Vd = 1.4 * 100 + 1.6
+# * 50 = 220 t against 0.22 * 130 * 30 * 55.1 / 1000 = 47.28 t.
+text=$(pdftotext "$work/shear-max.pdf" - 2>/dev/null | tr '\n' ' ')
+contains "shear beyond Vmax" "$text" "Vd = 220,00 > Vmax = 47,28 t" "Etriye hesaplanmadı" "YETERSİZ"
 
 # Three sections: the cover, a summary page, then one page each.
 printf '130;3650;3;30;60;0;0;1500;800;0;0\n130;3650;3;30;60;0;0;6000;4000;0;0\n130;3650;3;30;60;100;12;3000;1500;0;0\n' |

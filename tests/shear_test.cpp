@@ -94,6 +94,14 @@ std::string Codes(const kesit::Warnings &warnings) {
 TEST(Shear, WorkedExampleByHand) {
     const ShearDesign s = Design({}, Capacity(150000));
     EXPECT_NEAR(s.d, 46, 1e-12);
+    // What the sheet shows d to be: D less the bars' centroid, 50 - 4.
+    EXPECT_TRUE(s.depthFromBars);
+    EXPECT_EQ(s.depthOffset, 4);
+    // In MPa as evaluated: fck = 1.5 fcd = 25, fctd = 0.35 sqrt(25) / 1.5 =
+    // 1.166667, and in kg/cm2 1.166667 / 0.0980665 = 11.8967.
+    EXPECT_NEAR(s.fck, 25, 1e-12);
+    EXPECT_NEAR(s.fctdMegapascal, 1.166667, 1e-6);
+    EXPECT_NEAR(s.fctd, 11.8967, 1e-4);
     EXPECT_NEAR(s.fctd * kMegapascalPerKgCm2, 1.166667, 1e-6);
     EXPECT_NEAR(s.Vcr * kNewtonsPerTonne, 87208.3, 0.1);
     EXPECT_NEAR(s.Vc * kNewtonsPerTonne, 69766.7, 0.1);
@@ -101,6 +109,7 @@ TEST(Shear, WorkedExampleByHand) {
     ASSERT_TRUE(s.designed);
     // (150 000 - 69 767) / (365.2 * 460) = 0.47760 mm2/mm; s = 100.53 / 0.47760.
     EXPECT_NEAR(s.AswSRequired * 10, 0.477602, 1e-6);
+    EXPECT_NEAR(s.AswSStrength * 10, 0.477602, 1e-6); // above the least: it is required
     EXPECT_NEAR(s.AswSMin * 10, 0.239595, 1e-6);
     EXPECT_NEAR(s.Asw, 1.005310, 1e-6);
     EXPECT_NEAR(s.sRequired, 21.0491, 1e-4);
@@ -112,6 +121,8 @@ TEST(Shear, WorkedExampleByHand) {
     EXPECT_FALSE(s.tbdyGoverns);
     // In the zones 150 000 / (365.2 * 460) = 0.892899 mm2/mm, s = 112.589 mm:
     // min(11.26, d/4 = 11.5, 8 * 1.6 = 12.8, 15).
+    EXPECT_NEAR(s.AswSStrengthConfinement * 10, 0.892899, 1e-6);
+    EXPECT_NEAR(s.AswSRequiredConfinement * 10, 0.892899, 1e-6);
     EXPECT_NEAR(s.sRequiredConfinement, 11.2589, 1e-4);
     EXPECT_EQ(s.sConfinement, 11);
     EXPECT_EQ(s.confinementGoverns, SpacingLimit::Required);
@@ -137,6 +148,35 @@ TEST(Shear, SignedAndUnsignedShearsGiveTheSameDesignShear) {
         EXPECT_NEAR(s.Vd, 35, 1e-12) << f[0] << " " << f[2];
         EXPECT_NEAR(s.Vu[4], 0.9 * 10 + 20, 1e-12);
     }
+}
+
+// Vd just beyond Vcr: the strength asks for less than the least stirrups,
+// and the design keeps both for the sheet to show. Vcap = 90 000 N:
+// (90 000 - 69 766.7) / (365.2 * 460) = 0.120443 mm2/mm below the least
+// 0.239595; in the zones, no concrete (E = Vd), 90 000 / 167 992 = 0.535740.
+// Without a shear beyond Vcr, or with the zones counting the concrete,
+// there is no strength's Asw/s: 0.
+TEST(Shear, StrengthsAswSKeptBesideTheLeast) {
+    const ShearDesign s = Design({}, Capacity(90000));
+    ASSERT_TRUE(s.designed && s.beyondConcrete);
+    EXPECT_NEAR(s.AswSStrength * 10, 0.120443, 1e-6);
+    EXPECT_NEAR(s.AswSRequired * 10, 0.239595, 1e-6);
+    EXPECT_NEAR(s.AswSStrengthConfinement * 10, 0.535740, 1e-6);
+    EXPECT_NEAR(s.AswSRequiredConfinement * 10, 0.535740, 1e-6);
+    kesit::ShearInput gravity;
+    gravity.Vg = 2;
+    const ShearDesign low = Design({}, gravity);
+    ASSERT_TRUE(low.designed && !low.beyondConcrete && !low.concreteIgnoredInZones);
+    EXPECT_EQ(low.AswSStrength, 0);
+    EXPECT_EQ(low.AswSStrengthConfinement, 0);
+    EXPECT_NEAR(low.AswSRequired * 10, 0.239595, 1e-6);
+    // Without bars d is D less the cover.
+    Section bare;
+    bare.tensionBar = 0;
+    const ShearDesign noBars = Design(bare, gravity);
+    EXPECT_FALSE(noBars.depthFromBars);
+    EXPECT_EQ(noBars.depthOffset, 4);
+    EXPECT_NEAR(noBars.d, 46, 1e-12);
 }
 
 TEST(Shear, CombinationsAsTheMoments) {
