@@ -20,6 +20,10 @@ std::string_view CombinationName(int combination);   // 1..5: "Mu1".."Mu5"
 // The shear limit that governs Vmax: "TS500" or "TBDY".
 std::string_view ShearLimitName(bool tbdy);
 
+// Where K1 came from: "class" (TS500's for a concrete class named),
+// "design_strength" (the method's band of the Fcd entered).
+std::string_view K1SourceName(bool ofClass);
+
 // The limits a pass's check holds its bars to.
 enum class Limit { Capacity, RhoMin, RhoMax, Ductility, Count };
 std::string_view LimitName(Limit limit); // "capacity", "rho_min", "rho_max", "ductility"

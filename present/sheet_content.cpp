@@ -251,10 +251,18 @@ SheetPart InputsPart(const SheetSection &s, const Numbers &n) {
                 Beneath("= " + n.Num(program, decimals), S(UnitSymbol(field.quantity))));
         }
     }
+    // Materials an earthquake-resisting member may not take, named.
+    const std::string refused = SeismicMaterialsText(s.result, kSheet);
+    if (!refused.empty()) {
+        SheetRow verdict = Verdict("Deprem etkisi için malzeme (TBDY 2018 7.2.5):", false, refused);
+        verdict.value += " (" + verdict.reason + ")";
+        part.rows.push_back(verdict);
+    }
     return part;
 }
 
-SheetPart CombinationsPart(const Detail &d, const Numbers &n) {
+SheetPart CombinationsPart(const SectionResult &r, const Numbers &n) {
+    const Detail &d = r.detail;
     SheetPart part = Part(SheetPart::Kind::Combinations, "Yük birleşimleri");
     std::string si;
     const auto valueRow = [&](const std::string &label, double value, bool strong = false) {
@@ -271,7 +279,8 @@ SheetPart CombinationsPart(const Detail &d, const Numbers &n) {
         part.rows.push_back(Note("SI (kN\u00B7m): " + si + "."));
     part.rows.push_back(
         Text(Fill(n.Formula("d = D − pas payı = %1 cm; K1 = %2; ρb = %3; ρmax = 0.85 ρb = %4."),
-                  {n.Num(d.Deff), n.Num(d.K1), n.Num(d.RhoB, 6), n.Num(d.RhoMax, 6)})));
+                  {n.Num(d.Deff), n.Num(d.K1) + K1SourceText(r, kSheet), n.Num(d.RhoB, 6),
+                   n.Num(d.RhoMax, 6)})));
     return part;
 }
 
@@ -894,7 +903,7 @@ SectionSheet SectionSheetOf(const SheetSection &s, const SheetStyle &style) {
     if (r.inputsRead)
         sheet.parts.push_back(InputsPart(s, n));
     if (results) {
-        sheet.parts.push_back(CombinationsPart(r.detail, n));
+        sheet.parts.push_back(CombinationsPart(r, n));
         sheet.parts.push_back(PassesPart(r.detail, n));
         sheet.parts.push_back(AnswerPart(r, n));
         sheet.parts.push_back(LayoutPart(r.detail));

@@ -393,7 +393,44 @@ std::string FailedChecks(const SectionResult &result, bool &checked) {
             failed += (failed.empty() ? "" : " ") + std::string(block.Name());
         checked = checked || verdict.checked;
     }
+    // The materials last, after every check's own verdict.
+    if (MaterialsRefused(result)) {
+        failed += (failed.empty() ? "" : " ") +
+                  std::string(WarningCodeName(WarningCode::MaterialBelowSeismicMinimum));
+        checked = true;
+    }
     return failed;
+}
+
+std::string K1SourceText(const SectionResult &result, Language language) {
+    const DetailWords &w = DetailWordsIn(language);
+    if (!result.K1OfClass())
+        return std::string(w.k1OfBand);
+    return std::string(w.k1OfClass[0]) + std::string(ClassName(result.materials.concrete)) +
+           std::string(w.k1OfClass[1]);
+}
+
+std::string SeismicMaterialsText(const SectionResult &result, Language language) {
+    if (!MaterialsRefused(result))
+        return {};
+    const DetailWords &w = DetailWordsIn(language);
+    const auto number = [&](double value) {
+        return w.typeset ? StyledFixed(value, 2, NumberStyle{','}) : Fixed(value, 2);
+    };
+    std::string text;
+    if (result.concreteBelowSeismicMinimum)
+        text += std::string(w.seismicConcrete[0]) +
+                (result.materials.concrete != ConcreteClass::None
+                     ? std::string(ClassName(result.materials.concrete))
+                     : "Fcd " + number(result.inputs.Fcd) + " kg/cm2") +
+                std::string(w.seismicConcrete[1]);
+    if (result.steelBelowSeismicMinimum)
+        text += (text.empty() ? "" : "; ") + std::string(w.seismicSteel[0]) +
+                (result.materials.steel != SteelClass::None
+                     ? std::string(ClassName(result.materials.steel))
+                     : "Fyd " + number(result.inputs.Fyd) + " kg/cm2") +
+                std::string(w.seismicSteel[1]);
+    return text;
 }
 
 std::string_view LocationText(Location location, Language language) {
@@ -614,6 +651,11 @@ constexpr DetailWords kEnglishDetail = {
     5,
     9,
     false,
+    {" (TS500 for ", ")"},
+    " (band of Fcd)",
+    "refused for earthquake (TBDY 2018 7.2.5): ",
+    {"concrete ", " below C25"},
+    {"steel ", " below B420C"},
 };
 
 constexpr DetailWords kTurkishDetail = {
@@ -681,6 +723,11 @@ constexpr DetailWords kTurkishDetail = {
     4,
     8,
     true,
+    {" (TS500, ", ")"},
+    " (Fcd bandı)",
+    "deprem için kabul edilmez (TBDY 2018 7.2.5): ",
+    {"beton ", " C25'ten düşük"},
+    {"çelik ", " B420C'den düşük"},
 };
 
 std::string_view SwayName(Sway sway) {

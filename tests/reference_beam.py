@@ -348,6 +348,11 @@ def beam(name, rows, records, layout):
             ok = False
         if checks and "clear_cover_below_minimum" in rec.get("warnings", []):
             ok = False
+        # A row that resists earthquake in materials TBDY 2018 7.2.5 does
+        # not admit is refused, whatever its checks find.
+        if (reference_detail.RULES["seismic_materials"] and rec.get("status") == "results" and
+                "material_below_seismic_minimum" in rec.get("warnings", [])):
+            ok = False
     out["warnings"] = [c for c in reference_detail.WARNING_ORDER if c in warnings]
     out["ok"] = ok and not warnings
     return out
