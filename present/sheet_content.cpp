@@ -251,13 +251,6 @@ SheetPart InputsPart(const SheetSection &s, const Numbers &n) {
                 Beneath("= " + n.Num(program, decimals), S(UnitSymbol(field.quantity))));
         }
     }
-    // Materials an earthquake-resisting member may not take, named.
-    const std::string refused = SeismicMaterialsText(s.result, kSheet);
-    if (!refused.empty()) {
-        SheetRow verdict = Verdict("Deprem etkisi için malzeme (TBDY 2018 7.2.5):", false, refused);
-        verdict.value += " (" + verdict.reason + ")";
-        part.rows.push_back(verdict);
-    }
     return part;
 }
 
@@ -676,6 +669,17 @@ SheetPart CheckPart(const CheckBlock &block, const CheckSubject &subject,
     return part;
 }
 
+// A section that resists earthquake in materials TBDY 2018 7.2.5 does not
+// admit: the materials named, and the section refused whatever its checks
+// find. Laid out as a check without a layout of its own.
+SheetPart SeismicMaterialsPart(const std::string &refused) {
+    SheetPart part = Part(SheetPart::Kind::Check, "Deprem etkisi için malzeme (TBDY 2018 7.2.5)");
+    SheetRow row = Verdict("Malzeme:", false, refused);
+    row.value += " (" + refused + ")";
+    part.rows.push_back(row);
+    return part;
+}
+
 // Each check of the section's set in its turn: the program's own in their
 // layouts, any other from its report.
 void CheckParts(const SheetSection &s, const Numbers &n, std::vector<SheetPart> &parts) {
@@ -908,6 +912,9 @@ SectionSheet SectionSheetOf(const SheetSection &s, const SheetStyle &style) {
         sheet.parts.push_back(AnswerPart(r, n));
         sheet.parts.push_back(LayoutPart(r.detail));
         CheckParts(s, n, sheet.parts);
+        const std::string refused = SeismicMaterialsText(r, kSheet);
+        if (!refused.empty())
+            sheet.parts.push_back(SeismicMaterialsPart(refused));
     } else {
         sheet.parts.push_back(OutcomePart(r));
     }

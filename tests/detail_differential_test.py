@@ -405,11 +405,12 @@ def class_batch(lines, seed):
         concrete = rng.choice(concretes) if rng.random() < 0.6 else None
         steel = rng.choice(steels) if rng.random() < 0.6 else None
         fields = line.split()
-        written = [("" if concrete is None else
-                    rng.choice([concrete, concrete.split("/")[0]]).lower()
-                    if rng.random() < 0.2 else
-                    "" if concrete is None else rng.choice([concrete, concrete.split("/")[0]])),
-                   "" if steel is None else steel]
+        # "C30/37" or "C30", now and then in lower case.
+        written = ["", "" if steel is None else steel]
+        if concrete is not None:
+            written[0] = rng.choice([concrete, concrete.split("/")[0]])
+            if rng.random() < 0.2:
+                written[0] = written[0].lower()
         if concrete is not None:
             fields[0] = ""
         if steel is not None:
@@ -548,6 +549,8 @@ def compare(runs, wants, today=False, limit=10, seen=None):
 def tally(seen, record, codes, where):
     """What the sections reached, by the transcription's account."""
     keys = [record["status"], where] + codes
+    if record.get("concrete") or record.get("steel"):
+        keys.append("K1 of a class" if record.get("K1_source") == "class" else "steel class alone")
     for p in record.get("passes", []):
         keys.append(p["section"] + " " + p["reinforcement"] + " " + str(p["compression_steel"]))
         if p["moment"] == "envelope":
