@@ -847,6 +847,9 @@ void WriteDetailSummary(std::string &out, const SectionResult &result, Language 
     out += std::string(LocationText(result.location, language)) + ": Md " + t.Number(d.Md) +
            " t\u00B7cm, d " + t.Number(d.Deff) + " cm\n";
     SummaryOfEach(out, result, t);
+    const std::string refused = SeismicMaterialsText(result, language);
+    if (!refused.empty())
+        out += std::string(DetailWordsIn(language).seismicRefused) + refused + "\n";
     if (result.warnings.Empty()) {
         out += std::string(Words(Phrase::NoWarnings, language)) + "\n";
         return;

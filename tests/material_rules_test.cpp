@@ -232,6 +232,13 @@ TEST(MaterialRules, TheRefusedMaterialIsNamed) {
     EXPECT_NE(text.find("  refused for earthquake (TBDY 2018 7.2.5): concrete C20/25 below C25;"),
               std::string::npos)
         << text;
+    // The page's summary too.
+    std::string summary;
+    kesit::WriteDetailSummary(summary, entered, kesit::Language::Turkish);
+    EXPECT_NE(summary.find("deprem için kabul edilmez (TBDY 2018 7.2.5): beton Fcd 160,00 kg/cm2 "
+                           "C25'ten düşük; çelik Fyd 2.800,00 kg/cm2 B420C'den düşük\n"),
+              std::string::npos)
+        << summary;
     EXPECT_EQ(kesit::SeismicMaterialsText(Evaluate({ConcreteClass::C20, SteelClass::S420}, 0, 0, 0),
                                           kesit::Language::English),
               "");
