@@ -73,8 +73,9 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "The flange is as deep as the section or deeper (Dt >= D). Check Dt and D.",
         "At a support the flange lies on the tension side and takes no compression: the section "
         "was designed and checked as the web's rectangle, Bw x D.",
-        "Fcd is above 330 kg/cm2, beyond the K1 table; K1 = 0.70 was assumed. Check the "
-        "stress-block factor for this concrete.",
+        "Fcd entered is above 330 kg/cm2, beyond the K1 table; K1 = 0.70 was assumed. Check the "
+        "stress-block factor for this concrete, or name its class (--concrete, a beton column) "
+        "to take TS500's.",
         "The section is outside the dimensions TBDY 2018 7.4.1.1 sets for beams: Bw at least 25 "
         "cm, D at least 30 cm and at most 3.5 Bw, and with a slab D at least 3 times its "
         "thickness.",
@@ -166,8 +167,9 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "Tabla kesit kadar ya da daha derin (Dt ≥ D). Dt ve D'yi denetleyin.",
         "Mesnette tabla çekme tarafındadır ve basınç almaz: kesit gövde dikdörtgeni (Bw × D) "
         "olarak tasarlandı ve denetlendi.",
-        "Fcd 330 kg/cm²'nin üstünde, K1 tablosunun dışında; K1 = 0.70 alındı. Bu beton için "
-        "gerilme bloğu katsayısını denetleyin.",
+        "Girilen Fcd 330 kg/cm²'nin üstünde, K1 tablosunun dışında; K1 = 0.70 alındı. Bu beton "
+        "için gerilme bloğu katsayısını denetleyin ya da sınıfını verin (--concrete, beton "
+        "sütunu): TS500'ünki alınır.",
         "Kesit, TBDY 2018 7.4.1.1'in kirişler için verdiği boyutların dışında: Bw en az 25 cm, D "
         "en az 30 cm ve en çok 3.5 Bw, döşemeli kirişte D döşeme kalınlığının en az 3 katı.",
         "D 60 cm'den büyük: gövdenin iki yanında gövde donatısı gerekir. Burada "
