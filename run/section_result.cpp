@@ -215,7 +215,8 @@ const CheckOutcome *OutcomeOf(const SectionResult &result, const CheckBlock &blo
 }
 
 bool MaterialsRefused(const SectionResult &result) {
-    return result.status == SectionStatus::Results &&
+    // With the detail, as the warning that says so.
+    return result.status == SectionStatus::Results && result.hasDetail &&
            (result.concreteBelowSeismicMinimum || result.steelBelowSeismicMinimum);
 }
 

@@ -119,10 +119,11 @@ SectionResult EvaluateSection(const std::string_view (&fields)[kFieldCount],
 // units `options.conversions` says.
 SectionResult EvaluateValues(const double (&values)[kFieldCount], const EvaluationOptions &options);
 
-// Whether a section with results is refused for its materials: it resists
-// earthquake in a concrete or a steel TBDY 2018 7.2.5 does not admit. Its
-// verdict is then not "ok" (SectionHolds, FailedChecks), whatever its checks
-// find, each of which keeps its own.
+// Whether a section with results and the detail is refused for its
+// materials: it resists earthquake in a concrete or a steel TBDY 2018 7.2.5
+// does not admit (material_below_seismic_minimum among its warnings). Its
+// verdict is then not "ok" (SectionHolds, FailedChecks), whatever its
+// checks find, each of which keeps its own.
 bool MaterialsRefused(const SectionResult &result);
 
 // Whether every check of a section holds, and its materials are admitted (its set's: the bars'

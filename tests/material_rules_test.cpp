@@ -218,6 +218,21 @@ TEST(MaterialRules, BelowTheSeismicMinimumTheSectionIsRefused) {
     }
 }
 
+// Without the detail nothing is checked, the materials neither: a plain
+// answer says no verdict, as before.
+TEST(MaterialRules, WithoutTheDetailNoVerdict) {
+    kesit::EvaluationOptions options;
+    options.materials.concrete = ConcreteClass::C20;
+    const double v[kesit::kFieldCount] = {0, 3650, 5, 30, 60, 0, 0, 600, 300, 500, 0};
+    const kesit::SectionResult r = kesit::EvaluateValues(v, options);
+    ASSERT_EQ(r.status, kesit::SectionStatus::Results);
+    EXPECT_FALSE(r.warnings.Has(WarningCode::MaterialBelowSeismicMinimum));
+    EXPECT_FALSE(kesit::MaterialsRefused(r));
+    bool checked = true;
+    EXPECT_TRUE(kesit::SectionHolds(r, checked));
+    EXPECT_FALSE(checked);
+}
+
 // What is refused is named: the class, or the strength as entered.
 TEST(MaterialRules, TheRefusedMaterialIsNamed) {
     const kesit::SectionResult classes =
