@@ -29,8 +29,12 @@ PassRecord DesignAnotherPass(double Md, bool tee) {
     return FinishedPass();
 }
 
-RunOutcome RunDesign(double Fcd, double Fyd, double Cover, double Bw, double D, double Bt,
-                     double Dt, double Mg, double Mq, double Me, double Mw) {
+namespace {
+
+// The run, with K1 from the band table of Fcd, or the caller's where
+// `givenK1` points to one.
+RunOutcome Run(const double *givenK1, double Fcd, double Fyd, double Cover, double Bw, double D,
+               double Bt, double Dt, double Mg, double Mq, double Me, double Mw) {
     DesignState &S = State;
     Passes.positiveDone = false;
     Passes.reversalRan = false;
@@ -52,9 +56,11 @@ RunOutcome RunDesign(double Fcd, double Fyd, double Cover, double Bw, double D, 
     if (S.Fcd == 0 || S.Fyd == 0 || S.Bw == 0 || S.D == 0)
         return RunOutcome::DataError;
 
-    // Stress-block depth factor by concrete strength (kg/cm2); each limit
-    // belongs to the band below it.
-    if (S.Fcd <= 170)
+    // Stress-block depth factor: the caller's (a concrete class's), else by
+    // concrete strength (kg/cm2), each limit belonging to the band below it.
+    if (givenK1)
+        S.K1 = *givenK1;
+    else if (S.Fcd <= 170)
         S.K1 = 0.85;
     else if (S.Fcd <= 200)
         S.K1 = 0.82;
@@ -123,6 +129,18 @@ RunOutcome RunDesign(double Fcd, double Fyd, double Cover, double Bw, double D, 
     if (S.AsbPos > S.Asb)
         S.Asb = S.AsbPos;
     return RunOutcome::Results;
+}
+
+} // namespace
+
+RunOutcome RunDesign(double Fcd, double Fyd, double Cover, double Bw, double D, double Bt,
+                     double Dt, double Mg, double Mq, double Me, double Mw) {
+    return Run(nullptr, Fcd, Fyd, Cover, Bw, D, Bt, Dt, Mg, Mq, Me, Mw);
+}
+
+RunOutcome RunDesignWithK1(double K1, double Fcd, double Fyd, double Cover, double Bw, double D,
+                           double Bt, double Dt, double Mg, double Mq, double Me, double Mw) {
+    return Run(&K1, Fcd, Fyd, Cover, Bw, D, Bt, Dt, Mg, Mq, Me, Mw);
 }
 
 } // namespace kesit

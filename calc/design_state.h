@@ -90,6 +90,13 @@ constexpr int kMaxPasses = 10000;
 RunOutcome RunDesign(double Fcd, double Fyd, double Cover, double Bw, double D, double Bt,
                      double Dt, double Mg, double Mq, double Me, double Mw);
 
+// The same run with the stress-block depth factor K1 fixed by the caller
+// (a concrete class's, where the class is named) instead of taken from the
+// band table of Fcd; every other step as RunDesign's, in the same order. A
+// data error stops before K1 is set, as it does there.
+RunOutcome RunDesignWithK1(double K1, double Fcd, double Fyd, double Cover, double Bw, double D,
+                           double Bt, double Dt, double Mg, double Mq, double Me, double Mw);
+
 // One more pass of the method's own routine on the state as a run left it
 // (strengths in t/cm2, K1, RhoMax, Deff, Cover and the section the run's):
 // Md is set, then the T-section routine designs it when `tee`, else the

@@ -16,6 +16,11 @@ double SupportBottomShare(SeismicClass dts) {
     }
 }
 
+double SeismicLeastFcd() {
+    // gamma_mc = 1.5: divided in MPa first, then converted.
+    return kSeismicLeastFck / 1.5 / kMegapascalPerKgCm2;
+}
+
 double DesignTensileStrength(double FcdKgCm2) {
     const double fcd = FcdKgCm2 * kMegapascalPerKgCm2;
     const double fck = 1.5 * fcd; // gamma_mc = 1.5

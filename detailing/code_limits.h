@@ -34,6 +34,15 @@ constexpr int kMinimumBarDiameter = 12;
 // The least share of the top's bars that the bottom of a support keeps.
 double SupportBottomShare(SeismicClass dts);
 
+// TBDY 2018 7.2.5: a member that resists earthquake takes concrete of C25
+// at least and steel B420C or B500C. Where the design strengths are
+// entered, not the classes: Fcd at least C25's, 25 / 1.5 MPa in kg/cm2
+// (169.95...), and Fyd at least 3000 kg/cm2 (B420C's 3724, or 3650 as
+// practice rounds it, are admitted; S220's 1913 is not).
+constexpr double kSeismicLeastFck = 25;   // MPa
+double SeismicLeastFcd();                 // kg/cm2
+constexpr double kSeismicLeastFyd = 3000; // kg/cm2
+
 // TS500: at least 25 mm of clear cover in beams.
 constexpr int kLeastClearCover = 25; // mm
 

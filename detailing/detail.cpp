@@ -140,7 +140,8 @@ bool SameDetailOptions(const DetailOptions &a, const DetailOptions &b) {
            a.layout.stirrup == b.layout.stirrup && a.layout.aggregate == b.layout.aggregate &&
            a.dts == b.dts && a.legs == b.legs && SameBits(a.stirrupSteel, b.stirrupSteel) &&
            a.stirrupGiven == b.stirrupGiven && a.legsGiven == b.legsGiven &&
-           SameBits(a.leastArea[0], b.leastArea[0]) && SameBits(a.leastArea[1], b.leastArea[1]);
+           SameBits(a.leastArea[0], b.leastArea[0]) && SameBits(a.leastArea[1], b.leastArea[1]) &&
+           a.k1OfClass == b.k1OfClass;
 }
 
 bool ChecksHold(const Detail &detail) {
@@ -202,7 +203,9 @@ Warnings InputWarnings(const InputValues &in, Location location, const DetailOpt
         w.Add(WarningCode::FlangeDeeperThanSection);
     if (flanged && location == Location::Support)
         w.Add(WarningCode::FlangeInTension);
-    if (in.Fcd > 330)
+    // Beyond the band table of design strengths; a concrete class has its
+    // own K1, C50's included.
+    if (in.Fcd > 330 && !options.k1OfClass)
         w.Add(WarningCode::K1BeyondTable);
     // TBDY 2018 7.4.1.1: Bw >= 25 cm, D >= 30 cm, D <= 3.5 Bw, and with a
     // slab D >= 3 Dt.

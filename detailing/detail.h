@@ -55,6 +55,9 @@ struct DetailOptions {
     // The least area each face keeps, cm2, bottom then top: a beam's
     // continuous bars at the sections they run through.
     std::array<double, 2> leastArea{};
+    // K1 is the concrete class's (TS500's for its fck), not the band
+    // table's of Fcd: no band for Fcd to be beyond.
+    bool k1OfClass = false;
     // A field added here is compared in SameDetailOptions too: the shear
     // design reuses bars laid out for options that compare the same.
 };

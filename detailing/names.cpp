@@ -37,6 +37,8 @@ std::string_view CombinationName(int combination) {
 
 std::string_view ShearLimitName(bool tbdy) { return tbdy ? "TBDY" : "TS500"; }
 
+std::string_view K1SourceName(bool ofClass) { return ofClass ? "class" : "design_strength"; }
+
 std::string_view LimitName(Limit limit) { return At(kLimitNames, limit); }
 
 bool Holds(const PassCheck &check, Limit limit) {

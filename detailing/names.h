@@ -20,6 +20,10 @@ std::string_view CombinationName(int combination);   // 1..5: "Mu1".."Mu5"
 // The shear limit that governs Vmax: "TS500" or "TBDY".
 std::string_view ShearLimitName(bool tbdy);
 
+// Where K1 came from: "class" (TS500's for a concrete class named),
+// "design_strength" (the method's band of the Fcd entered).
+std::string_view K1SourceName(bool ofClass);
+
 // The limits a pass's check holds its bars to.
 enum class Limit { Capacity, RhoMin, RhoMax, Ductility, Count };
 std::string_view LimitName(Limit limit); // "capacity", "rho_min", "rho_max", "ductility"
@@ -27,5 +31,9 @@ bool Holds(const PassCheck &check, Limit limit);
 // The names of the limits a check fails, separated by `separator`; "no_bars"
 // for a tension face without bars; empty when it holds.
 std::string FailedLimits(const PassCheck &check, std::string_view separator);
+
+// A section's materials below what an earthquake-resisting member may
+// take, as the check column names it: the warning's own code.
+inline constexpr std::string_view kSeismicMaterialsName = "material_below_seismic_minimum";
 
 } // namespace kesit

@@ -6,6 +6,10 @@
 
 namespace kesit {
 
+bool ResistsEarthquake(const InputValues &in, const ShearInput *shear) {
+    return in.Me != 0 || (shear && (shear->Ve != 0 || shear->hasCapacity));
+}
+
 namespace {
 
 // The smaller of a spacing and a limit, remembering which governs.
@@ -57,7 +61,7 @@ ShearDesign DesignShear(const InputValues &in, const ShearInput &shear, const De
     r.VmaxTS500 = 0.22 * in.Fcd * in.Bw * r.d / 1000;
     // A section that resists earthquake: TBDY 2018's limit too, in N of
     // MPa and mm (fck back from the design strength, gamma_mc = 1.5), to t.
-    r.seismic = in.Me != 0 || Ve != 0 || shear.hasCapacity;
+    r.seismic = ResistsEarthquake(in, &shear);
     r.Vmax = r.VmaxTS500;
     if (r.seismic) {
         r.VmaxTBDY = 0.85 * std::sqrt(r.fck) * (10 * in.Bw) * (10 * r.d) / 9806.65;

@@ -32,6 +32,11 @@ struct ShearInput {
     double momentShear = 0;
 };
 
+// Whether a section resists earthquake: an earthquake moment Me, or with
+// shear forces an earthquake shear Ve or a capacity shear Vcap (a beam's
+// worked out from its ends' bars among them). Null: no shear forces.
+bool ResistsEarthquake(const InputValues &in, const ShearInput *shear);
+
 // What governs a spacing: the strength requirement or one of its limits.
 enum class SpacingLimit {
     Required,     // the stirrups the shear needs

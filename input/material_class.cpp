@@ -10,31 +10,33 @@ namespace {
 struct ConcreteRow {
     std::string_view name; // "C30/37"
     int fck;               // cylinder strength, MPa
+    double k1;             // TS500's stress-block depth factor
 };
 // TS500's classes, by cylinder / cube strength.
 constexpr std::array<ConcreteRow, static_cast<std::size_t>(ConcreteClass::Count)> kConcrete = {{
-    {"", 0},
-    {"C16/20", 16},
-    {"C18/22", 18},
-    {"C20/25", 20},
-    {"C25/30", 25},
-    {"C30/37", 30},
-    {"C35/45", 35},
-    {"C40/50", 40},
-    {"C45/55", 45},
-    {"C50/60", 50},
+    {"", 0, 0},
+    {"C16/20", 16, 0.85},
+    {"C18/22", 18, 0.85},
+    {"C20/25", 20, 0.85},
+    {"C25/30", 25, 0.85},
+    {"C30/37", 30, 0.82},
+    {"C35/45", 35, 0.79},
+    {"C40/50", 40, 0.76},
+    {"C45/55", 45, 0.73},
+    {"C50/60", 50, 0.70},
 }};
 
 struct SteelRow {
     std::string_view name;
-    int fyk; // MPa
+    int fyk;              // MPa
+    bool ductilityClassC; // B420C and B500C
 };
 constexpr std::array<SteelRow, static_cast<std::size_t>(SteelClass::Count)> kSteel = {{
-    {"", 0},
-    {"S220", 220},
-    {"S420", 420},
-    {"B420C", 420},
-    {"B500C", 500},
+    {"", 0, false},
+    {"S220", 220, false},
+    {"S420", 420, false},
+    {"B420C", 420, true},
+    {"B500C", 500, true},
 }};
 
 std::string Trimmed(std::string_view text) {
@@ -64,6 +66,14 @@ double CharacteristicStrength(ConcreteClass concrete) {
 
 double CharacteristicStrength(SteelClass steel) {
     return kSteel[static_cast<std::size_t>(steel)].fyk;
+}
+
+double StressBlockFactor(ConcreteClass concrete) {
+    return kConcrete[static_cast<std::size_t>(concrete)].k1;
+}
+
+bool DuctilityClassC(SteelClass steel) {
+    return kSteel[static_cast<std::size_t>(steel)].ductilityClassC;
 }
 
 double DesignStrength(ConcreteClass concrete) {

@@ -44,6 +44,13 @@ std::string_view ClassName(SteelClass steel);
 // fck and fyk in MPa (0 for None).
 double CharacteristicStrength(ConcreteClass concrete);
 double CharacteristicStrength(SteelClass steel);
+// TS500's stress-block depth factor of a class: 0.85 up to C25 (fck <= 25
+// MPa), then 0.03 less for each 5 MPa: C30 0.82, C35 0.79, C40 0.76, C45
+// 0.73, C50 0.70 (0 for None).
+double StressBlockFactor(ConcreteClass concrete);
+// Whether a steel is of ductility class C (B420C, B500C), the only steels
+// TBDY 2018 admits in members that resist earthquake.
+bool DuctilityClassC(SteelClass steel);
 // Fcd = fck / 1.5 and Fyd = fyk / 1.15, in kg/cm2: divided by the factor in
 // MPa first, then converted, in that order, so that every front end gets
 // the same bits.

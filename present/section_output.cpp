@@ -724,6 +724,8 @@ void WriteJson(std::string &out, const SectionResult &result, const SectionSourc
         Name(w, ResultText(result.Asb));
         Key(w, "K1");
         Number(w, d.K1);
+        Key(w, "K1_source");
+        Name(w, K1SourceName(result.K1OfClass()));
         Key(w, "RhoB");
         Number(w, d.RhoB);
         Key(w, "RhoMax");
@@ -845,6 +847,9 @@ void WriteDetailSummary(std::string &out, const SectionResult &result, Language 
     out += std::string(LocationText(result.location, language)) + ": Md " + t.Number(d.Md) +
            " t\u00B7cm, d " + t.Number(d.Deff) + " cm\n";
     SummaryOfEach(out, result, t);
+    const std::string refused = SeismicMaterialsText(result, language);
+    if (!refused.empty())
+        out += std::string(DetailWordsIn(language).seismicRefused) + refused + "\n";
     if (result.warnings.Empty()) {
         out += std::string(Words(Phrase::NoWarnings, language)) + "\n";
         return;
@@ -1182,10 +1187,16 @@ void WriteDetailText(std::string &out, const SectionResult &result, const Sectio
                " t\u00B7cm\n";
         out += "  Md " + t.Number(d.Md, 2) + ", Mneg " + t.Number(d.Mneg, 2) + " t\u00B7cm; Deff " +
                t.Number(d.Deff, 2) + " cm\n";
-        out += "  K1 " + t.Number(d.K1, 2) + ", rhoB " + t.Number(d.RhoB, 6) + ", rhoMax " +
-               t.Number(d.RhoMax, 6) +
-               (d.hasRhoMin ? ", rho min " + t.Number(d.rhoMin, 6) : std::string()) +
-               (d.hasAsMin ? ", As min " + t.Number(d.AsMin, 2) + " cm2" : std::string()) + "\n";
+        // K1 and where it came from, then the minimum steel on a line of its
+        // own.
+        out += "  K1 " + t.Number(d.K1, 2) + K1SourceText(result, language) + ", rhoB " +
+               t.Number(d.RhoB, 6) + ", rhoMax " + t.Number(d.RhoMax, 6) + "\n";
+        if (d.hasRhoMin || d.hasAsMin)
+            out += "  " +
+                   (d.hasRhoMin ? "rho min " + t.Number(d.rhoMin, 6) +
+                                      (d.hasAsMin ? std::string(", ") : std::string())
+                                : std::string()) +
+                   (d.hasAsMin ? "As min " + t.Number(d.AsMin, 2) + " cm2" : std::string()) + "\n";
         PassHeader(out, t);
         PassRow(out, d.positive, std::string(w.positivePass), d.positiveCombination, t);
         if (d.reversalRan)
@@ -1195,6 +1206,9 @@ void WriteDetailText(std::string &out, const SectionResult &result, const Sectio
             PassRow(out, e.record, std::string(w.envelopePass) + t.Face(e.face), e.combination, t);
         }
         CheckLinesOfEach(out, result, t);
+        const std::string refused = SeismicMaterialsText(result, language);
+        if (!refused.empty())
+            Wrapped(out, std::string(w.seismicRefused) + refused, "  ", "      ");
     }
     if (result.hasDetail) {
         if (result.warnings.Empty())

@@ -308,7 +308,9 @@ SheetPart InputsPart(const SheetSection &s, const Numbers &n) {
     return part;
 }
 
-SheetPart CombinationsPart(const InputValues &in, const Detail &d, const Numbers &n) {
+SheetPart CombinationsPart(const SectionResult &r, const Numbers &n) {
+    const InputValues &in = r.inputs;
+    const Detail &d = r.detail;
     SheetPart part = Part(SheetPart::Kind::Combinations, "Yük birleşimleri");
     std::string si;
     const auto valueRow = [&](const std::string &label, double value, bool strong = false) {
@@ -332,8 +334,8 @@ SheetPart CombinationsPart(const InputValues &in, const Detail &d, const Numbers
         Fill(n.Formula("d = D − pas payı = %1 − %2 = %3 cm; K1 = %4; ρb = "
                        "0.85·K1·(Fcd/Fyd)·(6000/(6000 + Fyd)) = 0.85·%4·(%7/%8)·(6000/(6000 + %8)) "
                        "= %5; ρmax = 0.85·ρb = %6."),
-             {n.Term(in.D), n.Term(in.Cover), n.Num(d.Deff), n.Num(d.K1), n.Num(d.RhoB, 6),
-              n.Num(d.RhoMax, 6), n.Term(in.Fcd), n.Term(in.Fyd)})));
+             {n.Term(in.D), n.Term(in.Cover), n.Num(d.Deff), n.Num(d.K1) + K1SourceText(r, kSheet),
+              n.Num(d.RhoB, 6), n.Num(d.RhoMax, 6), n.Term(in.Fcd), n.Term(in.Fyd)})));
     return part;
 }
 
@@ -780,6 +782,17 @@ SheetPart CheckPart(const CheckBlock &block, const CheckSubject &subject,
     return part;
 }
 
+// A section that resists earthquake in materials TBDY 2018 7.2.5 does not
+// admit: the materials named, and the section refused whatever its checks
+// find. Laid out as a check without a layout of its own.
+SheetPart SeismicMaterialsPart(const std::string &refused) {
+    SheetPart part = Part(SheetPart::Kind::Check, "Deprem etkisi için malzeme (TBDY 2018 7.2.5)");
+    SheetRow row = Verdict("Malzeme:", false, refused);
+    row.value += " (" + refused + ")";
+    part.rows.push_back(row);
+    return part;
+}
+
 // Each check of the section's set in its turn: the program's own in their
 // layouts, any other from its report.
 void CheckParts(const SheetSection &s, const Numbers &n, std::vector<SheetPart> &parts) {
@@ -918,12 +931,12 @@ SheetPart CapacityShearPart(const BeamResult &beam, const Numbers &n) {
                            {sign, n.Num(end.frameShear), n.Num(beam.ends[0].hogging),
                             n.Num(beam.ends[1].hogging), n.Val(beam.ln), n.Num(end.Vdy),
                             Words(Phrase::VdyFromLoads)});
-            capacity.rows.push_back(Text(Fill(
-                "%1 (%2 %3): Mr üst = %4 t·cm, Mr alt = %5 t·cm; Mp = %9·Mr: Mp üst = "
-                "%9·%4 = %6 t·cm, Mp alt = %9·%5 = %7 t·cm; %8.",
-                {Capitalised(S(w.ends[e])), S(w.line), std::to_string(end.line), n.Num(m.MrTop),
-                 n.Num(m.MrBottom), n.Num(m.MpTop), n.Num(m.MpBottom), vdy,
-                 n.Val(kOverstrength)})));
+            capacity.rows.push_back(
+                Text(Fill("%1 (%2 %3): Mr üst = %4 t·cm, Mr alt = %5 t·cm; Mp = %9·Mr: Mp üst = "
+                          "%9·%4 = %6 t·cm, Mp alt = %9·%5 = %7 t·cm; %8.",
+                          {Capitalised(S(w.ends[e])), S(w.line), std::to_string(end.line),
+                           n.Num(m.MrTop), n.Num(m.MrBottom), n.Num(m.MpTop), n.Num(m.MpBottom),
+                           vdy, n.Val(kOverstrength)})));
         }
         const EndMoments &left = beam.ends[0].moments, &right = beam.ends[1].moments;
         const double sums[2][2] = {{left.MpTop, right.MpBottom}, {left.MpBottom, right.MpTop}};
@@ -1027,11 +1040,14 @@ SectionSheet SectionSheetOf(const SheetSection &s, const SheetStyle &style) {
     if (r.inputsRead)
         sheet.parts.push_back(InputsPart(s, n));
     if (results) {
-        sheet.parts.push_back(CombinationsPart(r.inputs, r.detail, n));
+        sheet.parts.push_back(CombinationsPart(r, n));
         sheet.parts.push_back(PassesPart(r.detail, n));
         sheet.parts.push_back(AnswerPart(r, n));
         sheet.parts.push_back(LayoutPart(r.detail));
         CheckParts(s, n, sheet.parts);
+        const std::string refused = SeismicMaterialsText(r, kSheet);
+        if (!refused.empty())
+            sheet.parts.push_back(SeismicMaterialsPart(refused));
     } else {
         sheet.parts.push_back(OutcomePart(r));
     }

@@ -76,8 +76,9 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "The flange is as deep as the section or deeper (Dt >= D). Check Dt and D.",
         "At a support the flange lies on the tension side and takes no compression: the section "
         "was designed and checked as the web's rectangle, Bw x D.",
-        "Fcd is above 330 kg/cm2, beyond the K1 table; K1 = 0.70 was assumed. Check the "
-        "stress-block factor for this concrete.",
+        "Fcd entered is above 330 kg/cm2, beyond the K1 table; K1 = 0.70 was assumed. Check the "
+        "stress-block factor for this concrete, or name its class (--concrete, a beton column) "
+        "to take TS500's.",
         "The section is outside the dimensions TBDY 2018 7.4.1.1 sets for beams: Bw at least 25 "
         "cm, D at least 30 cm and at most 3.5 Bw, and with a slab D at least 3 times its "
         "thickness.",
@@ -170,8 +171,9 @@ constexpr std::array<std::array<std::string_view, kWarnings>, kLanguages> kWarni
         "Tabla kesit kadar ya da daha derin (Dt ≥ D). Dt ve D'yi denetleyin.",
         "Mesnette tabla çekme tarafındadır ve basınç almaz: kesit gövde dikdörtgeni (Bw × D) "
         "olarak tasarlandı ve denetlendi.",
-        "Fcd 330 kg/cm²'nin üstünde, K1 tablosunun dışında; K1 = 0.70 alındı. Bu beton için "
-        "gerilme bloğu katsayısını denetleyin.",
+        "Girilen Fcd 330 kg/cm²'nin üstünde, K1 tablosunun dışında; K1 = 0.70 alındı. Bu beton "
+        "için gerilme bloğu katsayısını denetleyin ya da sınıfını verin (--concrete, beton "
+        "sütunu): TS500'ünki alınır.",
         "Kesit, TBDY 2018 7.4.1.1'in kirişler için verdiği boyutların dışında: Bw en az 25 cm, D "
         "en az 30 cm ve en çok 3.5 Bw, döşemeli kirişte D döşeme kalınlığının en az 3 katı.",
         "D 60 cm'den büyük: gövdenin iki yanında gövde donatısı gerekir. Burada "
@@ -388,6 +390,37 @@ std::vector<std::string> BeamFailures(const BeamResult &beam) {
         if (FailsBeam(code))
             fails.emplace_back(WarningCodeName(code));
     return fails;
+}
+
+std::string K1SourceText(const SectionResult &result, Language language) {
+    const DetailWords &w = DetailWordsIn(language);
+    if (!result.K1OfClass())
+        return std::string(w.k1OfBand);
+    return std::string(w.k1OfClass[0]) + std::string(ClassName(result.materials.concrete)) +
+           std::string(w.k1OfClass[1]);
+}
+
+std::string SeismicMaterialsText(const SectionResult &result, Language language) {
+    if (!MaterialsRefused(result))
+        return {};
+    const DetailWords &w = DetailWordsIn(language);
+    const auto number = [&](double value) {
+        return w.typeset ? StyledFixed(value, 2, NumberStyle{','}) : Fixed(value, 2);
+    };
+    std::string text;
+    if (result.concreteBelowSeismicMinimum)
+        text += std::string(w.seismicConcrete[0]) +
+                (result.materials.concrete != ConcreteClass::None
+                     ? std::string(ClassName(result.materials.concrete))
+                     : "Fcd " + number(result.inputs.Fcd) + " kg/cm2") +
+                std::string(w.seismicConcrete[1]);
+    if (result.steelBelowSeismicMinimum)
+        text += (text.empty() ? "" : "; ") + std::string(w.seismicSteel[0]) +
+                (result.materials.steel != SteelClass::None
+                     ? std::string(ClassName(result.materials.steel))
+                     : "Fyd " + number(result.inputs.Fyd) + " kg/cm2") +
+                std::string(w.seismicSteel[1]);
+    return text;
 }
 
 std::string_view LocationText(Location location, Language language) {
@@ -615,6 +648,11 @@ constexpr DetailWords kEnglishDetail = {
     5,
     9,
     false,
+    {" (TS500 for ", ")"},
+    " (band of Fcd)",
+    "refused for earthquake (TBDY 2018 7.2.5): ",
+    {"concrete ", " below C25"},
+    {"steel ", " below B420C"},
 };
 
 constexpr DetailWords kTurkishDetail = {
@@ -689,6 +727,11 @@ constexpr DetailWords kTurkishDetail = {
     4,
     8,
     true,
+    {" (TS500, ", ")"},
+    " (Fcd bandı)",
+    "deprem için kabul edilmez (TBDY 2018 7.2.5): ",
+    {"beton ", " C25'ten düşük"},
+    {"çelik ", " B420C'den düşük"},
 };
 
 std::string_view SwayName(Sway sway) {

@@ -40,6 +40,13 @@ inline constexpr std::string_view kWarningStatusName = "warning";
 // kNotCheckedName for a row with nothing checked), then its own failing
 // warnings' codes. Empty exactly when the beam holds.
 std::vector<std::string> BeamFailures(const BeamResult &beam);
+// Where the section's K1 came from, for a person: " (TS500 for C30/37)" or
+// " (band of Fcd)".
+std::string K1SourceText(const SectionResult &result, Language language);
+// What of a section's materials TBDY 2018 7.2.5 refuses under earthquake,
+// named: "concrete C20/25 below C25; steel Fyd 2800.00 kg/cm2 below B420C";
+// empty when they are admitted.
+std::string SeismicMaterialsText(const SectionResult &result, Language language);
 
 // The program's own message for an answer that is not a result: "Datada
 // Hata Var", or the fault's message with its period, as the window shows
@@ -162,6 +169,15 @@ struct DetailWords {
     // wrapped, rather than stand in columns.
     std::size_t passColumn, momentColumn, iterationsColumn, steelColumn;
     bool casesLast;
+    // Where K1 came from: " (TS500 for " the class ")", or the band of Fcd.
+    std::string_view k1OfClass[2];
+    std::string_view k1OfBand;
+    // A section refused for its materials under earthquake: "refused for
+    // earthquake (TBDY 2018 7.2.5): ", then "concrete " C20/25 " below C25",
+    // "steel " S420 " below B420C".
+    std::string_view seismicRefused;
+    std::string_view seismicConcrete[2];
+    std::string_view seismicSteel[2];
 };
 const DetailWords &DetailWordsIn(Language language);
 

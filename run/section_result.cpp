@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "calc/design_state.h"
 #include "calc/field_text.h"
+#include "detailing/code_limits.h"
+#include "detailing/names.h"
 
 namespace kesit {
 
@@ -62,6 +65,23 @@ void PutToChecks(const EvaluationOptions &options, const DetailOptions &detail,
     }
 }
 
+// TBDY 2018 7.2.5 on the materials of a section that resists earthquake:
+// concrete of C25 at least (a class's fck, else the design strength
+// entered against C25's) and steel of ductility class C (a class, else
+// the design strength entered against the least admitted).
+void JudgeSeismicMaterials(const InputValues &in, const MaterialClasses &classes,
+                           const ShearInput *shear, SectionResult &result) {
+    if (!ResistsEarthquake(in, shear))
+        return;
+    result.concreteBelowSeismicMinimum =
+        classes.concrete != ConcreteClass::None
+            ? CharacteristicStrength(classes.concrete) < kSeismicLeastFck
+            : in.Fcd < SeismicLeastFcd();
+    result.steelBelowSeismicMinimum = classes.steel != SteelClass::None
+                                          ? !DuctilityClassC(classes.steel)
+                                          : in.Fyd < kSeismicLeastFyd;
+}
+
 // Converts the values read and runs the design; describes the run with
 // detail options.
 void Evaluate(double (&v)[kFieldCount], const EvaluationOptions &options, SectionResult &result) {
@@ -79,42 +99,57 @@ void Evaluate(double (&v)[kFieldCount], const EvaluationOptions &options, Sectio
     result.inputs = MomentsForDesign(ValuesInOrder(v), options.location, options.momentSigns);
     for (std::size_t i = kMgField; i < kFieldCount; ++i)
         v[i] = result.inputs.*kFields[i].value;
-    if (options.detail)
-        result.warnings = InputWarnings(result.inputs, options.location, *options.detail);
+    // A named concrete class has TS500's K1 for its fck; entered strengths
+    // take the method's bands.
+    const bool k1OfClass = classes.concrete != ConcreteClass::None;
+    JudgeSeismicMaterials(result.inputs, classes, options.hasShear ? &options.shear : nullptr,
+                          result);
+    Warnings materials;
+    if (result.concreteBelowSeismicMinimum || result.steelBelowSeismicMinimum)
+        materials.Add(WarningCode::MaterialBelowSeismicMinimum);
+    // The row's stirrup fixes what it gives, over the run's.
+    std::optional<DetailOptions> detail;
+    if (options.detail) {
+        detail = *options.detail;
+        detail->k1OfClass = k1OfClass;
+        if (options.stirrup[kStirrupDiameterField] > 0) {
+            detail->layout.stirrup = options.stirrup[kStirrupDiameterField];
+            detail->stirrupGiven = true;
+        }
+        if (options.stirrup[kStirrupLegsField] > 0) {
+            detail->legs = options.stirrup[kStirrupLegsField];
+            detail->legsGiven = true;
+        }
+        result.warnings = InputWarnings(result.inputs, options.location, *detail);
+        result.warnings.Merge(materials);
+    }
     if (options.location == Location::Support && IsFlanged(result.inputs))
         v[5] = v[6] = 0; // the web's rectangle
     const RunOutcome outcome =
-        RunDesign(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
+        k1OfClass ? RunDesignWithK1(StressBlockFactor(classes.concrete), v[0], v[1], v[2], v[3],
+                                    v[4], v[5], v[6], v[7], v[8], v[9], v[10])
+                  : RunDesign(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
     if (outcome == RunOutcome::DataError) {
         result.status = SectionStatus::DataError;
         return;
     }
     result.Ast = State.Ast.value();
     result.Asb = State.Asb.value();
-    if (options.detail) {
-        // The row's stirrup fixes what it gives, over the run's.
-        DetailOptions detail = *options.detail;
-        if (options.stirrup[kStirrupDiameterField] > 0) {
-            detail.layout.stirrup = options.stirrup[kStirrupDiameterField];
-            detail.stirrupGiven = true;
-        }
-        if (options.stirrup[kStirrupLegsField] > 0) {
-            detail.legs = options.stirrup[kStirrupLegsField];
-            detail.legsGiven = true;
-        }
+    if (detail) {
         if (options.hasShear) {
             SectionWithShear both = DescribeRunWithShear(result.inputs, options.location,
-                                                         options.shear, detail, options.cache);
+                                                         options.shear, *detail, options.cache);
             result.detail = both.detail;
             result.hasShear = true;
             result.shear = both.shear;
             result.detail.warnings.Merge(result.shear.warnings);
         } else {
-            result.detail = DescribeRun(result.inputs, options.location, detail,
+            result.detail = DescribeRun(result.inputs, options.location, *detail,
                                         options.cache ? &options.cache->Capacities() : nullptr);
         }
+        result.detail.warnings.Merge(materials);
         result.warnings = result.detail.warnings;
-        PutToChecks(options, detail, result);
+        PutToChecks(options, *detail, result);
     } else if (options.resultWarnings) {
         result.warnings = DescribeResults(result.inputs, options.location).warnings;
     }
@@ -182,10 +217,18 @@ const CheckOutcome *OutcomeOf(const SectionResult &result, const CheckBlock &blo
     return nullptr;
 }
 
+bool MaterialsRefused(const SectionResult &result) {
+    // With the detail, as the warning that says so.
+    return result.status == SectionStatus::Results && result.hasDetail &&
+           (result.concreteBelowSeismicMinimum || result.steelBelowSeismicMinimum);
+}
+
 bool SectionHolds(const SectionResult &result, bool &checked) {
     const CheckSet &checks = result.Checks();
-    bool holds = true;
-    checked = false;
+    // Materials an earthquake-resisting member may not take: the section is
+    // refused whatever its checks find (each keeps its own verdict).
+    bool holds = !MaterialsRefused(result);
+    checked = !holds;
     for (std::size_t i = 0; i < checks.Count(); ++i) {
         const CheckBlock &block = *checks.Blocks()[i];
         const CheckVerdict verdict = block.Verdict(SubjectOf(result, i), OutcomeOf(result, block));
@@ -214,6 +257,11 @@ std::string FailedChecks(const SectionResult &result, bool &checked) {
         if (!verdict.holds && failed.size() == before)
             failed += (failed.empty() ? "" : " ") + std::string(block.Name());
         checked = checked || verdict.checked;
+    }
+    // The materials last, after every check's own verdict.
+    if (MaterialsRefused(result)) {
+        failed += (failed.empty() ? "" : " ") + std::string(kSeismicMaterialsName);
+        checked = true;
     }
     return failed;
 }

@@ -45,8 +45,15 @@ struct SectionResult {
     // takes them (under --moment-signs analysis a support's Mg and Mq
     // change sign, and Me and Mw are magnitudes).
     InputValues inputs;
-    // The classes Fcd and Fyd came from, None where they were entered.
+    // The classes Fcd and Fyd came from, None where they were entered;
+    // K1 is then the concrete class's (K1OfClass).
     MaterialClasses materials = {};
+    // A section that resists earthquake in a concrete below C25 or a steel
+    // below B420C (TBDY 2018 7.2.5): material_below_seismic_minimum among
+    // the warnings with the detail, and the section refused
+    // (MaterialsRefused).
+    bool concreteBelowSeismicMinimum = false;
+    bool steelBelowSeismicMinimum = false;
     Location location = Location::Span;
     double Ast = 0, Asb = 0; // when status is Results
     bool hasDetail = false;
@@ -62,6 +69,9 @@ struct SectionResult {
     std::shared_ptr<const CheckFindings> findings;
 
     const CheckSet &Checks() const { return checks ? *checks : BuiltInChecks(); }
+    // Whether K1 is TS500's of the concrete class named, rather than the
+    // method's band of the design strength.
+    bool K1OfClass() const { return materials.concrete != ConcreteClass::None; }
 };
 
 // What the check at `index` of the section's set is given; with results and
@@ -116,9 +126,16 @@ SectionResult EvaluateSection(const std::string_view (&fields)[kFieldCount],
 // units `options.conversions` says.
 SectionResult EvaluateValues(const double (&values)[kFieldCount], const EvaluationOptions &options);
 
-// Whether every check of a section holds (its set's: the bars' under each
-// pass and the least clear cover where bars were checked, the stirrups).
-// `checked` says whether anything was checked at all (bars, or stirrups).
+// Whether a section with results and the detail is refused for its
+// materials: it resists earthquake in a concrete or a steel TBDY 2018 7.2.5
+// does not admit (material_below_seismic_minimum among its warnings). Its
+// verdict is then not "ok" (SectionHolds, FailedChecks), whatever its
+// checks find, each of which keeps its own.
+bool MaterialsRefused(const SectionResult &result);
+
+// Whether every check of a section holds, and its materials are admitted (its set's: the bars'
+// under each pass and the least clear cover where bars were checked, the stirrups). `checked` says
+// whether anything was checked at all (bars, or stirrups, or materials refused).
 bool SectionHolds(const SectionResult &result, bool &checked);
 // What a section's checks fail, as a table's check column names them
 // ("rho_max shear"; empty when all hold); `checked` says whether anything

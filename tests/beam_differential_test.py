@@ -173,7 +173,8 @@ def row_record(row, want):
         record["message"] = "Datada Hata Var"
     else:
         record["message"] = None
-        for key in ["Ast", "Asb", "K1", "RhoB", "RhoMax", "Deff", "Mu", "Md", "Mneg", "passes",
+        for key in ["Ast", "Asb", "K1", "K1_source", "RhoB", "RhoMax", "Deff", "Mu", "Md", "Mneg",
+                    "passes",
                     "rho_min", "As_min", "layout", "faces", "support_ratio", "checks", "shear"]:
             record[key] = want[key]
     return record, want["warnings"]

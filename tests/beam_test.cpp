@@ -21,12 +21,15 @@ namespace {
 using kesit::BeamResult;
 using kesit::BeamRow;
 using kesit::Location;
+using kesit::SteelClass;
 using kesit::WarningCode;
 
 // A support or span row of K101 as a table gives it: Fcd 170, Fyd 3650,
 // cover 5, 30 x 60, Me 1500 at the supports; Ø10 stirrups with two legs.
 struct Beam {
     kesit::RunOptions options;
+    // The classes the rows name (none: the strengths above, entered).
+    kesit::MaterialClasses materials;
     Beam() {
         options.detailing.layout.stirrup = 10;
         options.detailing.stirrupGiven = true;
@@ -44,6 +47,7 @@ struct Beam {
         kesit::EvaluationOptions evaluation;
         evaluation.detail = &options.detailing;
         evaluation.location = location;
+        evaluation.materials = materials;
         if (Vg != 0 || Vq != 0) {
             row.hasShear = true;
             row.shear.Vg = Vg;
@@ -427,6 +431,44 @@ TEST(BeamStream, a_beam_whose_rows_lie_too_far_apart_is_closed_with_what_it_has)
 }
 
 } // namespace
+
+// The worked beam's rows in B420C and in S420 (Fyd 420 / 1.15 / 0.0980665 =
+// 3724.18 kg/cm2 either way, so the same bars and stirrups): its supports
+// resist earthquake (Me 1500, and the capacity shear the beam works out),
+// and TBDY 2018 7.2.5 admits only B420C or B500C there. In S420 every
+// check of every row holds, the stirrups for the capacity shear included,
+// but the supports are refused for their steel, and so is the beam; the
+// span, without earthquake, is not.
+TEST(Beam, steel_below_b420c_refuses_a_beam_that_resists_earthquake) {
+    for (SteelClass steel : {SteelClass::B420C, SteelClass::S420}) {
+        Beam b;
+        b.materials.steel = steel;
+        BeamRow left = b.Row(2, Location::Support, 1000, 500, 1500, 10, 5);
+        BeamRow span = b.Row(3, Location::Span, 1200, 600, 0, 0, 0);
+        BeamRow right = b.Row(4, Location::Support, 1400, 700, 1500, 12, 6);
+        left.hasClearSpan = true;
+        left.clearSpan = 540;
+        const BeamResult beam = kesit::DesignBeam("K101", &left, &span, &right, b.options);
+        const bool admitted = steel == SteelClass::B420C;
+        const std::string what(kesit::ClassName(steel));
+        ASSERT_TRUE(beam.hasCapacity) << what;
+        EXPECT_EQ(beam.ok, admitted) << what;
+        for (const BeamRow *row : {&left, &span, &right}) {
+            const kesit::SectionResult &r = row->result;
+            const bool support = row->location == Location::Support;
+            EXPECT_TRUE(kesit::ChecksHold(r.detail)) << what << " line " << row->line;
+            if (r.hasShear) {
+                EXPECT_TRUE(r.shear.ok) << what << " line " << row->line;
+            }
+            bool checked = false;
+            EXPECT_EQ(kesit::SectionHolds(r, checked), admitted || !support)
+                << what << " line " << row->line;
+            EXPECT_EQ(kesit::FailedChecks(r, checked),
+                      admitted || !support ? "" : "material_below_seismic_minimum")
+                << what << " line " << row->line;
+        }
+    }
+}
 
 // A beam holds only where each of its rows does: the verdict it takes from
 // a row is the one the table's check column words, on sections that hold

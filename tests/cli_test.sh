@@ -63,6 +63,20 @@ check "a byte-order mark later is part of a field" "error: line 2: expected 11 f
 
 # Options come before the numbers; a negative number after them is a number.
 check "negative moment among the arguments" "4.52;0.00" "$("$calc" 130 3650 3 30 60 0 0 -1000 0 0 0)"
+# K1 of a named class is TS500's (C30: 0.85 - 0.03 = 0.82); the same
+# 30 / 1.5 MPa = 203.94 kg/cm2 entered takes the band 200 to 230, 0.79.
+k1() { grep -o '"K1":[^,]*,"K1_source":"[a-z_]*"'; }
+check "--concrete C30: TS500's K1 of the class" '"K1":0.82,"K1_source":"class"' \
+    "$("$calc" --format json --concrete C30 -- 0 3650 3 30 60 0 0 1500 800 0 0 | k1)"
+check "203.94 entered: the band's K1" '"K1":0.79,"K1_source":"design_strength"' \
+    "$("$calc" --format json 203.94 3650 3 30 60 0 0 1500 800 0 0 | k1)"
+# Under earthquake (Me 1000) C20 is refused, C25 is not; without Me C20 is
+# not either: the check column of a table.
+check "C20 under earthquake refused in the check column" \
+    "material_below_seismic_minimum;ok;ok" \
+    "$(printf 'beton;Cover;Bw;D;Mg;Mq;Me;Fyd\nC20;5;30;60;600;300;500;3650\nC25;5;30;60;600;300;500;3650\nC20;5;30;60;600;300;0;3650\n' |
+        "$calc" --detail | awk -F';' 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == "check") c = i; next }
+            { printf "%s%s", (NR > 2 ? ";" : ""), $c }')"
 json=$("$calc" --format json 130 3650 3 30 60 0 0 1500 800 0 0)
 case $json in '{"line":1,"id":null,"status":"results","message":null,'*'"Ast_text":"20.18"'*) ;;
     *) check "--format json with arguments" '{"line":1,...,"Ast_text":"20.18",...}' "$json" ;; esac

@@ -151,7 +151,7 @@ def same(a, b, path="record"):
 
 
 def expected(line_number, values, location, layout, name=None, shear=None, signs="magnitudes",
-             texts=None):
+             texts=None, concrete=None, steel=None):
     refusal = reference_detail.sign_refusal(texts or [repr(v) for v in values], values, location,
                                             signs)
     if refusal is not None:
@@ -159,11 +159,11 @@ def expected(line_number, values, location, layout, name=None, shear=None, signs
         where = "line %d" % line_number + (" (%s)" % name if name is not None else "")
         return {"line": line_number, "id": name, "status": "error",
                 "message": "error: %s: %s" % (where, refusal)}, []
-    want = reference_detail.detail(values, location, layout, shear, signs)
+    want = reference_detail.detail(values, location, layout, shear, concrete, steel, signs)
     record = {"line": line_number, "id": name, "status": want["status"],
               "input": {k: float(v) for k, v in want["input"].items()},
-              # Strengths are given here, never classes.
-              "concrete": None, "steel": None,
+              # The classes the strengths came from, else null.
+              "concrete": concrete, "steel": steel,
               "location": location}
     codes = want["warnings"]
     if want["status"] == "fault":
@@ -172,8 +172,8 @@ def expected(line_number, values, location, layout, name=None, shear=None, signs
         record["message"] = "Datada Hata Var"
     else:
         record["message"] = None
-        for key in ["Ast", "Asb", "K1", "RhoB", "RhoMax", "Deff", "Mu", "Md", "Mneg", "passes",
-                    "rho_min", "As_min", "layout", "faces", "support_ratio", "checks", "shear"]:
+        for key in ["Ast", "Asb", "K1", "K1_source", "RhoB", "RhoMax", "Deff", "Mu", "Md", "Mneg",
+                    "passes", "rho_min", "As_min", "layout", "faces", "support_ratio", "checks", "shear"]:
             record[key] = want[key]
     return record, codes
 
@@ -296,6 +296,7 @@ class Case:
         self.texts = line.split()  # the fields as the row gives them
         self.values = [float(x) for x in line.split()]
         self.table_layout = None  # a table's layout, before its row's columns
+        self.concrete = self.steel = None  # the classes named, else None
 
 
 class Batch:
@@ -387,6 +388,64 @@ def table_batch(options, lines, seed, rows_stirrups, columns=("Etriye", "Kol"),
     return Batch(options, header + "\n" + "".join(rows), cases)
 
 
+def class_sections(count):
+    """Sections whose strengths are named by class on some rows and entered
+    on others, about the seismic minimum (Fcd near C25's 169.95 kg/cm2, Fyd
+    near 3000), with and without an earthquake moment."""
+    rng = random.Random(20260103)
+    for _ in range(count):
+        cover = rng.choice([3, 4, 5])
+        bw = rng.choice([25, 30, 40])
+        depth = rng.choice([50, 60, 70])
+        bt, dt = (round(bw * rng.uniform(1.5, 4), 1), rng.choice([8, 12])) \
+            if rng.random() < 0.3 else (0, 0)
+        fcd = rng.choice([160, 169.9, 169.96, 170, 203.94, 250, 340])
+        fyd = rng.choice([1913, 2999.9, 3000, 3650, 4200])
+        scale = 0.2 * bw * (depth - cover) ** 2 * rng.uniform(0.02, 0.4)
+        mg = round(rng.uniform(0.2, 1) * scale, 1)
+        mq = round(rng.uniform(0, 0.5) * scale, 1)
+        me = round(rng.uniform(-1.5, 1.5) * scale, 1) if rng.random() < 0.5 else 0
+        values = [fcd, fyd, cover, bw, depth, bt, dt, mg, mq, me, 0]
+        yield " ".join(repr(float(v)) for v in values)
+
+
+def class_batch(lines, seed):
+    """A table with columns of classes beside Fcd and Fyd: on each row a
+    concrete class (any of TS500's, written short or whole) or the Fcd
+    entered, likewise the steel; shear forces as shear_forces gives them
+    (an earthquake shear or a capacity shear on some)."""
+    layout, location, _, _ = layout_of([])
+    rng = random.Random(seed)
+    rows, cases = [], []
+    concretes, steels = sorted(reference_detail.CONCRETE), sorted(reference_detail.STEEL)
+    for i, line in enumerate(lines):
+        values = [float(x) for x in line.split()]
+        shear, cells = shear_forces(rng, values)
+        concrete = rng.choice(concretes) if rng.random() < 0.6 else None
+        steel = rng.choice(steels) if rng.random() < 0.6 else None
+        fields = line.split()
+        # "C30/37" or "C30", now and then in lower case.
+        written = ["", "" if steel is None else steel]
+        if concrete is not None:
+            written[0] = rng.choice([concrete, concrete.split("/")[0]])
+            if rng.random() < 0.2:
+                written[0] = written[0].lower()
+        if concrete is not None:
+            fields[0] = ""
+        if steel is not None:
+            fields[1] = ""
+        place = ("mesnet", "Açıklık")[i % 2]
+        here = "support" if place == "mesnet" else "span"
+        rows.append("K%d;%s;%s;%s;%s\n" % (i, place, ";".join(written), ";".join(fields),
+                                          ";".join(cells)))
+        case = Case(i + 2, "K%d" % i, here, line, layout, shear)
+        case.concrete, case.steel = concrete, steel
+        cases.append(case)
+    header = ("Kiriş;Konum;beton;çelik;Fcd;Fyd;Cover;Bw;D;Bt;Dt;Mg;Mq;Me;Mw;"
+              "Vg;Vq (kN);Ve;Vw;Vcap")
+    return Batch([], header + "\n" + "".join(rows), cases)
+
+
 def batches(count):
     lines = (WORKED + list(differential_test.sections(count)) +
              list(envelope_sections(count // 3)))
@@ -412,6 +471,8 @@ def batches(count):
         lines_batch(["--location", "support", "--moment-signs", "analysis"], lines),
         table_batch(["--moment-signs", "analysis"],
                     WORKED + list(envelope_sections(count // 3)), 21, False),
+        # Classes named on some rows, strengths entered on others.
+        class_batch(list(class_sections(max(count // 5, 60))), 21),
     ]
     for command in WORKED_COMMANDS:
         words = command.split()
@@ -458,7 +519,8 @@ def expectations(runs, rules, today=False):
             reference_detail.detail.state = reference_design.State()
             wants.append([expected(case.number, case.values, case.location,
                                    case.table_layout if today and case.table_layout else
-                                   case.layout, case.name, case.shear, case.signs, case.texts)
+                                   case.layout, case.name, case.shear, case.signs, case.texts,
+                                   case.concrete, case.steel)
                           for case in batch.cases])
         return wants
     finally:
@@ -517,6 +579,8 @@ def compare(runs, wants, today=False, limit=10, seen=None):
 def tally(seen, record, codes, where):
     """What the sections reached, by the transcription's account."""
     keys = [record["status"], where] + codes
+    if record.get("concrete") or record.get("steel"):
+        keys.append("K1 of a class" if record.get("K1_source") == "class" else "steel class alone")
     for p in record.get("passes", []):
         keys.append(p["section"] + " " + p["reinforcement"] + " " + str(p["compression_steel"]))
         if p["moment"] == "envelope":

@@ -235,7 +235,9 @@ INSTANTIATE_TEST_SUITE_P(
             .Positive("rectangle singly", true)
             .Top(3.90, "2\u00D816")
             .Checked("positive bottom ok; reversal top ok")
-            .Warn({W::EffectiveDepthOverstated}),
+            // Me 1400 with Fcd 130 kg/cm2, below C25's 25 / 1.5 / 0.0980665 =
+            // 169.95: concrete an earthquake-resisting member may not take.
+            .Warn({W::EffectiveDepthOverstated, W::MaterialBelowSeismicMinimum}),
         // Md 140 needs 0.68: As_min 3.90 governs. 2 of 16 (4.02), 4 of 12
         // (4.52), 3 of 14 (4.62), all in one layer.
         Section("minimum_steel_governs",
@@ -352,7 +354,9 @@ INSTANTIATE_TEST_SUITE_P(
             .Warn({W::NegativeMoment, W::NegativeDesignMoment, W::NegativeSteel}),
         Section("negative_steel",
                 {"130", "3650", "3", "30", "60", "0", "0", "-1000", "0", "-1000", "-1000"})
-            .Warn({W::NegativeMoment, W::NegativeDesignMoment, W::NegativeSteel}),
+            // Me -1000 with Fcd 130 kg/cm2 < 169.95: the seismic materials too.
+            .Warn({W::NegativeMoment, W::NegativeDesignMoment, W::NegativeSteel,
+                   W::MaterialBelowSeismicMinimum}),
         Section("flange_ignored",
                 {"130", "3650", "3", "30", "60", "30", "10", "1500", "800", "0", "0"})
             .Bottom(20.18, "3\u00D832")

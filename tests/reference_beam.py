@@ -407,6 +407,12 @@ def row_failures(rec):
         checked = True
         if not shear["ok"]:
             names.append("shear")
+    # A row that resists earthquake in materials TBDY 2018 7.2.5 does not
+    # admit is refused, whatever its checks find; named after them.
+    if reference_detail.RULES["seismic_materials"] and \
+            "material_below_seismic_minimum" in rec.get("warnings", []):
+        names.append("material_below_seismic_minimum")
+        checked = True
     return names, checked
 
 

@@ -274,18 +274,23 @@ def another_pass(s, Md, tee):
     return finished_pass(s, "envelope")
 
 
-def run(s, values):
+def run(s, values, k1=None):
+    """The method's run; `k1` given (a concrete class's) takes the place of
+    the band table of Fcd, every other step the same."""
     s.passes = []
     s.Ast = 0.0
     s.Asb = 0.0
     (s.Fcd, s.Fyd, s.Cover, s.Bw, s.D, s.Bt, s.Dt, s.Mg, s.Mq, s.Me, s.Mw) = values
     if s.Fcd == 0 or s.Fyd == 0 or s.Bw == 0 or s.D == 0:
         return "data-error"
-    s.K1 = 0.70  # above 300 kg/cm2, and the program's rule above 330
-    for limit, k1 in [(170, 0.85), (200, 0.82), (230, 0.79), (270, 0.76), (300, 0.73)]:
-        if s.Fcd <= limit:
-            s.K1 = k1
-            break
+    if k1 is not None:
+        s.K1 = k1
+    else:
+        s.K1 = 0.70  # above 300 kg/cm2, and the program's rule above 330
+        for limit, band in [(170, 0.85), (200, 0.82), (230, 0.79), (270, 0.76), (300, 0.73)]:
+            if s.Fcd <= limit:
+                s.K1 = band
+                break
     s.set("RhoB", "0.85 * K1 * (Fcd / Fyd) * (6000 / (6000 + Fyd))")
     s.set("RhoMax", "0.85 * RhoB")
     s.set("Fcd", "Fcd / 1000")

@@ -47,9 +47,53 @@ RULES = {
     # under analysis a support's -Mg and -Mq designed, |Me| and |Mw|
     # everywhere. Off: the moments designed as given, nothing refused.
     "moment_signs": True,
+    "k1_of_class": True,  # a concrete class's K1 is TS500's for its fck, not Fcd's band
+    "seismic_materials": True,  # earthquake: concrete C25 at least, steel B420C or B500C
 }
 
 MPA_PER_KG_CM2 = 0.0980665
+# TS500's concrete classes by their names as the program writes them, and
+# their cylinder strength fck (MPa); the steels with fyk (MPa) and whether
+# they are of ductility class C.
+CONCRETE = {"C16/20": 16, "C18/22": 18, "C20/25": 20, "C25/30": 25, "C30/37": 30, "C35/45": 35,
+            "C40/50": 40, "C45/55": 45, "C50/60": 50}
+STEEL = {"S220": (220, False), "S420": (420, False), "B420C": (420, True), "B500C": (500, True)}
+
+
+def class_strength(characteristic, factor):
+    """A class's design strength in kg/cm2: fk / gamma in MPa, then
+    converted."""
+    return characteristic / factor / MPA_PER_KG_CM2
+
+
+def class_k1(fck):
+    """TS500's stress-block depth factor: 0.85 up to fck = 25 MPa, then 0.03
+    less for each 5 MPa above (C30 0.82 ... C50 0.70), in hundredths."""
+    if fck <= 25:
+        return 0.85
+    return (85 - 3 * ((fck - 25) // 5)) / 100
+
+
+def below_seismic_minimum(v, shear, concrete, steel):
+    """TBDY 2018 7.2.5: a section that resists earthquake (Me, or an
+    earthquake shear Ve, or a capacity shear Vcap) takes concrete of C25 at
+    least and steel B420C or B500C. Entered strengths: Fcd below C25's
+    25 / 1.5 MPa, Fyd below 3000 kg/cm2."""
+    if not RULES["seismic_materials"]:
+        return False
+    quake = v["Me"] != 0 or (shear is not None and (shear["Ve"] != 0 or
+                                                    shear["Vcap"] is not None))
+    if not quake:
+        return False
+    if concrete is not None:
+        low_concrete = CONCRETE[concrete] < 25
+    else:
+        low_concrete = v["Fcd"] < 25 / 1.5 / MPA_PER_KG_CM2
+    if steel is not None:
+        low_steel = not STEEL[steel][1]
+    else:
+        low_steel = v["Fyd"] < 3000
+    return low_concrete or low_steel
 MOST_LEGS = 12  # stirrup legs across a web, as the --legs option admits
 DIAMETERS = [12, 14, 16, 18, 20, 22, 25, 28, 32]
 FIELDS = ["Fcd", "Fyd", "Cover", "Bw", "D", "Bt", "Dt", "Mg", "Mq", "Me", "Mw"]
@@ -258,7 +302,7 @@ def choose(face, candidates, load, other, sec):
     face["alternatives"] = chosen[1:]
 
 
-def input_warnings(v, location, layout):
+def input_warnings(v, location, layout, k1_of_class=False):
     w = set()
     if any(v[k] < 0 for k in ["Fcd", "Fyd", "Cover", "Bw", "D", "Bt", "Dt"]):
         w.add("negative_input")
@@ -275,7 +319,8 @@ def input_warnings(v, location, layout):
         w.add("flange_deeper_than_section")
     if flanged and location == "support":
         w.add("flange_in_tension")
-    if v["Fcd"] > 330:
+    # The band table stops at 330 kg/cm2; a concrete class has its own K1.
+    if v["Fcd"] > 330 and not k1_of_class:
         w.add("k1_beyond_table")
     if v["Bw"] > 0 and v["D"] > 0 and (v["Bw"] < 25 or v["D"] < 30 or v["D"] > 3.5 * v["Bw"] or
                                        (flanged and v["D"] < 3 * v["Dt"])):
@@ -469,15 +514,29 @@ def sign_refusal(texts, values, location, signs):
             "give " + magnitudes + ", or --moment-signs analysis")
 
 
-def detail(values, location="span", layout=None, shear=None, signs="magnitudes"):
+def detail(values, location="span", layout=None, shear=None, concrete=None, steel=None,
+           signs="magnitudes"):
     """Runs one section through reference_design's state and returns the
     record kesit-calc --format json writes (without line, id and texts);
     with `shear` ({"Vg", "Vq", "Ve", "Vw", "Vcap"}), its stirrups too.
-    layout.stirrup and layout.legs None: not given. `signs` as
-    moments_for_design; a row sign_refusal refuses is not for this."""
+    layout.stirrup and layout.legs None: not given. `concrete` and `steel`
+    name the classes (keys of CONCRETE and STEEL) that give Fcd and Fyd in
+    place of values[0] and values[1]. `signs` as moments_for_design; a row
+    sign_refusal refuses is not for this."""
     layout = layout or Layout()
     values = moments_for_design(values, location, signs)
-    record, warnings, plan = method(values, location, layout)
+    k1 = None
+    if concrete is not None:
+        values[0] = class_strength(CONCRETE[concrete], 1.5)
+        if RULES["k1_of_class"]:
+            k1 = class_k1(CONCRETE[concrete])
+    if steel is not None:
+        values[1] = class_strength(STEEL[steel][0], 1.15)
+    record, warnings, plan = method(values, location, layout, k1)
+    record["K1_source"] = "class" if concrete is not None and RULES["k1_of_class"] else \
+        "design_strength"
+    if below_seismic_minimum(record["input"], shear, concrete, steel):
+        warnings.add("material_below_seismic_minimum")
     if record["status"] != "results":
         record["warnings"] = [c for c in WARNING_ORDER if c in warnings]
         return record
@@ -545,20 +604,21 @@ def detail(values, location="span", layout=None, shear=None, signs="magnitudes")
     return out
 
 
-def method(values, location, layout):
+def method(values, location, layout, k1=None):
     """The method's run on the persistent design state, then the envelope's
-    extra passes. Returns the record up to the passes (and the warnings so
-    far) and the plan of the faces: None when the section has none."""
+    extra passes (K1 the caller's when given: a concrete class's). Returns
+    the record up to the passes (and the warnings so far) and the plan of
+    the faces: None when the section has none."""
     v = dict(zip(FIELDS, values))
     s = detail.state
-    warnings = input_warnings(v, location, layout)
+    warnings = input_warnings(v, location, layout, k1 is not None)
     record = {"input": v, "location": location}
     flanged = v["Bt"] - v["Bw"] > 0 and v["Dt"] > 0
     run_values = list(values)
     if location == "support" and flanged:
         run_values[5] = run_values[6] = 0.0  # the web's rectangle
     try:
-        outcome = reference_design.run(s, run_values)
+        outcome = reference_design.run(s, run_values, k1)
     except reference_design.Fault as fault:
         record.update(status="fault", fault=fault.kind)
         return record, warnings, None

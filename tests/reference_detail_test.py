@@ -446,7 +446,7 @@ class MomentSigns(unittest.TestCase):
 
     def design(self, values, location, signs):
         reference_detail.detail.state = reference_design.State()
-        return reference_detail.detail(values, location, None, None, signs)
+        return reference_detail.detail(values, location, None, None, signs=signs)
 
     def test_a_supports_signed_moments_are_designed_as_their_magnitudes(self):
         # Under analysis the support takes -Mg = 743.37 and -Mq = 198.23
@@ -517,6 +517,53 @@ def within_steel(As, M, fcd, fyd):
     k = fyd * fyd / (2 * 0.85 * fcd * 30)
     closed = (fyd * 55 - math.sqrt((fyd * 55) ** 2 - 4 * k * M)) / (2 * k)
     return abs(As - closed) < 1 / (fyd * 0.8 * 55)
+
+
+
+def values(line):
+    return [float(x) for x in line.split()]
+
+
+class MaterialClasses(unittest.TestCase):
+    # TS500: K1 = 0.85 up to fck 25 MPa, 0.03 less per 5 MPa above it.
+    def test_k1_of_a_class_is_ts500s_not_the_band_of_its_fcd(self):
+        for name, k1 in [("C16/20", 0.85), ("C18/22", 0.85), ("C20/25", 0.85),
+                         ("C25/30", 0.85), ("C30/37", 0.82), ("C35/45", 0.79),
+                         ("C40/50", 0.76), ("C45/55", 0.73), ("C50/60", 0.70)]:
+            reference_detail.detail.state = reference_design.State()
+            r = reference_detail.detail(values("0 3650 5 30 60 0 0 1500 800 0 0"),
+                                        concrete=name)
+            self.assertEqual(r["K1"], k1, name)
+            self.assertEqual(r["K1_source"], "class", name)
+            # C50: Fcd = 50 / 1.5 / 0.0980665 = 339.91 > 330, no band needed.
+            self.assertNotIn("k1_beyond_table", r["warnings"], name)
+        # C30's 30 / 1.5 MPa = 203.9432 kg/cm2 entered: the band 200 to 230.
+        r = reference_detail.detail(values("203.94324259558564 3650 5 30 60 0 0 1500 800 0 0"))
+        self.assertEqual((r["K1"], r["K1_source"]), (0.79, "design_strength"))
+        self.assertEqual(r["input"]["Fcd"], 30 / 1.5 / MPA)
+
+    # TBDY 2018 7.2.5 under earthquake: C25 (169.9527 kg/cm2 entered) and
+    # B420C or B500C (3000 kg/cm2 entered) at least.
+    def test_materials_below_the_seismic_minimum_under_earthquake(self):
+        line = "%s %s 5 30 60 0 0 600 300 %s 0"
+        quake = {"Vg": 10.0, "Vq": 5.0, "Ve": 4.0, "Vw": 0.0, "Vcap": None}
+        capacity = {"Vg": 10.0, "Vq": 5.0, "Ve": 0.0, "Vw": 0.0, "Vcap": 20.0}
+        gravity = {"Vg": 10.0, "Vq": 5.0, "Ve": 0.0, "Vw": 0.0, "Vcap": None}
+        for what, fcd, fyd, me, shear, concrete, steel, warned in [
+                ("C20 with Me", 0, 0, 500, None, "C20/25", "B420C", True),
+                ("S420 with Me", 0, 0, 500, None, "C25/30", "S420", True),
+                ("Fcd 160 with Me", 160, 3650, 500, None, None, None, True),
+                ("Fcd 169.95 with Me", 169.95, 3650, 500, None, None, None, True),
+                ("Fyd 2999 with Me", 170, 2999, 500, None, None, None, True),
+                ("C20 with Ve", 0, 0, 0, quake, "C20/25", "B420C", True),
+                ("C20 with Vcap", 0, 0, 0, capacity, "C20/25", "B420C", True),
+                ("C25 and B420C with Me", 0, 0, 500, None, "C25/30", "B420C", False),
+                ("Fcd 170 and Fyd 3000 with Me", 170, 3000, 500, None, None, None, False),
+                ("C20 and S220 without earthquake", 0, 0, 0, None, "C20/25", "S220", False),
+                ("C20 with gravity shears", 0, 0, 0, gravity, "C20/25", "S420", False)]:
+            r = reference_detail.detail(values(line % (fcd, fyd, me)), shear=shear,
+                                        concrete=concrete, steel=steel)
+            self.assertEqual("material_below_seismic_minimum" in r["warnings"], warned, what)
 
 
 if __name__ == "__main__":

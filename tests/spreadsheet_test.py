@@ -366,8 +366,12 @@ def shear_forces(calc):
     stirrups, checks = column(rows, "stirrups"), column(rows, "check")
     check("the stirrups column", rows and re.fullmatch(r"Ø8/\d+ 2h=120, Ø8/\d+", stirrups[0]) and
           stirrups[1] == "", repr(stirrups))
-    check("a failing shear in the check column", checks[2].split()[-1] == "shear" and
-          "shear" not in checks[3], repr(checks))
+    # Fcd 130 kg/cm2 is below C25's 25 / 1.5 MPa = 169.95 kg/cm2: the rows
+    # with an earthquake shear (K3) or a capacity shear (K4) are refused for
+    # their concrete too, named after the checks' own failures.
+    check("a failing shear in the check column",
+          checks == ["ok", "ok", "shear material_below_seismic_minimum",
+                     "material_below_seismic_minimum"], repr(checks))
     check("no note with the detail", "note" not in err, err)
     status, out, err = run(calc, [], sheet)
     check("a note without the detail", "stirrups" in err and "--detail" in err, err)
