@@ -870,7 +870,7 @@ void SectionReader::DecideMark(const InputRecord &record, const std::vector<std:
             return;
 }
 
-std::size_t SectionReader::TableWidth() const {
+std::size_t SectionReader::TableWidth(std::uint64_t headerRow) const {
     std::size_t width = ColumnCount();
     // Up to the last cell that holds something: a line of delimiters only
     // uses no column.
@@ -885,7 +885,7 @@ std::size_t SectionReader::TableWidth() const {
     for (const std::vector<Cell> &row : preambleRows_)
         width = std::max(width, row.size());
     if (workbook_)
-        width = std::max(width, workbook_->WidestRow());
+        width = std::max(width, workbook_->WidestRow(std::max<std::uint64_t>(headerRow, 1)));
     return width;
 }
 

@@ -38,6 +38,8 @@ namespace {
 
 // Excel's own limit: 16,384 columns.
 constexpr std::size_t kMostColumns = 16384;
+// The merged ranges kept one by one (16 bytes each): a sheet has a few.
+constexpr std::size_t kMostMerges = 65536;
 // What a file may make this program hold, whatever it claims. libzip reads
 // the zip's whole directory on opening, a record for each part; a workbook
 // has tens of parts, one with every kind of content a few thousand.
@@ -187,6 +189,11 @@ struct WorkbookReader::State {
     std::size_t reach = 0;
     std::size_t widest = 0;
     bool measured = false; // widest is known
+    // The merged ranges, as the measuring pass finds them after the rows:
+    // each one's last row and the column right of it. Past kMostMerges,
+    // the farthest of the rest is taken as reaching every row.
+    std::vector<std::pair<std::uint64_t, std::size_t>> merges;
+    std::size_t mergedBeyond = 0;
     std::string sheetPart; // the first worksheet's part name
 
     // The worksheet's parse, paused after each row that has a cell.
@@ -386,8 +393,33 @@ struct WorkbookReader::State {
         row.clear();
     }
 
+    // A merged range's reference ("J2:L3"): its last row and the column
+    // right of it; a reference that cannot be read is left alone.
+    void AddMerge(const char *reference) {
+        if (!reference)
+            return;
+        const char *last = std::strchr(reference, ':');
+        if (!last)
+            return;
+        ++last;
+        std::size_t column = 0;
+        if (!ColumnOf(last, column))
+            return;
+        const char *digits = last;
+        while (*digits && !(*digits >= '0' && *digits <= '9'))
+            ++digits;
+        const std::uint64_t lastRow = std::strtoull(digits, nullptr, 10);
+        const std::size_t reach = std::min(column, kMostColumns) + 1;
+        if (merges.size() < kMostMerges)
+            merges.emplace_back(lastRow, reach);
+        else
+            mergedBeyond = std::max(mergedBeyond, reach);
+    }
+
     void StartElement(std::string_view name, const char **attributes) {
-        if (name == "row") {
+        if (name == "mergeCell" && measuring) {
+            AddMerge(FindAttribute(attributes, "ref"));
+        } else if (name == "row") {
             rowNumber = RowNumberOf(attributes, rowNumber);
             inRow = true;
             row.clear();
@@ -691,7 +723,7 @@ bool WorkbookReader::State::OpenSource(zip_source_t *source, std::string &messag
     return true;
 }
 
-std::size_t WorkbookReader::WidestRow() {
+std::size_t WorkbookReader::WidestRow(std::uint64_t fromRow) {
     State &s = *state_;
     if (!s.measured && s.archive) {
         s.measured = true;
@@ -700,8 +732,17 @@ std::size_t WorkbookReader::WidestRow() {
         scan.MeasureWidest(s.sheetPart);
         scan.archive = nullptr; // the reading state's, closed with it
         s.widest = scan.widest;
+        s.merges = std::move(scan.merges);
+        s.mergedBeyond = scan.mergedBeyond;
     }
-    return s.widest;
+    std::size_t widest = s.widest;
+    if (fromRow > 0) {
+        widest = std::max(widest, s.mergedBeyond);
+        for (const auto &[lastRow, reach] : s.merges)
+            if (lastRow >= fromRow)
+                widest = std::max(widest, reach);
+    }
+    return widest;
 }
 
 bool WorkbookReader::Next(std::vector<Cell> &row, std::uint64_t &rowNumber) {
@@ -732,7 +773,7 @@ const std::string &WorkbookReader::Error() const { return state_->error; }
 const std::string &WorkbookReader::Refusal() const { return state_->refusal; }
 const std::string &WorkbookReader::SheetPart() const { return state_->sheetPart; }
 
-std::size_t WorkbookReader::WidestRow() { return 0; }
+std::size_t WorkbookReader::WidestRow(std::uint64_t) { return 0; }
 
 bool WorkbookReader::Open(std::string, std::string &error) {
     error = state_->error;

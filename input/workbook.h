@@ -82,7 +82,9 @@ class WorkbookReader {
     // The number of columns up to the last cell that holds something, in
     // any row of the first worksheet: measured by a pass of its own over
     // the sheet the first time it is asked (a table written back asks).
-    std::size_t WidestRow();
+    // With `fromRow`, also up to the last column of every merged range that
+    // reaches that row or one below it: no result is written under a merge.
+    std::size_t WidestRow(std::uint64_t fromRow = 0);
     // The part of the package the rows are read from, once open
     // ("xl/worksheets/sheet1.xml"): where results are written back.
     const std::string &SheetPart() const;

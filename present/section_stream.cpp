@@ -102,7 +102,8 @@ class TableWriter {
         // looked at first: a row wider than this is an error for its field
         // count anyway, and keeps its cells (see Row).
         place_.fill(-1);
-        ownWidth_ = std::max(cells.size(), reader_.HasHeader() ? reader_.TableWidth() : 0);
+        ownWidth_ =
+            std::max(cells.size(), reader_.HasHeader() ? reader_.TableWidth(record.line) : 0);
         cells.resize(ownWidth_);
         std::size_t width = cells.size();
         std::vector<std::size_t> heads; // the columns this run adds
