@@ -93,41 +93,54 @@ int ResultColumnOf(std::string_view field) {
     return -1;
 }
 
-// The columns every table written back gets first (Ast, Asb, status,
-// message): the start of the program's block of results.
-constexpr std::size_t kFirstResults = static_cast<std::size_t>(ResultColumn::BottomSteel);
-
 bool IsBlank(std::string_view field) {
     return field.find_first_not_of(" \t") == std::string_view::npos;
 }
 
+// The blocks of result columns the program writes, whole, in its order: the
+// four of every table; with the detail the steel, the bars, the stirrups
+// where there are shear forces, a support's capacity shear where the rows
+// form beams, and the checks.
+using R = ResultColumn;
+constexpr R kPlainBlock[] = {R::Ast, R::Asb, R::Status, R::Message};
+constexpr R kDetailBlock[] = {R::Ast,         R::Asb,      R::Status,     R::Message,
+                              R::BottomSteel, R::TopSteel, R::BottomBars, R::TopBars,
+                              R::Utilisation, R::Check,    R::Warnings};
+constexpr R kShearBlock[] = {R::Ast,         R::Asb,         R::Status,     R::Message,
+                             R::BottomSteel, R::TopSteel,    R::BottomBars, R::TopBars,
+                             R::Stirrups,    R::Utilisation, R::Check,      R::Warnings};
+constexpr R kBeamBlock[] = {R::Ast,         R::Asb,        R::Status,  R::Message,  R::BottomSteel,
+                            R::TopSteel,    R::BottomBars, R::TopBars, R::Stirrups, R::Ve,
+                            R::Utilisation, R::Check,      R::Warnings};
+struct Block {
+    const R *columns;
+    std::size_t count;
+};
+constexpr Block kBlocks[] = {{kBeamBlock, std::size(kBeamBlock)},
+                             {kShearBlock, std::size(kShearBlock)},
+                             {kDetailBlock, std::size(kDetailBlock)},
+                             {kPlainBlock, std::size(kPlainBlock)}};
+
 // Where the program's own result columns lie in a header, [start, end):
-// its heads side by side, in the order it writes them, the four every
-// table gets first, and no other head right of them, as the program
-// writes them. A head of the same text anywhere else is the table's own
-// column (`Ve (t)` the earthquake's shear, `status` a note). start == end:
-// no block.
+// one of its blocks whole, its heads side by side in its order, and no
+// other head right of it, as the program writes them. A head of the same
+// text anywhere else is the table's own column (`Ve (t)` the earthquake's
+// shear, `status` a note). start == end: no block.
 std::pair<std::size_t, std::size_t> ResultBlockOf(const std::vector<std::string> &fields) {
     for (std::size_t start = 0; start < fields.size(); ++start) {
-        if (ResultColumnOf(fields[start]) != 0)
+        if (fields[start] != ResultColumnHead(ResultColumn::Ast))
             continue;
-        std::size_t end = start;
-        std::size_t next = 0; // the first result the next head may be
-        while (end < fields.size()) {
-            const int result = ResultColumnOf(fields[end]);
-            if (result < 0 || static_cast<std::size_t>(result) < next ||
-                (next < kFirstResults && static_cast<std::size_t>(result) != next))
-                break;
-            next = static_cast<std::size_t>(result) + 1;
-            ++end;
+        for (const Block &block : kBlocks) {
+            if (fields.size() - start < block.count)
+                continue;
+            bool same = true;
+            for (std::size_t k = 0; k < block.count && same; ++k)
+                same = fields[start + k] == ResultColumnHead(block.columns[k]);
+            for (std::size_t i = start + block.count; i < fields.size() && same; ++i)
+                same = IsBlank(fields[i]);
+            if (same)
+                return {start, start + block.count};
         }
-        if (next < kFirstResults)
-            continue;
-        bool last = true;
-        for (std::size_t i = end; i < fields.size(); ++i)
-            last = last && IsBlank(fields[i]);
-        if (last)
-            return {start, end};
     }
     return {0, 0};
 }

@@ -232,15 +232,40 @@ TEST(ColumnHeader, AliasesUnitsAndResultColumns) {
     // missing) are the table's own columns, kept as notes.
     EXPECT_EQ(layout.resultColumn[0], -1);
     EXPECT_EQ(layout.resultColumn[2], -1);
-    // The block as the program writes it, right of the data, is its own.
-    fields.insert(fields.end(), {"Ast (cm2)", "Asb (cm2)", "status", "message", "stirrups"});
+    // A block as the program writes it (with the detail and stirrups),
+    // right of the data, is its own.
+    const std::vector<std::string> data = fields;
+    fields.insert(fields.end(),
+                  {"Ast (cm2)", "Asb (cm2)", "status", "message", "bottom (cm2)", "top (cm2)",
+                   "bottom bars", "top bars", "stirrups", "utilisation", "check", "warnings"});
     ASSERT_TRUE(kesit::ReadHeader(fields, layout, error)) << error;
-    EXPECT_EQ(layout.resultColumn[0], 13);
-    EXPECT_EQ(layout.resultColumn[1], 14);
-    EXPECT_EQ(layout.resultColumn[2], 15);
-    EXPECT_EQ(layout.resultColumn[3], 16);
-    EXPECT_EQ(layout.resultColumn[static_cast<std::size_t>(kesit::ResultColumn::Stirrups)], 17);
-    EXPECT_EQ(layout.resultColumn[static_cast<std::size_t>(kesit::ResultColumn::Ve)], -1);
+    for (std::size_t k : {0, 1, 2, 3, 4, 5, 6, 7, 8})
+        EXPECT_EQ(layout.resultColumn[k], static_cast<int>(13 + k)) << k;
+    using R = kesit::ResultColumn;
+    EXPECT_EQ(layout.resultColumn[static_cast<std::size_t>(R::Ve)], -1);
+    EXPECT_EQ(layout.resultColumn[static_cast<std::size_t>(R::Warnings)], 24);
+    // Not a block the program writes: part of one, or one with a head of
+    // the table's own right of it. Every head is then the table's.
+    const std::vector<std::vector<std::string>> notBlocks = {
+        {"Ast (cm2)", "Asb (cm2)", "status"},
+        {"Ast (cm2)", "Asb (cm2)", "status", "message", "Ve (t)"},
+        {"Ast (cm2)", "Asb (cm2)", "status", "message", "Not"},
+        {"Asb (cm2)", "Ast (cm2)", "status", "message"},
+        {"Ast (cm2)", "Asb (cm2)", "status", "message", "stirrups", "check", "warnings"},
+    };
+    for (const auto &heads : notBlocks) {
+        fields = data;
+        fields.insert(fields.end(), heads.begin(), heads.end());
+        ASSERT_TRUE(kesit::ReadHeader(fields, layout, error)) << error;
+        for (int at : layout.resultColumn)
+            EXPECT_EQ(at, -1) << heads.size();
+    }
+    // After the plain block, a user's Ve (t) is the earthquake's shear.
+    EXPECT_EQ(layout.checkColumn[2], -1);
+    fields = data;
+    fields.insert(fields.end(), {"Ast (cm2)", "Asb (cm2)", "status", "message", "Ve (t)"});
+    ASSERT_TRUE(kesit::ReadHeader(fields, layout, error)) << error;
+    EXPECT_EQ(layout.checkColumn[2], 17); // Ve, the shear check's third input
 }
 
 } // namespace
