@@ -889,6 +889,10 @@ std::size_t SectionReader::TableWidth(std::uint64_t headerRow) const {
     return width;
 }
 
+bool SectionReader::MergedBelow(std::uint64_t headerRow, std::size_t column) const {
+    return workbook_ && workbook_->Merged(headerRow, column);
+}
+
 void SectionReader::StartWorkbook(InputRecord &record, bool &haveRecord) {
     haveRecord = false;
     std::string error;

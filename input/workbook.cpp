@@ -190,10 +190,16 @@ struct WorkbookReader::State {
     std::size_t widest = 0;
     bool measured = false; // widest is known
     // The merged ranges, as the measuring pass finds them after the rows:
-    // each one's last row and the column right of it. Past kMostMerges,
-    // the farthest of the rest is taken as reaching every row.
-    std::vector<std::pair<std::uint64_t, std::size_t>> merges;
-    std::size_t mergedBeyond = 0;
+    // each one's last row, first column and the column right of it. Past
+    // kMostMerges, the rest are taken as one reaching every row from the
+    // first column of any of them to the farthest.
+    struct Merge {
+        std::uint64_t lastRow;
+        std::size_t first, reach;
+    };
+    std::vector<Merge> merges;
+    bool mergedMore = false;
+    Merge more{~std::uint64_t{0}, kMostColumns, 0};
     std::string sheetPart; // the first worksheet's part name
 
     // The worksheet's parse, paused after each row that has a cell.
@@ -402,18 +408,21 @@ struct WorkbookReader::State {
         if (!last)
             return;
         ++last;
-        std::size_t column = 0;
-        if (!ColumnOf(last, column))
+        std::size_t first = 0, column = 0;
+        if (!ColumnOf(reference, first) || !ColumnOf(last, column))
             return;
         const char *digits = last;
         while (*digits && !(*digits >= '0' && *digits <= '9'))
             ++digits;
         const std::uint64_t lastRow = std::strtoull(digits, nullptr, 10);
         const std::size_t reach = std::min(column, kMostColumns) + 1;
-        if (merges.size() < kMostMerges)
-            merges.emplace_back(lastRow, reach);
-        else
-            mergedBeyond = std::max(mergedBeyond, reach);
+        if (merges.size() < kMostMerges) {
+            merges.push_back({lastRow, std::min(first, column), reach});
+        } else {
+            mergedMore = true;
+            more.first = std::min(more.first, std::min(first, column));
+            more.reach = std::max(more.reach, reach);
+        }
     }
 
     void StartElement(std::string_view name, const char **attributes) {
@@ -723,7 +732,7 @@ bool WorkbookReader::State::OpenSource(zip_source_t *source, std::string &messag
     return true;
 }
 
-std::size_t WorkbookReader::WidestRow(std::uint64_t fromRow) {
+void WorkbookReader::Measure() {
     State &s = *state_;
     if (!s.measured && s.archive) {
         s.measured = true;
@@ -733,16 +742,28 @@ std::size_t WorkbookReader::WidestRow(std::uint64_t fromRow) {
         scan.archive = nullptr; // the reading state's, closed with it
         s.widest = scan.widest;
         s.merges = std::move(scan.merges);
-        s.mergedBeyond = scan.mergedBeyond;
+        if (scan.mergedMore)
+            s.merges.push_back(scan.more);
     }
+}
+
+std::size_t WorkbookReader::WidestRow(std::uint64_t fromRow) {
+    Measure();
+    const State &s = *state_;
     std::size_t widest = s.widest;
-    if (fromRow > 0) {
-        widest = std::max(widest, s.mergedBeyond);
-        for (const auto &[lastRow, reach] : s.merges)
-            if (lastRow >= fromRow)
-                widest = std::max(widest, reach);
-    }
+    if (fromRow > 0)
+        for (const State::Merge &merge : s.merges)
+            if (merge.lastRow >= fromRow)
+                widest = std::max(widest, merge.reach);
     return widest;
+}
+
+bool WorkbookReader::Merged(std::uint64_t fromRow, std::size_t column) {
+    Measure();
+    for (const State::Merge &merge : state_->merges)
+        if (merge.lastRow >= fromRow && column >= merge.first && column < merge.reach)
+            return true;
+    return false;
 }
 
 bool WorkbookReader::Next(std::vector<Cell> &row, std::uint64_t &rowNumber) {
@@ -774,6 +795,7 @@ const std::string &WorkbookReader::Refusal() const { return state_->refusal; }
 const std::string &WorkbookReader::SheetPart() const { return state_->sheetPart; }
 
 std::size_t WorkbookReader::WidestRow(std::uint64_t) { return 0; }
+bool WorkbookReader::Merged(std::uint64_t, std::size_t) { return false; }
 
 bool WorkbookReader::Open(std::string, std::string &error) {
     error = state_->error;

@@ -107,8 +107,15 @@ class TableWriter {
         cells.resize(ownWidth_);
         std::size_t width = cells.size();
         std::vector<std::size_t> heads; // the columns this run adds
+        // An earlier run's results that a merged range now covers are left
+        // as they are, and the results go right of the range.
+        bool merged = false;
+        for (int existing : layout.resultColumn)
+            merged =
+                merged || (existing >= 0 &&
+                           reader_.MergedBelow(record.line, static_cast<std::size_t>(existing)));
         for (std::size_t k = 0; k < kResultColumnCount; ++k) {
-            const int existing = layout.resultColumn[k];
+            const int existing = merged ? -1 : layout.resultColumn[k];
             if (existing >= 0) {
                 place_[k] = existing;
             } else if (Produced(k)) {

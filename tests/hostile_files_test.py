@@ -355,6 +355,10 @@ def column_cases():
     # A title merged over I1:K2 right of the table (A to H), its header in
     # row 2: the results go right of the range, from L.
     merged = xlsx([HEAD, ["K1"] + TYPICAL_ROW], merges=["I1:K2"])
+    # An earlier run's results (I to L) that a merged range now covers:
+    # left as they are, the new results right of them.
+    merged_results = xlsx([HEAD + ["Ast (cm2)", "Asb (cm2)", "status", "message"],
+                           ["K1"] + TYPICAL_ROW + [9.99, 0, "results", None]], merges=["I2:L2"])
     # A merged title above the header touches no row the results are in.
     merged_above = xlsx([["Proje"], HEAD, ["K1"] + TYPICAL_ROW], merges=["A1:Z1"])
 
@@ -391,6 +395,12 @@ def column_cases():
                  lambda o, e: [cell_of(os.path.join(TMP, "merged.xlsx"), ref)
                                for ref in ("I1", "J1", "K1", "I2", "L1", "L2", "N1")] ==
                  [None, None, None, None, "Ast (cm2)", "20.18", "status"]))),
+        ("earlier_results_under_a_merged_range_left_and_results_right_of_it",
+         ["{file:merged_results.xlsx}", "-o", "{tmp}/merged_results.xlsx"], merged_results, 0,
+         expect(("I2 keeps 9.99, the results from M",
+                 lambda o, e: [cell_of(os.path.join(TMP, "merged_results.xlsx"), ref)
+                               for ref in ("I1", "I2", "M1", "M2", "O2")] ==
+                 ["Ast (cm2)", "9.99", "Ast (cm2)", "20.18", "results"]))),
         ("results_beside_the_table_below_a_merged_title",
          ["{file:merged_above.xlsx}", "-o", "{tmp}/merged_above.xlsx"], merged_above, 0,
          expect(("the heads from I2",
