@@ -335,7 +335,13 @@ def column_cases():
     # 15 + 12 = 27 t, the largest of the five (Vu2 = 10 + 1.3 * 5 = 16.5,
     # Vu4 = 9, Vu5 = 9 + 12 = 21): Vd 27 t. With Ve taken for 0, Vd was 22.
     ve_table = (";".join(shear_head) + "\n" + ";".join(shear_row) + "\n").encode()
-    ve_book = xlsx([shear_head, ["K1"] + TYPICAL_ROW + [10, 5, 12]])
+    # A beam of three rows, whose supports get a capacity shear of their own
+    # in the program's column Ve (t): the engineer's Ve (t), L, stays 12.
+    beam_head = ["Kiriş", "Konum"] + HEAD[1:] + ["Vg", "Vq", "Ve (t)", "ln"]
+    ve_book = xlsx([beam_head] +
+                   [["K1", place] + TYPICAL_ROW + shear + [500]
+                    for place, shear in (("Sol mesnet", [10, 5, 12]), ("Açıklık", [None] * 3),
+                                         ("Sağ mesnet", [10, 5, 12]))])
     # Every one of these heads is also a head of the program's results; here
     # each is the engineer's column, with the engineer's text in it.
     own = ["status", "message", "check", "stirrups", "warnings", "utilisation", "top bars",
@@ -363,11 +369,15 @@ def column_cases():
     merged_above = xlsx([["Proje"], HEAD, ["K1"] + TYPICAL_ROW], merges=["A1:Z1"])
 
     def in_place_twice(o, e):
+        # The results from N: Ast N ... stirrups V, the program's Ve (t) W.
         book = os.path.join(TMP, "ve.xlsx")
-        first = cell_of(book, "K2")
+        first = [cell_of(book, ref) for ref in ("L2", "L4", "N1", "W1")]
+        computed = cell_of(book, "W2")
         again = subprocess.run([CALC[0], book, "-o", book], capture_output=True)
-        return (first == "12" and again.returncode == 0 and cell_of(book, "K2") == "12" and
-                cell_of(book, "K1") == "Ve (t)" and cell_of(book, "L1") == "Ast (cm2)")
+        return (first == ["12", "12", "Ast (cm2)", "Ve (t)"] and computed not in (None, "12") and
+                again.returncode == 0 and
+                [cell_of(book, ref) for ref in ("L1", "L2", "L4", "N1", "N2", "W2")] ==
+                ["Ve (t)", "12", "12", "Ast (cm2)", "20.18", None])
 
     return [
         ("user_ve_t_column_is_the_earthquake_shear", ["--detail", "--format", "json"],
@@ -381,7 +391,7 @@ def column_cases():
                 ("results right of it", lambda o, e: rows_of(o)[0][11:15] == results))),
         ("user_ve_t_column_kept_in_a_workbook_written_into_itself",
          ["--detail", "{file:ve.xlsx}", "-o", "{tmp}/ve.xlsx"], ve_book, 0,
-         expect(("K2 holds 12 after a run with the detail and a plain one after it",
+         expect(("L2 and L4 hold 12 after a run with the detail and a plain one after it",
                  in_place_twice))),
         ("user_columns_named_like_results_kept", ["--detail"], own_table, 0,
          expect(("the engineer's cells as they came",
