@@ -93,6 +93,90 @@ int ResultColumnOf(std::string_view field) {
     return -1;
 }
 
+bool IsBlank(std::string_view field) {
+    return field.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// The blocks of result columns the program writes, whole, in its order: the
+// four of every table; with the detail the steel, the bars, the stirrups
+// where there are shear forces, a support's capacity shear where the rows
+// form beams, and the checks.
+using R = ResultColumn;
+constexpr R kPlainBlock[] = {R::Ast, R::Asb, R::Status, R::Message};
+constexpr R kDetailBlock[] = {R::Ast,         R::Asb,      R::Status,     R::Message,
+                              R::BottomSteel, R::TopSteel, R::BottomBars, R::TopBars,
+                              R::Utilisation, R::Check,    R::Warnings};
+constexpr R kShearBlock[] = {R::Ast,         R::Asb,         R::Status,     R::Message,
+                             R::BottomSteel, R::TopSteel,    R::BottomBars, R::TopBars,
+                             R::Stirrups,    R::Utilisation, R::Check,      R::Warnings};
+constexpr R kBeamBlock[] = {R::Ast,         R::Asb,        R::Status,  R::Message,  R::BottomSteel,
+                            R::TopSteel,    R::BottomBars, R::TopBars, R::Stirrups, R::Ve,
+                            R::Utilisation, R::Check,      R::Warnings};
+struct Block {
+    const R *columns;
+    std::size_t count;
+};
+constexpr Block kBlocks[] = {{kBeamBlock, std::size(kBeamBlock)},
+                             {kShearBlock, std::size(kShearBlock)},
+                             {kDetailBlock, std::size(kDetailBlock)},
+                             {kPlainBlock, std::size(kPlainBlock)}};
+
+// Where the program's own result columns lie in a header, [start, end):
+// one of its blocks whole, its heads side by side in its order, and no
+// other head right of it, as the program writes them. A head of the same
+// text anywhere else is the table's own column (`Ve (t)` the earthquake's
+// shear, `status` a note). start == end: no block.
+std::pair<std::size_t, std::size_t> ResultBlockOf(const std::vector<std::string> &fields) {
+    for (std::size_t start = 0; start < fields.size(); ++start) {
+        if (fields[start] != ResultColumnHead(ResultColumn::Ast))
+            continue;
+        for (const Block &block : kBlocks) {
+            if (fields.size() - start < block.count)
+                continue;
+            bool same = true;
+            for (std::size_t k = 0; k < block.count && same; ++k)
+                same = fields[start + k] == ResultColumnHead(block.columns[k]);
+            for (std::size_t i = start + block.count; i < fields.size() && same; ++i)
+                same = IsBlank(fields[i]);
+            if (same)
+                return {start, start + block.count};
+        }
+    }
+    return {0, 0};
+}
+
+// The kinds of quantity whose columns either all carry a unit or none.
+constexpr Quantity kUnitKinds[] = {Quantity::Strength, Quantity::Length, Quantity::Moment,
+                                   Quantity::Force};
+constexpr std::size_t kUnitKindCount = std::size(kUnitKinds);
+
+std::size_t UnitKindOf(Quantity quantity) {
+    for (std::size_t k = 0; k < kUnitKindCount; ++k)
+        if (kUnitKinds[k] == quantity)
+            return k;
+    return 0;
+}
+
+const char *KindName(Quantity quantity) {
+    switch (quantity) {
+    case Quantity::Strength:
+        return "strength";
+    case Quantity::Length:
+        return "length";
+    case Quantity::Moment:
+        return "moment";
+    case Quantity::Force:
+        return "shear";
+    }
+    return "";
+}
+
+// A row number's column (No, Sıra, Sıra No): kept as a note beside a
+// column that names the beam.
+bool IsRowNumberColumn(std::string_view name) {
+    return name == "no" || name == "sira" || name == "sira no";
+}
+
 // A unit as written in a header: lower case, "²" as "2", without the
 // multiplication dot (middle or full stop), "*" and blanks ("kN·m" and
 // "kN.m" are "knm").
@@ -295,15 +379,36 @@ bool ReadHeader(const std::vector<std::string> &fields, HeaderLayout &layout, st
     layout.fields = fields;
     layout.column.fill(-1);
     layout.resultColumn.fill(-1);
+    // The program's own result columns, from a table it wrote: not data;
+    // written again with the new results.
+    const auto [resultsStart, resultsEnd] = ResultBlockOf(layout.fields);
+    for (std::size_t i = resultsStart; i < resultsEnd; ++i)
+        layout.resultColumn[static_cast<std::size_t>(ResultColumnOf(layout.fields[i]))] =
+            static_cast<int>(i);
+    // The columns of each kind of quantity, with a unit and without.
+    struct UnitUse {
+        std::vector<std::string> with, without;
+        std::vector<std::string> units;
+    };
+    std::array<UnitUse, kUnitKindCount> unitUse;
+    // A column in the program's own unit (t, cm, t·cm, kg/cm2) reads the
+    // same with its unit or without; one in another unit does not.
+    const auto noteUnit = [&](Quantity quantity, std::string_view fieldName, bool hasUnit,
+                              const std::string &unit, const UnitConversion &conversion) {
+        UnitUse &use = unitUse[UnitKindOf(quantity)];
+        if (!hasUnit)
+            use.without.emplace_back(fieldName);
+        if (!hasUnit || conversion.IsIdentity())
+            return;
+        use.with.emplace_back(fieldName);
+        if (std::find(use.units.begin(), use.units.end(), unit) == use.units.end())
+            use.units.push_back(unit);
+    };
+    // The columns that name the beam, and the row numbers among them.
+    std::vector<std::size_t> names, rowNumbers;
     for (std::size_t i = 0; i < layout.fields.size(); ++i) {
-        // The program's own result columns, from a table it wrote: not
-        // data; written again with the new results.
-        const int result = ResultColumnOf(layout.fields[i]);
-        if (result >= 0) {
-            if (layout.resultColumn[static_cast<std::size_t>(result)] < 0)
-                layout.resultColumn[static_cast<std::size_t>(result)] = static_cast<int>(i);
+        if (i >= resultsStart && i < resultsEnd)
             continue;
-        }
         std::string unit;
         bool hasUnit = false;
         const std::string name = FoldedName(layout.fields[i], &unit, &hasUnit);
@@ -336,6 +441,11 @@ bool ReadHeader(const std::vector<std::string> &fields, HeaderLayout &layout, st
             layout.checkColumn[index] = static_cast<int>(i);
             if (!readUnit(described.name, described.quantity, layout.checkConversions[index]))
                 return false;
+            // A check's length is a span's (a toy's L, as ln): not held to
+            // the section's lengths.
+            if (described.quantity != Quantity::Length)
+                noteUnit(described.quantity, described.name, hasUnit, unit,
+                         layout.checkConversions[index]);
             if (hasUnit)
                 layout.checkUnits[index] = unit;
             continue;
@@ -367,6 +477,10 @@ bool ReadHeader(const std::vector<std::string> &fields, HeaderLayout &layout, st
             if (!readUnit(fieldName, clearSpan ? Quantity::Length : Quantity::Force,
                           clearSpan ? layout.clearSpanConversion : layout.gravityShearConversion))
                 return false;
+            // A span is written in metres beside a section's centimetres:
+            // ln is not held to the section's lengths.
+            if (!clearSpan)
+                noteUnit(Quantity::Force, fieldName, hasUnit, unit, layout.gravityShearConversion);
             if (hasUnit)
                 (clearSpan ? layout.clearSpanUnit : layout.gravityShearUnit) = unit;
             continue;
@@ -391,8 +505,10 @@ bool ReadHeader(const std::vector<std::string> &fields, HeaderLayout &layout, st
         }
         const int field = FieldOfName(name);
         if (field < 0) {
-            if (IsNameColumn(name) && layout.nameColumn < 0)
-                layout.nameColumn = static_cast<int>(i);
+            if (IsRowNumberColumn(name))
+                rowNumbers.push_back(i);
+            else if (IsNameColumn(name))
+                names.push_back(i);
             if (IsLocationColumn(name)) {
                 if (layout.locationColumn >= 0) {
                     error = "column location is given twice";
@@ -412,9 +528,39 @@ bool ReadHeader(const std::vector<std::string> &fields, HeaderLayout &layout, st
         UnitConversion &conversion = layout.conversions[static_cast<std::size_t>(field)];
         if (!readUnit(fieldName, description.quantity, conversion))
             return false;
+        noteUnit(description.quantity, fieldName, hasUnit, unit, conversion);
         if (hasUnit)
             layout.units[static_cast<std::size_t>(field)] = unit;
         layout.converts = layout.converts || !conversion.IsIdentity();
+    }
+    // One column names the beam; a row number beside it is a note, and
+    // alone names the beam as before.
+    if (names.size() > 1) {
+        error = "columns " + layout.fields[names[0]] + " and " + layout.fields[names[1]] +
+                " both name the beam; keep one (a row number, No, S\u0131ra or S\u0131ra No, "
+                "may stand beside it)";
+        return false;
+    }
+    if (!names.empty())
+        layout.nameColumn = static_cast<int>(names[0]);
+    else
+        for (std::size_t at : rowNumbers)
+            if (FoldedName(layout.fields[at]) == "no") {
+                layout.nameColumn = static_cast<int>(at);
+                break;
+            }
+    // Columns of one kind all carry their unit or none: a column without
+    // one beside others in kN·m would be read in t·cm.
+    for (std::size_t k = 0; k < kUnitKindCount; ++k) {
+        const UnitUse &use = unitUse[k];
+        if (use.with.empty() || use.without.empty())
+            continue;
+        std::vector<std::string_view> with(use.with.begin(), use.with.end());
+        std::vector<std::string_view> units(use.units.begin(), use.units.end());
+        error = "column " + use.without[0] + " has no unit, while " + Enumeration(with) +
+                (with.size() == 1 ? " is" : " are") + " in " + Enumeration(units) +
+                "; give every " + KindName(kUnitKinds[k]) + " column its unit, or none";
+        return false;
     }
     std::string missing;
     std::vector<std::string_view> optional;

@@ -16,7 +16,9 @@
 namespace kesit {
 
 // The columns the program writes back with the results, recognised by
-// their exact heads when a table it wrote is read again.
+// their exact heads when a table it wrote is read again: only as one of the
+// blocks it writes, whole and in its order, with no other head right of it.
+// The same heads elsewhere are the table's own columns.
 enum class ResultColumn {
     Ast,
     Asb,
@@ -122,7 +124,9 @@ HeaderFit FitAsHeader(const std::vector<std::string> &fields, const MaterialClas
 
 // The layout of a header row; false with `error` naming the column (a
 // missing required column, a column given twice, a unit that is unknown or
-// of the wrong kind). A class given `byOption` makes its strength's column
+// of the wrong kind, two columns that name the beam where neither is a row
+// number, a column without a unit beside others of its kind in a unit not
+// the program's). A class given `byOption` makes its strength's column
 // optional. The columns of `checks`' inputs are found by their names.
 bool ReadHeader(const std::vector<std::string> &fields, HeaderLayout &layout, std::string &error,
                 const MaterialClasses &byOption = {}, const CheckSet &checks = BuiltInChecks());

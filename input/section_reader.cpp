@@ -930,7 +930,7 @@ void SectionReader::DecideMark(const InputRecord &record, const std::vector<std:
             return;
 }
 
-std::size_t SectionReader::TableWidth() const {
+std::size_t SectionReader::TableWidth(std::uint64_t headerRow) const {
     std::size_t width = ColumnCount();
     // Up to the last cell that holds something: a line of delimiters only
     // uses no column.
@@ -945,8 +945,12 @@ std::size_t SectionReader::TableWidth() const {
     for (const std::vector<Cell> &row : preambleRows_)
         width = std::max(width, row.size());
     if (workbook_)
-        width = std::max(width, workbook_->WidestRow());
+        width = std::max(width, workbook_->WidestRow(std::max<std::uint64_t>(headerRow, 1)));
     return width;
+}
+
+bool SectionReader::MergedBelow(std::uint64_t headerRow, std::size_t column) const {
+    return workbook_ && workbook_->Merged(headerRow, column);
 }
 
 void SectionReader::StartWorkbook(InputRecord &record, bool &haveRecord) {

@@ -158,8 +158,12 @@ class SectionReader {
     char DecimalMarkSeen() const { return markSeen_; }
     // How many columns the table's own cells take: the widest of the
     // header and the rows above it; for a workbook, its widest row
-    // anywhere. Result columns are written right of them.
-    std::size_t TableWidth() const;
+    // anywhere and every merged range that reaches `headerRow` or a row
+    // below it. Result columns are written right of them.
+    std::size_t TableWidth(std::uint64_t headerRow) const;
+    // Whether a workbook's `column` lies under a merged range that reaches
+    // `headerRow` or a row below it (never for a text table).
+    bool MergedBelow(std::uint64_t headerRow, std::size_t column) const;
     // Lines (rows) above a table's header, as read: raw lines of a text
     // table, cells of a workbook.
     const std::vector<std::string> &PreambleLines() const { return preambleLines_; }

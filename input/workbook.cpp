@@ -38,6 +38,8 @@ namespace {
 
 // Excel's own limit: 16,384 columns.
 constexpr std::size_t kMostColumns = 16384;
+// The merged ranges kept one by one (16 bytes each): a sheet has a few.
+constexpr std::size_t kMostMerges = 65536;
 // What a file may make this program hold, whatever it claims. libzip reads
 // the zip's whole directory on opening, a record for each part; a workbook
 // has tens of parts, one with every kind of content a few thousand.
@@ -187,6 +189,17 @@ struct WorkbookReader::State {
     std::size_t reach = 0;
     std::size_t widest = 0;
     bool measured = false; // widest is known
+    // The merged ranges, as the measuring pass finds them after the rows:
+    // each one's last row, first column and the column right of it. Past
+    // kMostMerges, the rest are taken as one reaching every row from the
+    // first column of any of them to the farthest.
+    struct Merge {
+        std::uint64_t lastRow;
+        std::size_t first, reach;
+    };
+    std::vector<Merge> merges;
+    bool mergedMore = false;
+    Merge more{~std::uint64_t{0}, kMostColumns, 0};
     std::string sheetPart; // the first worksheet's part name
 
     // The worksheet's parse, paused after each row that has a cell.
@@ -386,8 +399,36 @@ struct WorkbookReader::State {
         row.clear();
     }
 
+    // A merged range's reference ("J2:L3"): its last row and the column
+    // right of it; a reference that cannot be read is left alone.
+    void AddMerge(const char *reference) {
+        if (!reference)
+            return;
+        const char *last = std::strchr(reference, ':');
+        if (!last)
+            return;
+        ++last;
+        std::size_t first = 0, column = 0;
+        if (!ColumnOf(reference, first) || !ColumnOf(last, column))
+            return;
+        const char *digits = last;
+        while (*digits && !(*digits >= '0' && *digits <= '9'))
+            ++digits;
+        const std::uint64_t lastRow = std::strtoull(digits, nullptr, 10);
+        const std::size_t reach = std::min(column, kMostColumns) + 1;
+        if (merges.size() < kMostMerges) {
+            merges.push_back({lastRow, std::min(first, column), reach});
+        } else {
+            mergedMore = true;
+            more.first = std::min(more.first, std::min(first, column));
+            more.reach = std::max(more.reach, reach);
+        }
+    }
+
     void StartElement(std::string_view name, const char **attributes) {
-        if (name == "row") {
+        if (name == "mergeCell" && measuring) {
+            AddMerge(FindAttribute(attributes, "ref"));
+        } else if (name == "row") {
             rowNumber = RowNumberOf(attributes, rowNumber);
             inRow = true;
             row.clear();
@@ -691,7 +732,7 @@ bool WorkbookReader::State::OpenSource(zip_source_t *source, std::string &messag
     return true;
 }
 
-std::size_t WorkbookReader::WidestRow() {
+void WorkbookReader::Measure() {
     State &s = *state_;
     if (!s.measured && s.archive) {
         s.measured = true;
@@ -700,8 +741,29 @@ std::size_t WorkbookReader::WidestRow() {
         scan.MeasureWidest(s.sheetPart);
         scan.archive = nullptr; // the reading state's, closed with it
         s.widest = scan.widest;
+        s.merges = std::move(scan.merges);
+        if (scan.mergedMore)
+            s.merges.push_back(scan.more);
     }
-    return s.widest;
+}
+
+std::size_t WorkbookReader::WidestRow(std::uint64_t fromRow) {
+    Measure();
+    const State &s = *state_;
+    std::size_t widest = s.widest;
+    if (fromRow > 0)
+        for (const State::Merge &merge : s.merges)
+            if (merge.lastRow >= fromRow)
+                widest = std::max(widest, merge.reach);
+    return widest;
+}
+
+bool WorkbookReader::Merged(std::uint64_t fromRow, std::size_t column) {
+    Measure();
+    for (const State::Merge &merge : state_->merges)
+        if (merge.lastRow >= fromRow && column >= merge.first && column < merge.reach)
+            return true;
+    return false;
 }
 
 bool WorkbookReader::Next(std::vector<Cell> &row, std::uint64_t &rowNumber) {
@@ -732,7 +794,8 @@ const std::string &WorkbookReader::Error() const { return state_->error; }
 const std::string &WorkbookReader::Refusal() const { return state_->refusal; }
 const std::string &WorkbookReader::SheetPart() const { return state_->sheetPart; }
 
-std::size_t WorkbookReader::WidestRow() { return 0; }
+std::size_t WorkbookReader::WidestRow(std::uint64_t) { return 0; }
+bool WorkbookReader::Merged(std::uint64_t, std::size_t) { return false; }
 
 bool WorkbookReader::Open(std::string, std::string &error) {
     error = state_->error;

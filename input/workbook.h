@@ -82,12 +82,18 @@ class WorkbookReader {
     // The number of columns up to the last cell that holds something, in
     // any row of the first worksheet: measured by a pass of its own over
     // the sheet the first time it is asked (a table written back asks).
-    std::size_t WidestRow();
+    // With `fromRow`, also up to the last column of every merged range that
+    // reaches that row or one below it: no result is written under a merge.
+    std::size_t WidestRow(std::uint64_t fromRow = 0);
+    // Whether `column` lies under a merged range that reaches `fromRow` or a
+    // row below it.
+    bool Merged(std::uint64_t fromRow, std::size_t column);
     // The part of the package the rows are read from, once open
     // ("xl/worksheets/sheet1.xml"): where results are written back.
     const std::string &SheetPart() const;
 
   private:
+    void Measure(); // the pass over the sheet WidestRow and Merged take
     struct State;
     std::unique_ptr<State> state_;
 };

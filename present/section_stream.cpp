@@ -102,12 +102,20 @@ class TableWriter {
         // looked at first: a row wider than this is an error for its field
         // count anyway, and keeps its cells (see Row).
         place_.fill(-1);
-        ownWidth_ = std::max(cells.size(), reader_.HasHeader() ? reader_.TableWidth() : 0);
+        ownWidth_ =
+            std::max(cells.size(), reader_.HasHeader() ? reader_.TableWidth(record.line) : 0);
         cells.resize(ownWidth_);
         std::size_t width = cells.size();
         std::vector<std::size_t> heads; // the columns this run adds
+        // An earlier run's results that a merged range now covers are left
+        // as they are, and the results go right of the range.
+        bool merged = false;
+        for (int existing : layout.resultColumn)
+            merged =
+                merged || (existing >= 0 &&
+                           reader_.MergedBelow(record.line, static_cast<std::size_t>(existing)));
         for (std::size_t k = 0; k < kResultColumnCount; ++k) {
-            const int existing = layout.resultColumn[k];
+            const int existing = merged ? -1 : layout.resultColumn[k];
             if (existing >= 0) {
                 place_[k] = existing;
             } else if (Produced(k)) {

@@ -382,7 +382,10 @@ def table_batch(options, lines, seed, rows_stirrups, columns=("Etriye", "Kol"),
         cases.append(Case(i + 2, "K%d" % i, here, line, row_layout, shear, signs))
         if rows_stirrups:
             cases[-1].table_layout = layout
-    header = "Kiriş;Konum;Fcd;Fyd;Cover;Bw;D;Bt;Dt;Mg;Mq;Me;Mw;Vg;Vq (kN);Ve;Vw;Vcap"
+    # Vq in kN, the other shears in the program's t, each with its unit (a
+    # shear column without one beside Vq's kN would be refused).
+    header = ("Kiriş;Konum;Fcd;Fyd;Cover;Bw;D;Bt;Dt;Mg;Mq;Me;Mw;"
+              "Vg (t);Vq (kN);Ve (t);Vw (t);Vcap (t)")
     if rows_stirrups:
         header += ";%s;%s" % columns
     return Batch(options, header + "\n" + "".join(rows), cases)

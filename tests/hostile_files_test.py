@@ -83,10 +83,10 @@ def escape(text):
             .replace("\r", "&#13;"))
 
 
-def xlsx(rows, styles=DATE_STYLES):
+def xlsx(rows, styles=DATE_STYLES, merges=()):
     """A workbook of one sheet: `rows` are lists of cells, None empty, a
     str an inline string, a number a number, ("date", serial) a number
-    under the date style."""
+    under the date style; `merges` the references of merged ranges."""
     sheet = []
     for r, row in enumerate(rows, 1):
         cells = []
@@ -114,9 +114,12 @@ def xlsx(rows, styles=DATE_STYLES):
                    '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/'
                    'relationships"><Relationship Id="rId1" Type="%s/worksheet" '
                    'Target="worksheets/sheet1.xml"/></Relationships>' % RELS)
+        merged = ('<mergeCells count="%d">%s</mergeCells>' %
+                  (len(merges), "".join('<mergeCell ref="%s"/>' % m for m in merges))
+                  if merges else "")
         z.writestr("xl/worksheets/sheet1.xml",
-                   '<worksheet xmlns="%s"><sheetData>%s</sheetData></worksheet>' %
-                   (MAIN, "".join(sheet)))
+                   '<worksheet xmlns="%s"><sheetData>%s</sheetData>%s</worksheet>' %
+                   (MAIN, "".join(sheet), merged))
         if styles is not None:
             z.writestr("xl/styles.xml", styles)
     return buffer.getvalue()
@@ -320,6 +323,119 @@ def text_cases():
     ]
 
 
+def column_cases():
+    """Columns read as the engineer meant them: a head like one of the
+    program's results is the table's own unless it is the block of results
+    the program writes; one column names the beam; a kind of quantity
+    carries its unit in every column or in none; results never under a
+    merged range."""
+    shear_head = HEAD + ["Vg", "Vq", "Ve (t)"]
+    shear_row = ["K1"] + TYPICAL + ["10", "5", "12"]
+    # By hand: Vu1 = 1.4 * 10 + 1.6 * 5 = 22 t, Vu3 = |Vg + Vq| + |Ve| =
+    # 15 + 12 = 27 t, the largest of the five (Vu2 = 10 + 1.3 * 5 = 16.5,
+    # Vu4 = 9, Vu5 = 9 + 12 = 21): Vd 27 t. With Ve taken for 0, Vd was 22.
+    ve_table = (";".join(shear_head) + "\n" + ";".join(shear_row) + "\n").encode()
+    # A beam of three rows, whose supports get a capacity shear of their own
+    # in the program's column Ve (t): the engineer's Ve (t), L, stays 12.
+    beam_head = ["Kiriş", "Konum"] + HEAD[1:] + ["Vg", "Vq", "Ve (t)", "ln"]
+    ve_book = xlsx([beam_head] +
+                   [["K1", place] + TYPICAL_ROW + shear + [500]
+                    for place, shear in (("Sol mesnet", [10, 5, 12]), ("Açıklık", [None] * 3),
+                                         ("Sağ mesnet", [10, 5, 12]))])
+    # Every one of these heads is also a head of the program's results; here
+    # each is the engineer's column, with the engineer's text in it.
+    own = ["status", "message", "check", "stirrups", "warnings", "utilisation", "top bars",
+           "Ast (cm2)"]
+    own_texts = ["s1", "m1", "c1", "st1", "w1", "u1", "tb1", "12"]
+    own_table = (";".join(HEAD + own) + "\n" + ";".join(["K1"] + TYPICAL + own_texts) +
+                 "\n").encode()
+    results = ["Ast (cm2)", "Asb (cm2)", "status", "message"]
+    sizes = ["Fcd", "Fyd", "Cover", "Bw", "D"]
+    # A beam's rows under a row number and a name: the name forms the beam.
+    beam_rows = "".join(";".join([str(n), "K1", place, "130", "3650", "3", "30", "60", m, "800",
+                                  "10", "5", "500"]) + "\n"
+                        for n, place, m in ((1, "Sol mesnet", "1500"), (2, "Açıklık", "1000"),
+                                            (3, "Sağ mesnet", "1500")))
+    numbered = ("No;Kiriş Adı;Konum;" + ";".join(sizes) + ";Mg;Mq;Vg;Vq;ln\n" +
+                beam_rows).encode()
+    # A title merged over I1:K2 right of the table (A to H), its header in
+    # row 2: the results go right of the range, from L.
+    merged = xlsx([HEAD, ["K1"] + TYPICAL_ROW], merges=["I1:K2"])
+    # An earlier run's results (I to L) that a merged range now covers:
+    # left as they are, the new results right of them.
+    merged_results = xlsx([HEAD + ["Ast (cm2)", "Asb (cm2)", "status", "message"],
+                           ["K1"] + TYPICAL_ROW + [9.99, 0, "results", None]], merges=["I2:L2"])
+    # A merged title above the header touches no row the results are in.
+    merged_above = xlsx([["Proje"], HEAD, ["K1"] + TYPICAL_ROW], merges=["A1:Z1"])
+
+    def in_place_twice(o, e):
+        # The results from N: Ast N ... stirrups V, the program's Ve (t) W.
+        book = os.path.join(TMP, "ve.xlsx")
+        first = [cell_of(book, ref) for ref in ("L2", "L4", "N1", "W1")]
+        computed = cell_of(book, "W2")
+        again = subprocess.run([CALC[0], book, "-o", book], capture_output=True)
+        return (first == ["12", "12", "Ast (cm2)", "Ve (t)"] and computed not in (None, "12") and
+                again.returncode == 0 and
+                [cell_of(book, ref) for ref in ("L1", "L2", "L4", "N1", "N2", "W2")] ==
+                ["Ve (t)", "12", "12", "Ast (cm2)", "20.18", None])
+
+    return [
+        ("user_ve_t_column_is_the_earthquake_shear", ["--detail", "--format", "json"],
+         ve_table, 0,
+         expect(("Ve 12 t read, Vd 27 t",
+                 lambda o, e: [(r["shear"]["input"]["Ve"], r["shear"]["Vd"])
+                               for r in json_records(o)] == [(12, 27)]))),
+        ("user_ve_t_column_kept_in_the_table_written_back", ["--detail"], ve_table, 0,
+         expect(("the engineer's 12 where it was",
+                 lambda o, e: rows_of(o)[1][:11] == shear_row),
+                ("results right of it", lambda o, e: rows_of(o)[0][11:15] == results))),
+        ("user_ve_t_column_kept_in_a_workbook_written_into_itself",
+         ["--detail", "{file:ve.xlsx}", "-o", "{tmp}/ve.xlsx"], ve_book, 0,
+         expect(("L2 and L4 hold 12 after a run with the detail and a plain one after it",
+                 in_place_twice))),
+        ("user_columns_named_like_results_kept", ["--detail"], own_table, 0,
+         expect(("the engineer's cells as they came",
+                 lambda o, e: rows_of(o)[1][:16] == ["K1"] + TYPICAL + own_texts),
+                ("the program's results right of them",
+                 lambda o, e: rows_of(o)[0][16:20] == results and
+                 rows_of(o)[1][16:19] == ["20,18", "0,00", "results"]))),
+        ("results_right_of_a_merged_range", ["{file:merged.xlsx}", "-o", "{tmp}/merged.xlsx"],
+         merged, 0,
+         expect(("nothing under I1:K2, the heads from L1",
+                 lambda o, e: [cell_of(os.path.join(TMP, "merged.xlsx"), ref)
+                               for ref in ("I1", "J1", "K1", "I2", "L1", "L2", "N1")] ==
+                 [None, None, None, None, "Ast (cm2)", "20.18", "status"]))),
+        ("earlier_results_under_a_merged_range_left_and_results_right_of_it",
+         ["{file:merged_results.xlsx}", "-o", "{tmp}/merged_results.xlsx"], merged_results, 0,
+         expect(("I2 keeps 9.99, the results from M",
+                 lambda o, e: [cell_of(os.path.join(TMP, "merged_results.xlsx"), ref)
+                               for ref in ("I1", "I2", "M1", "M2", "O2")] ==
+                 ["Ast (cm2)", "9.99", "Ast (cm2)", "20.18", "results"]))),
+        ("results_beside_the_table_below_a_merged_title",
+         ["{file:merged_above.xlsx}", "-o", "{tmp}/merged_above.xlsx"], merged_above, 0,
+         expect(("the heads from I2",
+                 lambda o, e: [cell_of(os.path.join(TMP, "merged_above.xlsx"), ref)
+                               for ref in ("I2", "I3")] == ["Ast (cm2)", "20.18"]))),
+        ("second_name_column_refused_naming_both", [],
+         ("Kiriş;Aks;" + ";".join(sizes) + ";Mg;Mq\nK1;A1;" + ";".join(TYPICAL) +
+          "\n").encode(), 2,
+         expect(("both named", lambda o, e: "columns Kiriş and Aks both name the beam" in e),
+                ("nothing written", lambda o, e: o == b""))),
+        ("row_number_beside_the_name_kept_as_a_note", ["--detail", "--format", "json"],
+         numbered, 0,
+         expect(("the rows named K1", lambda o, e: [r.get("id") for r in json_records(o)
+                                                    if "beam" not in r] == ["K1"] * 3),
+                ("they form the beam K1",
+                 lambda o, e: [r["beam"] for r in json_records(o) if "beam" in r] == ["K1"]))),
+        ("moment_column_without_the_others_unit_refused", [],
+         ("Kiriş;" + ";".join(sizes) + ";Mg (kNm);Mq (kNm);Me\nK1;" + ";".join(TYPICAL[:5]) +
+          ";100;50;300\n").encode(), 2,
+         expect(("Me named, the others' unit said",
+                 lambda o, e: "column Me has no unit, while Mg and Mq are in kNm" in e),
+                ("nothing written", lambda o, e: o == b""))),
+    ]
+
+
 def support_cases():
     """Signed moments at a support, as analysis programs export them: under
     the default the row is refused, naming both readings, and the other
@@ -366,16 +482,26 @@ def support_cases():
 
 
 TMP = tempfile.mkdtemp()
+CALC = []  # the program under test, for a case that runs it again
 
 
 def main():
     calc = sys.argv[1]
     report = sys.argv[2] if len(sys.argv) > 2 else None
-    cases = workbook_cases() + text_cases() + support_cases()
+    CALC.append(calc)
+    cases = workbook_cases() + text_cases() + column_cases() + support_cases()
     names = [case[0] for case in cases]
     assert len(set(names)) == len(names), "case names are unique"
     for name, args, data, status, verify in cases:
-        args = [a.replace("{tmp}", TMP) for a in args]
+        # "{file:NAME}": the input written to a file of that name, for a
+        # workbook written into itself; nothing on standard input then.
+        for a in args:
+            if a.startswith("{file:"):
+                with open(os.path.join(TMP, a[6:-1]), "wb") as f:
+                    f.write(data)
+                data = b""
+        args = [os.path.join(TMP, a[6:-1]) if a.startswith("{file:") else a.replace("{tmp}", TMP)
+                for a in args]
         got, out, err = run(calc, args, data)
         check(name + ": exit status %d" % status, got == status, "got %d: %s" % (got, err[:300]))
         try:

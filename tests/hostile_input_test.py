@@ -469,6 +469,33 @@ def blank_lines_within_limit(folder):
     return [path], None, judge
 
 
+def many_merged_ranges(folder):
+    """A million merged ranges J:K of one row each below the header, as the
+    table is written back: 65,536 kept, the rest held as one, and the
+    results right of them all, from column L."""
+    path = os.path.join(folder, "merges.xlsx")
+    rows = [header_cells(), beam_cells(9, 10)]
+
+    def sheet():
+        for piece in sheet_xml(rows):
+            if piece == "</sheetData></worksheet>":
+                yield '</sheetData><mergeCells count="1000000">'
+                for first in range(1, 1000001, 10000):
+                    yield "".join('<mergeCell ref="J%d:K%d"/>' % (r, r)
+                                  for r in range(first, first + 10000))
+                yield "</mergeCells></worksheet>"
+            else:
+                yield piece
+    workbook(path, sheet(), HEADS + ["K1", "not"])
+
+    def judge(status, out, err):
+        lines = out.decode().splitlines()
+        return (status == 0 and len(lines) == 2 and
+                lines[0].endswith(";Not;;;Ast (cm2);Asb (cm2);status;message") and
+                lines[1].endswith(";not;;;20,18;0,00;results;"))
+    return [path], None, judge
+
+
 CASES = [
     ("workbook: a 100 KB shared string in all 16,384 cells of 20 rows",
      shared_string_in_every_cell),
@@ -493,6 +520,7 @@ CASES = [
     ("workbook: 100,000 rows", hundred_thousand_rows),
     ("workbook: on standard input", workbook_on_standard_input),
     ("workbook: through a pipe named as the file", workbook_through_a_pipe),
+    ("workbook: a million merged ranges right of the table", many_merged_ranges),
     ("csv: a million blank lines above the header", million_blank_lines),
     ("csv: a million comments above the header", million_comments),
     ("csv: forty 100 kB lines above the header", long_lines_above_header),

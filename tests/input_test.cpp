@@ -114,7 +114,7 @@ TEST(ColumnHeader, UnitsConvertToTheProgramsUnits) {
     kesit::HeaderLayout layout;
     std::string error;
     std::vector<std::string> fields;
-    kesit::SplitCsvLine("Fcd (N/mm\xC2\xB2);Fyd (KGF/CM2);Cover [mm];Bw (m);D;"
+    kesit::SplitCsvLine("Fcd (N/mm\xC2\xB2);Fyd (KGF/CM2);Cover [mm];Bw (m);D (cm);"
                         "Mg (t\xC2\xB7m);Mq (kN*m);Me (TCM)",
                         ';', fields);
     ASSERT_TRUE(kesit::ReadHeader(fields, layout, error)) << error;
@@ -131,6 +131,61 @@ TEST(ColumnHeader, UnitsConvertToTheProgramsUnits) {
     EXPECT_TRUE(c[9].IsIdentity());
     EXPECT_EQ(layout.column[5], -1); // Bt, Dt and Mw may be missing
     EXPECT_EQ(layout.column[10], -1);
+}
+
+// Columns of one kind (strengths, the section's lengths, moments, shears)
+// all carry a unit other than the program's, or none: a column left bare
+// beside kN·m ones would be read in t·cm. A column in the program's own
+// unit (t, kg/cm2) reads the same either way, and a span (ln) is written in
+// metres beside centimetres. One column names the beam; a row number
+// beside it is a note.
+TEST(ColumnHeader, OneKindOneWayOfUnitsAndOneNameColumn) {
+    const std::string sizes = "Fcd;Fyd;Cover;Bw;D;";
+    struct Row {
+        std::string header;
+        std::string error; // empty: read, with its name column
+        int nameColumn;
+    } rows[] = {
+        {"Kiri\xC5\x9F;" + sizes + "Mg (kNm);Mq (kNm);Me",
+         "column Me has no unit, while Mg and Mq are in kNm; give every moment column its unit, "
+         "or none",
+         -1},
+        {"Kiri\xC5\x9F;Fcd (MPa);Fyd;Cover;Bw;D;Mg;Mq",
+         "column Fyd has no unit, while Fcd is in MPa; give every strength column its unit, or "
+         "none",
+         -1},
+        {"Kiri\xC5\x9F;Fcd;Fyd;Cover;Bw (mm);D (m);Mg;Mq",
+         "column Cover has no unit, while Bw and D are in mm and m; give every length column its "
+         "unit, or none",
+         -1},
+        {"Kiri\xC5\x9F;" + sizes + "Mg;Mq;Vg;Vq (kN)",
+         "column Vg has no unit, while Vq is in kN; give every shear column its unit, or none", -1},
+        {"Kiri\xC5\x9F;" + sizes + "Mg;Mq;Vg;Vq;Vdy (kN)",
+         "column Vg has no unit, while Vdy is in kN; give every shear column its unit, or none",
+         -1},
+        {"Kiri\xC5\x9F;" + sizes + "Mg;Mq;Vg;Vq;Ve (t)", "", 0},
+        {"Kiri\xC5\x9F;Fcd (MPa);Fyd (kg/cm2);Cover;Bw;D;Mg;Mq;ln (m)", "", 0},
+        {"No;Kiri\xC5\x9F Ad\xC4\xB1;" + sizes + "Mg;Mq", "", 1},
+        {"S\xC4\xB1ra No;Kiri\xC5\x9F;" + sizes + "Mg;Mq", "", 1},
+        {"Kiri\xC5\x9F;S\xC4\xB1ra;" + sizes + "Mg;Mq", "", 0},
+        {"No;" + sizes + "Mg;Mq", "", 0},
+        {"Kiri\xC5\x9F;Aks;" + sizes + "Mg;Mq",
+         "columns Kiri\xC5\x9F and Aks both name the beam; keep one (a row number, No, "
+         "S\xC4\xB1ra or S\xC4\xB1ra No, may stand beside it)",
+         -1},
+    };
+    for (const Row &row : rows) {
+        std::vector<std::string> fields;
+        kesit::SplitCsvLine(row.header, ';', fields);
+        kesit::HeaderLayout layout;
+        std::string error;
+        const bool read = kesit::ReadHeader(fields, layout, error);
+        EXPECT_EQ(read, row.error.empty()) << row.header << ": " << error;
+        EXPECT_EQ(error, row.error) << row.header;
+        if (read) {
+            EXPECT_EQ(layout.nameColumn, row.nameColumn) << row.header;
+        }
+    }
 }
 
 TEST(ColumnHeader, HeaderOrNot) {
@@ -174,9 +229,44 @@ TEST(ColumnHeader, AliasesUnitsAndResultColumns) {
     EXPECT_EQ(layout.conversions[7].multiply, 100);   // t.m
     EXPECT_EQ(layout.conversions[8].divide, 9.80665); // kN.m
     EXPECT_EQ(layout.conversions[9].multiply, 100);   // tf.m
-    EXPECT_EQ(layout.resultColumn[0], 11);
-    EXPECT_EQ(layout.resultColumn[2], 12);
-    EXPECT_EQ(layout.resultColumn[1], -1);
+    // Result heads that are not the program's block (Asb and message
+    // missing) are the table's own columns, kept as notes.
+    EXPECT_EQ(layout.resultColumn[0], -1);
+    EXPECT_EQ(layout.resultColumn[2], -1);
+    // A block as the program writes it (with the detail and stirrups),
+    // right of the data, is its own.
+    const std::vector<std::string> data = fields;
+    fields.insert(fields.end(),
+                  {"Ast (cm2)", "Asb (cm2)", "status", "message", "bottom (cm2)", "top (cm2)",
+                   "bottom bars", "top bars", "stirrups", "utilisation", "check", "warnings"});
+    ASSERT_TRUE(kesit::ReadHeader(fields, layout, error)) << error;
+    for (std::size_t k : {0, 1, 2, 3, 4, 5, 6, 7, 8})
+        EXPECT_EQ(layout.resultColumn[k], static_cast<int>(13 + k)) << k;
+    using R = kesit::ResultColumn;
+    EXPECT_EQ(layout.resultColumn[static_cast<std::size_t>(R::Ve)], -1);
+    EXPECT_EQ(layout.resultColumn[static_cast<std::size_t>(R::Warnings)], 24);
+    // Not a block the program writes: part of one, or one with a head of
+    // the table's own right of it. Every head is then the table's.
+    const std::vector<std::vector<std::string>> notBlocks = {
+        {"Ast (cm2)", "Asb (cm2)", "status"},
+        {"Ast (cm2)", "Asb (cm2)", "status", "message", "Ve (t)"},
+        {"Ast (cm2)", "Asb (cm2)", "status", "message", "Not"},
+        {"Asb (cm2)", "Ast (cm2)", "status", "message"},
+        {"Ast (cm2)", "Asb (cm2)", "status", "message", "stirrups", "check", "warnings"},
+    };
+    for (const auto &heads : notBlocks) {
+        fields = data;
+        fields.insert(fields.end(), heads.begin(), heads.end());
+        ASSERT_TRUE(kesit::ReadHeader(fields, layout, error)) << error;
+        for (int at : layout.resultColumn)
+            EXPECT_EQ(at, -1) << heads.size();
+    }
+    // After the plain block, a user's Ve (t) is the earthquake's shear.
+    EXPECT_EQ(layout.checkColumn[2], -1);
+    fields = data;
+    fields.insert(fields.end(), {"Ast (cm2)", "Asb (cm2)", "status", "message", "Ve (t)"});
+    ASSERT_TRUE(kesit::ReadHeader(fields, layout, error)) << error;
+    EXPECT_EQ(layout.checkColumn[2], 17); // Ve, the shear check's third input
 }
 
 } // namespace

@@ -178,8 +178,9 @@ TEST(MaterialClass, TableColumnsAndTheCommandLine) {
     run.materials = option;
     kesit::HeaderLayout layout;
     std::string error;
-    ASSERT_TRUE(kesit::ReadHeader({"Fcd (MPa)", "beton", "Fyd", "Cover", "Bw", "D", "Mg", "Mq"},
-                                  layout, error, option))
+    ASSERT_TRUE(
+        kesit::ReadHeader({"Fcd (MPa)", "beton", "Fyd (kg/cm2)", "Cover", "Bw", "D", "Mg", "Mq"},
+                          layout, error, option))
         << error;
     EXPECT_EQ(kesit::MaterialOptionNote(run, layout),
               "--concrete C30/37 is taken for every row; the table's columns Fcd (MPa) and beton "

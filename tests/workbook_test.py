@@ -37,8 +37,11 @@ def workbook(path):
     sheet = book.active
     sheet.title = "Kirişler"
     sheet.append(["Okul binası A blok: kiriş listesi"])
-    sheet.append(["Kiriş No", "Konum", "Fcd (MPa)", "Fyd", "Pas Payı", "b", "h", "Bt", "Dt",
-                  "Mg (kN·m)", "Mq", "Me", "Mw", "Not"])
+    # Fcd and Mg in units of their own, the rest of their kind in the
+    # program's (a column of a kind left without a unit beside them would be
+    # refused).
+    sheet.append(["Kiriş No", "Konum", "Fcd (MPa)", "Fyd (kg/cm2)", "Pas Payı", "b", "h", "Bt",
+                  "Dt", "Mg (kN·m)", "Mq (tcm)", "Me (tcm)", "Mw (tcm)", "Not"])
     sheet.append(["K101", "Açıklık", 12.748645, 3650, 3, 30, 60, None, None, 147.09975, 800, 0, 0,
                   "kat 1"])
     sheet.append(["K102", "", 12.748645, 3650, 3, 30, 60, 0, 0, "=2*73.549875", 800, 0, 0, None])
