@@ -445,7 +445,7 @@ def class_batch(lines, seed):
         case.concrete, case.steel = concrete, steel
         cases.append(case)
     header = ("Kiriş;Konum;beton;çelik;Fcd;Fyd;Cover;Bw;D;Bt;Dt;Mg;Mq;Me;Mw;"
-              "Vg;Vq (kN);Ve;Vw;Vcap")
+              "Vg (t);Vq (kN);Ve (t);Vw (t);Vcap (t)")
     return Batch([], header + "\n" + "".join(rows), cases)
 
 
