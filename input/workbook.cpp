@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "calc/number_text.h"
 #include "input/sheet_xml.h"
@@ -25,6 +27,39 @@ ContainerKind SniffContainer(std::string_view first) {
     return ContainerKind::Text;
 }
 
+bool NamesEncryptedPackage(std::string_view bytes) {
+    // Directory entries name their streams in UTF-16LE.
+    static const std::string name = [] {
+        std::string wide;
+        for (char ch : std::string_view("EncryptedPackage")) {
+            wide += ch;
+            wide += '\0';
+        }
+        return wide;
+    }();
+    return bytes.find(name) != std::string_view::npos;
+}
+
+bool CompoundDirectory(std::string_view header, std::uint64_t &offset, std::size_t &size) {
+    if (header.size() < 0x34)
+        return false;
+    const auto little = [&](std::size_t at, std::size_t count) {
+        std::uint64_t value = 0;
+        for (std::size_t i = count; i-- > 0;)
+            value = value << 8 | static_cast<unsigned char>(header[at + i]);
+        return value;
+    };
+    const std::uint64_t shift = little(0x1E, 2);
+    if (shift != 9 && shift != 12) // 512- or 4096-byte sectors
+        return false;
+    const std::uint64_t sector = little(0x30, 4);
+    if (sector >= 0xFFFFFFFAu) // no directory, or a special value
+        return false;
+    size = std::size_t{1} << shift;
+    offset = (sector + 1) << shift; // sector 0 follows the header's sector
+    return true;
+}
+
 std::string CellName(std::size_t column, std::uint64_t row) {
     std::string letters;
     for (std::size_t c = column + 1; c > 0; c = (c - 1) / 26)
@@ -36,8 +71,9 @@ std::string CellName(std::size_t column, std::uint64_t row) {
 
 namespace {
 
-// Excel's own limit: 16,384 columns.
+// Excel's own limits: 16,384 columns, 1,048,576 rows.
 constexpr std::size_t kMostColumns = 16384;
+constexpr std::uint64_t kMostRows = 1048576;
 // What a file may make this program hold, whatever it claims. libzip reads
 // the zip's whole directory on opening, a record for each part; a workbook
 // has tens of parts, one with every kind of content a few thousand.
@@ -188,6 +224,7 @@ struct WorkbookReader::State {
     std::size_t widest = 0;
     bool measured = false; // widest is known
     std::string sheetPart; // the first worksheet's part name
+    std::string sheetName; // and its name, as its tab shows it
 
     // The worksheet's parse, paused after each row that has a cell.
     XmlHandlers sheetHandlers;
@@ -206,6 +243,8 @@ struct WorkbookReader::State {
     bool hasFormula = false;
     bool capture = false; // in <v>, or in <t> of an inline string
     bool inInline = false;
+    bool inPhonetic = false; // in <rPh>: the reading of East Asian text, not the text
+    int values = 0;          // the cell's <v> elements
     std::string value;
     bool valueTooLong = false;
 
@@ -356,8 +395,11 @@ struct WorkbookReader::State {
         XmlHandlers h;
         h.start = [&](std::string_view name, const char **attributes) {
             if (name == "sheet" && id.empty())
-                if (const char *rid = FindAttribute(attributes, "id"))
+                if (const char *rid = FindAttribute(attributes, "id")) {
                     id = rid;
+                    const char *shown = FindAttribute(attributes, "name");
+                    sheetName = shown ? shown : "";
+                }
         };
         if (!Parse(workbook, h) || id.empty())
             return false;
@@ -388,7 +430,10 @@ struct WorkbookReader::State {
 
     void StartElement(std::string_view name, const char **attributes) {
         if (name == "row") {
+            const std::uint64_t previous = rowNumber;
             rowNumber = RowNumberOf(attributes, rowNumber);
+            if (!measuring)
+                CheckRowNumber(attributes, previous);
             inRow = true;
             row.clear();
             rowText = 0;
@@ -403,11 +448,15 @@ struct WorkbookReader::State {
             hasFormula = false;
             value.clear();
             valueTooLong = false;
+            values = 0;
         } else if (name == "v") {
             capture = true;
+            ++values;
         } else if (name == "is") {
             inInline = true;
-        } else if (name == "t" && inInline) {
+        } else if (name == "rPh" && inInline) {
+            inPhonetic = true;
+        } else if (name == "t" && inInline && !inPhonetic) {
             capture = true;
         } else if (name == "f") {
             hasFormula = true;
@@ -419,6 +468,9 @@ struct WorkbookReader::State {
             capture = false;
         } else if (name == "is") {
             inInline = false;
+            inPhonetic = false;
+        } else if (name == "rPh") {
+            inPhonetic = false;
         } else if (name == "c" && inRow && measuring) {
             if (column < kMostColumns && Holds())
                 reach = column + 1;
@@ -457,6 +509,33 @@ struct WorkbookReader::State {
         }
     }
 
+    // A row's number must be one a worksheet has: r, when given, a whole
+    // number from 1 to 1,048,576 (and so is the row after the previous
+    // without one). Past that, every row after it would be misplaced: the
+    // sheet is refused, naming the row.
+    void CheckRowNumber(const char **attributes, std::uint64_t previous) {
+        const char *r = FindAttribute(attributes, "r");
+        std::uint64_t number = 0;
+        bool whole = false;
+        if (r) {
+            const char *end = r + std::strlen(r);
+            const auto read = std::from_chars(r, end, number);
+            whole = read.ec == std::errc() && read.ptr == end && end != r;
+        } else {
+            number = previous + 1;
+            whole = true;
+        }
+        if (whole && number >= 1 && number <= kMostRows)
+            return;
+        const std::string line = std::to_string(sheetXml->Line());
+        sheetXml->Fail("the worksheet (" + sheetPart + ") has a row " +
+                       (r ? "numbered r=\"" + std::string(r) + "\""
+                          : "after row " + std::to_string(previous)) +
+                       " (line " + line +
+                       " of its XML); a worksheet's rows are numbered from 1 to " +
+                       std::to_string(kMostRows));
+    }
+
     // Whether the cell just parsed holds something: FinishCell gives it a
     // kind other than Empty (told without copying its text).
     bool Holds() const {
@@ -474,6 +553,14 @@ struct WorkbookReader::State {
         };
         if (valueTooLong || (type != "s" && LongerThanACell(value))) {
             tooLong();
+            return;
+        }
+        // Two values in one cell would be read as their texts joined
+        // ("1500" and "9999" as 15009999): a cell has one.
+        if (values > 1) {
+            Refuse("cell " + CellName(column, rowNumber) + " holds " + std::to_string(values) +
+                   " values (<v> elements) where a cell has one; open the workbook in Excel or "
+                   "LibreOffice and save it again");
             return;
         }
         if (type == "s") {
@@ -505,6 +592,11 @@ struct WorkbookReader::State {
             cell.text = value;
         } else if (value.empty()) {
             cell.kind = CellKind::FormulaWithoutValue; // a formula, as Holds said
+        } else if (ReadNumber(value, cell.number) && !std::isfinite(cell.number)) {
+            // NaN or an infinity: no spreadsheet stores one, and no beam
+            // is designed from one.
+            Refuse("cell " + CellName(column, rowNumber) + " holds \"" + value +
+                   "\", which is not a number a worksheet holds");
         } else if (ReadNumber(value, cell.number)) {
             const bool date = style >= 0 && static_cast<std::size_t>(style) < dateStyle.size() &&
                               dateStyle[static_cast<std::size_t>(style)];
@@ -581,6 +673,7 @@ WorkbookReader::~WorkbookReader() = default;
 const std::string &WorkbookReader::Error() const { return state_->error; }
 const std::string &WorkbookReader::Refusal() const { return state_->refusal; }
 const std::string &WorkbookReader::SheetPart() const { return state_->sheetPart; }
+const std::string &WorkbookReader::SheetName() const { return state_->sheetName; }
 
 bool WorkbookReader::Open(std::string bytes, std::string &error) {
     State &s = *state_;
@@ -636,7 +729,28 @@ bool WorkbookReader::State::OpenSource(zip_source_t *source, std::string &messag
     }
     // libzip's other methods (bzip2, LZMA, xz) may ask for a dictionary of
     // hundreds of megabytes; spreadsheet programs store or deflate.
+    // Two parts of one name (part names are told apart without regard to
+    // case) are read differently by different programs: one takes the
+    // first, another the last, so the sheet designed would not be the
+    // sheet the engineer sees.
     const zip_int64_t count = zip_get_num_entries(archive, 0);
+    std::unordered_set<std::string> names;
+    names.reserve(static_cast<std::size_t>(std::max<zip_int64_t>(count, 0)));
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char *entry = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (!entry)
+            continue;
+        std::string folded(entry);
+        for (char &ch : folded)
+            if (ch >= 'A' && ch <= 'Z')
+                ch = static_cast<char>(ch - 'A' + 'a');
+        if (!names.insert(std::move(folded)).second) {
+            message = "the workbook holds two parts named " + std::string(entry) +
+                      "; spreadsheet programs differ in which of them they read, so it is not "
+                      "read: open it in Excel or LibreOffice and save it again";
+            return false;
+        }
+    }
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) == 0 &&
@@ -721,6 +835,7 @@ bool WorkbookReader::Next(std::vector<Cell> &row, std::uint64_t &rowNumber) {
 struct WorkbookReader::State {
     std::string refusal;
     std::string sheetPart;
+    std::string sheetName;
     std::string error = "this edition of Kesit reads no Excel workbooks: save the sheet as CSV "
                         "UTF-8";
 };
@@ -731,6 +846,7 @@ WorkbookReader::~WorkbookReader() = default;
 const std::string &WorkbookReader::Error() const { return state_->error; }
 const std::string &WorkbookReader::Refusal() const { return state_->refusal; }
 const std::string &WorkbookReader::SheetPart() const { return state_->sheetPart; }
+const std::string &WorkbookReader::SheetName() const { return state_->sheetName; }
 
 std::size_t WorkbookReader::WidestRow() { return 0; }
 

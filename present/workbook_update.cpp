@@ -225,11 +225,16 @@ class SheetMerge {
                 error_ = xml_->Error();
             return false;
         }
-        // Nothing is inserted before the last event met.
+        // Nothing is inserted before the last thing expat reported (a tag,
+        // a piece of text, a comment): what lies before it goes out now,
+        // so that however far apart two tags stand (a stretch of
+        // whitespace, CDATA or an extension's text of any length), no more
+        // than a piece and the markup under way are held.
+        const std::uint64_t safe = xml_->LastEventAt();
         if (skipping_)
-            Drop(safe_);
+            Drop(safe);
         else
-            Put(safe_);
+            Put(safe);
         if (!last)
             return error_.empty();
         Put(base_ + (window_.size() - head_));
@@ -243,7 +248,6 @@ class SheetMerge {
   private:
     void Start(std::string_view name, const char **attributes) {
         ++depth_;
-        safe_ = xml_->ByteIndex();
         if (depth_ == 2 && name == "dimension")
             Dimension();
         else if (depth_ == 2 && name == "sheetData")
@@ -257,7 +261,6 @@ class SheetMerge {
     }
 
     void End(std::string_view name) {
-        safe_ = xml_->ByteIndex();
         if (depth_ == 4 && inCell_ && name == "c")
             EndCell(xml_->ByteIndex() + xml_->ByteCount());
         else if (depth_ == 3 && active_ && name == "row")
@@ -440,7 +443,6 @@ class SheetMerge {
     std::string window_; // the bytes from base_ on, from head_
     std::size_t head_ = 0;
     std::uint64_t base_ = 0; // the first byte not yet written or dropped
-    std::uint64_t safe_ = 0; // the last event's start: nothing goes before it
     bool skipping_ = false;  // in a cell being replaced
     int depth_ = 0;
     bool inSheetData_ = false;
