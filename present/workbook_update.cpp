@@ -853,12 +853,40 @@ class WorkbookUpdater final : public TableOutput {
             written = false;
         }
         zip_error_fini(&files.error);
+        if (written)
+            written = ReadBack(error);
         if (!written)
             error = cannot + error;
         return written;
     }
 
   private:
+    // The workbook written, read back before it takes the input's place:
+    // a sheet the reader cannot read again, or without a row or a cell of
+    // the run's, is given up and the input left as it was.
+    bool ReadBack(std::string &error) {
+        std::FILE *file = std::fopen(path_.c_str(), "rb");
+        if (!file) {
+            error = std::strerror(errno);
+            return false;
+        }
+        std::string problem;
+        bool there = spool_.Rewind();
+        if (!there)
+            problem = std::string("the results cannot be read back: ") + std::strerror(errno);
+        else
+            there = WrittenRowsAreThere(
+                file, [this](AddedRow &row) { return spool_.Take(row); }, problem);
+        std::fclose(file);
+        if (there && spool_.Failed()) {
+            there = false;
+            problem = "the results cannot be read back from their scratch file";
+        }
+        if (!there)
+            error = "it came out wrong and is not written (" + problem + ")";
+        return there;
+    }
+
     bool Write(PackageFiles &files, std::string &error) {
         zip_error_t openError;
         zip_error_init(&openError);
@@ -1054,6 +1082,58 @@ bool AddCellsToSheet(std::string_view sheet, const std::vector<AddedRow> &rows, 
         if (last)
             return true;
     }
+}
+
+bool WrittenRowsAreThere(std::FILE *written, const std::function<bool(AddedRow &)> &next,
+                         std::string &problem) {
+    WorkbookReader reader;
+    if (!reader.Open(written, problem))
+        return false;
+    std::vector<Cell> row;
+    std::uint64_t number = 0;
+    bool haveRow = false;
+    AddedRow added;
+    while (next(added)) {
+        const bool makes = std::any_of(added.cells.begin(), added.cells.end(),
+                                       [](const AddedCell &a) { return Makes(a.cell); });
+        if (!makes)
+            continue; // a row of empty results need not be in the sheet
+        // The rows between are the sheet's own (above the header, or
+        // without a section).
+        while (!(haveRow && number == added.row)) {
+            haveRow = reader.Next(row, number);
+            if (!haveRow) {
+                problem = !reader.Error().empty()
+                              ? "its worksheet cannot be read back (" + reader.Error() + ")"
+                              : "row " + std::to_string(added.row) +
+                                    " with its results is not in its worksheet";
+                return false;
+            }
+        }
+        haveRow = false; // a row of that number again is the next one
+        // A row refused on reading back was refused on reading: it holds
+        // what it held, and its results are the refusal's message.
+        if (!reader.Refusal().empty())
+            continue;
+        for (const AddedCell &a : added.cells) {
+            const Cell none;
+            const Cell &cell = a.column < row.size() ? row[a.column] : none;
+            const bool there = !Makes(a.cell) ? cell.kind == CellKind::Empty
+                               : a.cell.kind == TableCell::Number
+                                   ? cell.kind == CellKind::Number && cell.number == a.cell.number
+                                   : cell.kind == CellKind::Text && !cell.text.empty();
+            if (!there) {
+                problem = "cell " + CellName(a.column, added.row) +
+                          " does not hold what was written into it";
+                return false;
+            }
+        }
+    }
+    if (!reader.Error().empty()) {
+        problem = "its worksheet cannot be read back (" + reader.Error() + ")";
+        return false;
+    }
+    return true;
 }
 
 bool TwoDecimalStyle(const std::string &styles, int &style, std::string &updated,
