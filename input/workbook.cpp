@@ -285,10 +285,14 @@ struct WorkbookReader::State {
         return got == 0;
     }
 
-    // Parses a whole part with element callbacks.
-    static bool Parse(const std::string &xml, XmlHandlers &handlers) {
-        XmlStream stream("a part of the workbook", handlers);
-        return stream.ParseAll(xml);
+    // Parses the whole part `name` with element callbacks; false with
+    // `error` saying why.
+    bool Parse(const std::string &xml, XmlHandlers &handlers, const std::string &name) {
+        XmlStream stream("the part " + name, handlers);
+        if (stream.ParseAll(xml))
+            return true;
+        error = stream.Error();
+        return false;
     }
 
     // The shared strings, streamed from the package: false with `error`.
@@ -383,7 +387,7 @@ struct WorkbookReader::State {
             if (name == "cellXfs")
                 inCellXfs = false;
         };
-        return Parse(xml, h);
+        return Parse(xml, h, "xl/styles.xml");
     }
 
     // The first worksheet's part name, from the workbook and its relations.
@@ -401,7 +405,7 @@ struct WorkbookReader::State {
                     sheetName = shown ? shown : "";
                 }
         };
-        if (!Parse(workbook, h) || id.empty())
+        if (!Parse(workbook, h, "xl/workbook.xml") || id.empty())
             return false;
         if (!ReadPart("xl/_rels/workbook.xml.rels", relations))
             return false;
@@ -415,7 +419,7 @@ struct WorkbookReader::State {
                     target = to;
             }
         };
-        if (!Parse(relations, r) || target.empty())
+        if (!Parse(relations, r, "xl/_rels/workbook.xml.rels") || target.empty())
             return false;
         part = target[0] == '/' ? target.substr(1) : "xl/" + target;
         return true;
@@ -772,8 +776,10 @@ bool WorkbookReader::State::OpenSource(zip_source_t *source, std::string &messag
     }
     std::string part;
     if (!FirstSheet(part)) {
-        message = "not an Excel workbook (.xlsx): it has no worksheet; save it as .xlsx or as "
-                  "CSV UTF-8";
+        message = error.empty() ? "not an Excel workbook (.xlsx): it has no worksheet; save it as "
+                                  ".xlsx or as CSV UTF-8"
+                                : "the workbook's list of sheets cannot be read: " + error;
+        error.clear();
         return false;
     }
     if (!ReadSharedStrings()) {

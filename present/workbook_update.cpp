@@ -1244,6 +1244,12 @@ bool TwoDecimalStyle(const std::string &, int &style, std::string &updated, std:
     return false;
 }
 
+bool WrittenRowsAreThere(std::FILE *, const std::function<bool(AddedRow &)> &,
+                         std::string &problem) {
+    problem = "this edition of Kesit writes no Excel workbooks";
+    return false;
+}
+
 #endif
 
 } // namespace kesit

@@ -382,6 +382,14 @@ def read_as_excel_reads_cases():
         ("workbook_sheet_in_utf16_refused_naming_the_part", [], book(utf16), 2,
          expect(("the part named", lambda o, e: "the worksheet (xl/worksheets/sheet1.xml) is "
                  "written in UTF-16" in e), nothing)),
+        ("workbook_list_of_sheets_in_utf16_refused_naming_the_part", [],
+         package(list(WORKBOOK_PARTS) + [
+             ("xl/workbook.xml", ('<?xml version="1.0" encoding="UTF-16"?><workbook xmlns="%s" '
+                                  'xmlns:r="%s"><sheets><sheet name="K" sheetId="1" r:id="rId1"/>'
+                                  '</sheets></workbook>' % (MAIN, RELS)).encode("utf-16")),
+             first]), 2,
+         expect(("the part named", lambda o, e: "the workbook's list of sheets cannot be read: "
+                 "the part xl/workbook.xml is written in UTF-16" in e), nothing)),
         ("workbook_strings_in_utf16_refused_naming_the_part", [],
          package(list(WORKBOOK_PARTS) + [
              ("xl/workbook.xml", '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="K" '
