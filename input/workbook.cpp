@@ -237,6 +237,9 @@ struct WorkbookReader::State {
     std::size_t rowText = 0; // bytes of text in the row's cells so far
     std::string refusal;     // why the row cannot be held
     bool inRow = false;
+    // In <sheetData>: rows elsewhere (an extension's, in <extLst>) are not
+    // the sheet's, and Excel shows none of them.
+    bool inSheetData = false;
     std::size_t column = 0;
     std::string type;
     int style = -1;
@@ -433,7 +436,9 @@ struct WorkbookReader::State {
     }
 
     void StartElement(std::string_view name, const char **attributes) {
-        if (name == "row") {
+        if (name == "sheetData") {
+            inSheetData = true;
+        } else if (name == "row" && inSheetData) {
             const std::uint64_t previous = rowNumber;
             rowNumber = RowNumberOf(attributes, rowNumber);
             if (!measuring)
@@ -468,7 +473,9 @@ struct WorkbookReader::State {
     }
 
     void EndElement(std::string_view name) {
-        if (name == "v" || (name == "t" && inInline)) {
+        if (name == "sheetData") {
+            inSheetData = false;
+        } else if (name == "v" || (name == "t" && inInline)) {
             capture = false;
         } else if (name == "is") {
             inInline = false;

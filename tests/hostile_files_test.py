@@ -382,6 +382,14 @@ def read_as_excel_reads_cases():
         ("workbook_sheet_in_utf16_refused_naming_the_part", [], book(utf16), 2,
          expect(("the part named", lambda o, e: "the worksheet (xl/worksheets/sheet1.xml) is "
                  "written in UTF-16" in e), nothing)),
+        # A row in an extension element after the sheet's data: Excel
+        # shows no such row, and it is no beam.
+        ("workbook_row_in_an_extension_not_read", ["--format", "json"],
+         book(('<worksheet xmlns="%s"><sheetData>%s</sheetData><extLst><ext uri="{kesit-test}">'
+               '%s</ext></extLst></worksheet>' % (MAIN, rows, beam_row(3, typical, "K9")))
+              .encode()), 0,
+         expect(("K1 alone answered", lambda o, e: [r["id"] for r in json_records(o)] ==
+                 ["K1"]))),
         ("workbook_list_of_sheets_in_utf16_refused_naming_the_part", [],
          package(list(WORKBOOK_PARTS) + [
              ("xl/workbook.xml", ('<?xml version="1.0" encoding="UTF-16"?><workbook xmlns="%s" '
