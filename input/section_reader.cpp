@@ -83,7 +83,7 @@ const char *kNoHeader =
 // read, and a table on another is not found there.
 std::string WorkbookSheetRead(const WorkbookReader &workbook) {
     const std::string &name = workbook.SheetName();
-    return ", in the workbook's first worksheet" +
+    return "; it was looked for in the workbook's first worksheet" +
            (name.empty() ? std::string() : " \"" + name + "\"") + " (" + workbook.SheetPart() +
            "), the only one read: a table on another sheet must be moved to the first";
 }

@@ -369,13 +369,15 @@ def read_as_excel_reads_cases():
          expect(encrypted, nothing)),
         ("workbook_encrypted_with_its_directory_far_in", [far], b"", 2,
          expect(encrypted, nothing)),
-        ("workbook_97_2003_still_said_xls", [], compound_file(["Workbook", "\x05SummaryInformation"]),
-         2, expect(("said .xls", lambda o, e: "an Excel 97-2003 workbook (.xls) cannot be read"
-                    in e), nothing)),
+        ("workbook_97_2003_still_said_xls", [],
+         compound_file(["Workbook", "\x05SummaryInformation"]), 2,
+         expect(("said .xls", lambda o, e: "an Excel 97-2003 workbook (.xls) cannot be read"
+                 in e), nothing)),
         ("workbook_table_on_the_second_sheet_names_the_sheet_read", [],
          book(title, rows, names=("Kapak", "Kirişler")), 2,
-         expect(("the first sheet named", lambda o, e: 'in the workbook\'s first worksheet '
-                 '"Kapak" (xl/worksheets/sheet1.xml), the only one read' in e))),
+         expect(("the first sheet named", lambda o, e:
+                 'it was looked for in the workbook\'s first worksheet "Kapak" '
+                 '(xl/worksheets/sheet1.xml), the only one read' in e))),
         ("workbook_two_parts_of_one_name_refused_naming_it", [], twice, 2,
          expect(("the part named", lambda o, e: "the workbook holds two parts named "
                  "xl/worksheets/sheet1.xml" in e), nothing)),
