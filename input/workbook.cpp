@@ -738,8 +738,6 @@ bool WorkbookReader::State::OpenSource(zip_source_t *source, std::string &messag
         message = notAZip;
         return false;
     }
-    // libzip's other methods (bzip2, LZMA, xz) may ask for a dictionary of
-    // hundreds of megabytes; spreadsheet programs store or deflate.
     // Two parts of one name (part names are told apart without regard to
     // case) are read differently by different programs: one takes the
     // first, another the last, so the sheet designed would not be the
@@ -762,6 +760,8 @@ bool WorkbookReader::State::OpenSource(zip_source_t *source, std::string &messag
             return false;
         }
     }
+    // libzip's other methods (bzip2, LZMA, xz) may ask for a dictionary of
+    // hundreds of megabytes; spreadsheet programs store or deflate.
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) == 0 &&
