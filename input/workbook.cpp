@@ -53,7 +53,7 @@ bool CompoundDirectory(std::string_view header, std::uint64_t &offset, std::size
     if (shift != 9 && shift != 12) // 512- or 4096-byte sectors
         return false;
     const std::uint64_t sector = little(0x30, 4);
-    if (sector >= 0xFFFFFFFAu) // no directory, or a special value
+    if (sector >= 0xFFFFFFFAu) // no directory: a marker, not a sector
         return false;
     size = std::size_t{1} << shift;
     offset = (sector + 1) << shift; // sector 0 follows the header's sector

@@ -135,7 +135,7 @@ def package(parts):
     return buffer.getvalue()
 
 
-WORKBOOK_PARTS = [
+PACKAGE_FIRST = [
     ("[Content_Types].xml",
      '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
      '<Default Extension="xml" ContentType="application/xml"/></Types>'),
@@ -152,7 +152,7 @@ def book(*sheets, names=("K", "K2")):
     rows' XML within sheetData, or bytes of a whole part)."""
     listed = "".join('<sheet name="%s" sheetId="%d" r:id="rId%d"/>' % (names[i], i + 1, i + 1)
                      for i in range(len(sheets)))
-    parts = list(WORKBOOK_PARTS) + [
+    parts = list(PACKAGE_FIRST) + [
         ("xl/workbook.xml", '<workbook xmlns="%s" xmlns:r="%s"><sheets>%s</sheets></workbook>'
          % (MAIN, RELS, listed))]
     for i, sheet in enumerate(sheets):
@@ -323,7 +323,7 @@ def read_as_excel_reads_cases():
     second = ("xl/worksheets/sheet1.xml",
               '<worksheet xmlns="%s"><sheetData>%s</sheetData></worksheet>' %
               (MAIN, head_row() + beam_row(2, typical[:5] + [6000, 4000])))
-    twice = package(list(WORKBOOK_PARTS) + [
+    twice = package(list(PACKAGE_FIRST) + [
         ("xl/workbook.xml", '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="K" '
          'sheetId="1" r:id="rId1"/></sheets></workbook>' % (MAIN, RELS)), first, second])
     far = os.path.join(TMP, "far_directory.xlsx")
@@ -393,7 +393,7 @@ def read_as_excel_reads_cases():
          expect(("K1 alone answered", lambda o, e: [r["id"] for r in json_records(o)] ==
                  ["K1"]))),
         ("workbook_list_of_sheets_in_utf16_refused_naming_the_part", [],
-         package(list(WORKBOOK_PARTS) + [
+         package(list(PACKAGE_FIRST) + [
              ("xl/workbook.xml", ('<?xml version="1.0" encoding="UTF-16"?><workbook xmlns="%s" '
                                   'xmlns:r="%s"><sheets><sheet name="K" sheetId="1" r:id="rId1"/>'
                                   '</sheets></workbook>' % (MAIN, RELS)).encode("utf-16")),
@@ -401,7 +401,7 @@ def read_as_excel_reads_cases():
          expect(("the part named", lambda o, e: "the workbook's list of sheets cannot be read: "
                  "the part xl/workbook.xml is written in UTF-16" in e), nothing)),
         ("workbook_strings_in_utf16_refused_naming_the_part", [],
-         package(list(WORKBOOK_PARTS) + [
+         package(list(PACKAGE_FIRST) + [
              ("xl/workbook.xml", '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="K" '
               'sheetId="1" r:id="rId1"/></sheets></workbook>' % (MAIN, RELS)), first,
              ("xl/sharedStrings.xml", ('<?xml version="1.0" encoding="UTF-16"?><sst xmlns="%s">'
@@ -420,7 +420,7 @@ def in_place_cases():
     cases = [("in_place_sheet_in_utf16_left_as_it_was", book(utf16),
               "is written in UTF-16"),
              ("in_place_two_parts_of_one_name_left_as_it_was",
-              package(list(WORKBOOK_PARTS) + [
+              package(list(PACKAGE_FIRST) + [
                   ("xl/workbook.xml", '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="K" '
                    'sheetId="1" r:id="rId1"/></sheets></workbook>' % (MAIN, RELS)),
                   ("xl/worksheets/sheet1.xml", sheet), ("xl/worksheets/sheet1.xml", sheet)]),
