@@ -7,6 +7,7 @@
 // line by line as they are written, not kept.
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +49,8 @@ struct JsonLines {
     }
 };
 
-// The reader alone: rows within the limits, refusals with a reason.
+// The reader alone: rows within the limits and numbered as a worksheet
+// numbers them, numbers finite, refusals with a reason.
 void CheckRows(const std::uint8_t *data, std::size_t size) {
     kesit::WorkbookReader reader;
     std::string error;
@@ -56,6 +58,8 @@ void CheckRows(const std::uint8_t *data, std::size_t size) {
         std::vector<kesit::Cell> row;
         std::uint64_t number = 0;
         while (reader.Next(row, number)) {
+            if (number == 0 || number > 1048576)
+                std::abort(); // a row a worksheet has, or the sheet is refused
             if (!reader.Refusal().empty()) {
                 if (!row.empty())
                     std::abort(); // a refused row comes without its cells
@@ -65,8 +69,9 @@ void CheckRows(const std::uint8_t *data, std::size_t size) {
                 std::abort(); // rows with no cell are not given; columns end at XFD
             std::size_t text = 0;
             for (const kesit::Cell &cell : row) {
-                if (cell.kind == kesit::CellKind::Number && cell.text.empty())
-                    std::abort();
+                if (cell.kind == kesit::CellKind::Number &&
+                    (cell.text.empty() || !std::isfinite(cell.number)))
+                    std::abort(); // a number is its text, and no NaN or infinity
                 std::size_t characters = 0;
                 for (char ch : cell.text)
                     characters += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <sys/stat.h>
 #if KESIT_WITH_WORKBOOKS
 #include <unistd.h>
@@ -17,6 +18,37 @@ namespace {
 constexpr const char *kNoSections = "no sections in the input";
 constexpr const char *kExcel97 =
     "an Excel 97-2003 workbook (.xls) cannot be read: save it as .xlsx or as CSV UTF-8";
+constexpr const char *kEncrypted =
+    "the workbook is encrypted (it has a password to open), so it cannot be read: open it in "
+    "Excel, remove the password to open, and save it as .xlsx or as CSV UTF-8";
+// How much of an OLE compound file is looked through for the streams an
+// encrypted workbook has.
+constexpr std::size_t kMostCompoundBytes = 8u << 20;
+
+// Whether the OLE compound file that `source` starts with is an encrypted
+// Office workbook rather than an .xls: its start (and its first directory
+// sector where the file can be sought) names the encrypted package.
+bool EncryptedWorkbook(InputSource &source) {
+    std::string bytes = source.prefix;
+    if (source.file) {
+        char buffer[65536];
+        std::size_t got;
+        while (bytes.size() < kMostCompoundBytes &&
+               (got = std::fread(buffer, 1, sizeof buffer, source.file)) > 0)
+            bytes.append(buffer, got);
+    }
+    if (NamesEncryptedPackage(bytes))
+        return true;
+    std::uint64_t offset = 0;
+    std::size_t size = 0;
+    if (!source.file || !CompoundDirectory(bytes, offset, size) || offset < bytes.size() ||
+        offset > static_cast<std::uint64_t>(std::numeric_limits<long>::max()) ||
+        std::fseek(source.file, static_cast<long>(offset), SEEK_SET) != 0)
+        return false;
+    std::string directory(size, '\0');
+    directory.resize(std::fread(directory.data(), 1, size, source.file));
+    return NamesEncryptedPackage(directory);
+}
 
 #if KESIT_WITH_WORKBOOKS
 // libzip reads a zip from its directory at the end, seeking. A regular file
@@ -86,7 +118,7 @@ bool Classify(InputSource &source, std::string &error) {
     }
     switch (SniffContainer(source.prefix)) {
     case ContainerKind::Excel97:
-        error = kExcel97;
+        error = EncryptedWorkbook(source) ? kEncrypted : kExcel97;
         return false;
     case ContainerKind::Zip:
         source.workbook = true;

@@ -87,6 +87,15 @@ const char *kNoHeader =
     "no header row in the first 20 lines: a table's header names at least Fcd, Fyd, Bw and D "
     "(or b and h)";
 
+// The sheet a workbook's header was looked for in: only the first is
+// read, and a table on another is not found there.
+std::string WorkbookSheetRead(const WorkbookReader &workbook) {
+    const std::string &name = workbook.SheetName();
+    return "; it was looked for in the workbook's first worksheet" +
+           (name.empty() ? std::string() : " \"" + name + "\"") + " (" + workbook.SheetPart() +
+           "), the only one read: a table on another sheet must be moved to the first";
+}
+
 } // namespace
 
 EnteredRow RowAsEntered(const InputRecord &record, const SectionReader &reader) {
@@ -1008,7 +1017,7 @@ void SectionReader::StartWorkbook(InputRecord &record, bool &haveRecord) {
     record.line = 0;
     record.error = !workbook_->Error().empty()
                        ? "error: " + source_->name + ": " + workbook_->Error()
-                       : std::string("error: ") + kNoHeader;
+                       : std::string("error: ") + kNoHeader + WorkbookSheetRead(*workbook_);
     (void)namesSome;
     haveRecord = true;
 }

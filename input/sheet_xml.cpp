@@ -173,10 +173,36 @@ bool XmlStream::Feed(const char *data, std::size_t size, bool last) {
                  " MiB (a tag or a comment that does not end), before byte " + std::to_string(fed_);
         return false;
     }
+    if (fed_ == 0 && !EncodingReadable(data, size))
+        return false;
     sinceEvent_ += size;
     fed_ += size;
     const CallingParser calling(budget_);
     return Settle(XML_Parse(parser_, data, static_cast<int>(size), last));
+}
+
+// A part is read as UTF-8, as Excel and LibreOffice write every part. One
+// in UTF-16 (or UTF-32) starts with its byte-order mark or with a zero byte
+// beside its first "<": read as UTF-8 it would lose its text, or be taken
+// by expat as what its mark says while a copy of it is written in UTF-8.
+bool XmlStream::EncodingReadable(const char *data, std::size_t size) {
+    const auto byte = [&](std::size_t i) {
+        return i < size ? static_cast<unsigned char>(data[i]) : 0x100u;
+    };
+    const bool marked =
+        (byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF);
+    const bool zeros = (byte(0) == 0 && byte(1) == '<') || (byte(0) == '<' && byte(1) == 0) ||
+                       (byte(0) == 0 && byte(1) == 0);
+    if (!marked && !zeros)
+        return true;
+    error_ = what_ + " is written in UTF-16 (or UTF-32), not in UTF-8, which is the only encoding "
+                     "read; open the workbook in Excel or LibreOffice and save it again as .xlsx";
+    return false;
+}
+
+void XmlStream::Reported() {
+    sinceEvent_ = 0;
+    lastEventAt_ = static_cast<std::uint64_t>(XML_GetCurrentByteIndex(parser_));
 }
 
 bool XmlStream::Resume() {
@@ -250,7 +276,7 @@ bool XmlStream::Settle(XML_Status status) {
 
 void XmlStream::OnStart(void *data, const char *name, const char **attributes) {
     auto *self = static_cast<XmlStream *>(data);
-    self->sinceEvent_ = 0;
+    self->Reported();
     if (!self->error_.empty())
         return;
     if (++self->depth_ > kMostXmlDepth) {
@@ -265,7 +291,7 @@ void XmlStream::OnStart(void *data, const char *name, const char **attributes) {
 
 void XmlStream::OnEnd(void *data, const char *name) {
     auto *self = static_cast<XmlStream *>(data);
-    self->sinceEvent_ = 0;
+    self->Reported();
     --self->depth_;
     if (self->error_.empty() && self->handlers_.end)
         self->handlers_.end(LocalName(name));
@@ -273,13 +299,13 @@ void XmlStream::OnEnd(void *data, const char *name) {
 
 void XmlStream::OnText(void *data, const char *text, int length) {
     auto *self = static_cast<XmlStream *>(data);
-    self->sinceEvent_ = 0;
+    self->Reported();
     if (self->error_.empty() && self->handlers_.text)
         self->handlers_.text(text, length);
 }
 
 void XmlStream::OnOther(void *data, const char *, int) {
-    static_cast<XmlStream *>(data)->sinceEvent_ = 0;
+    static_cast<XmlStream *>(data)->Reported();
 }
 
 void XmlStream::OnDoctype(void *data, const char *, const char *, const char *, int) {

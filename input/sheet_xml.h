@@ -59,7 +59,9 @@ struct XmlHandlers {
 };
 
 // Expat over one part of the package, fed in pieces, with the guards every
-// part gets: no document type (the entities one declares can expand a few
+// part gets: UTF-8 only (a part in UTF-16 is refused, naming it, rather
+// than read as UTF-8 and found short of rows; Excel and LibreOffice write
+// UTF-8), no document type (the entities one declares can expand a few
 // bytes into gigabytes), elements nested at most kMostXmlDepth deep, no
 // single piece of markup longer than kMostMarkupBytes, and at most
 // kMostParserBytes allocated. A handler may pause the parse (a row is
@@ -89,6 +91,12 @@ class XmlStream {
     // an element written as one empty tag, <c r="A1"/>).
     std::uint64_t ByteIndex() const;
     std::size_t ByteCount() const;
+    // Where the last thing expat reported starts: an element's tag, a
+    // piece of character data (whitespace and CDATA among it), a comment
+    // or any other markup. Every byte before it has been parsed, so a
+    // copy of the part may let go of it however long a stretch of text
+    // or markup between two elements runs.
+    std::uint64_t LastEventAt() const { return lastEventAt_; }
     const std::string &Error() const { return error_; }
 
     // A whole part read from the package.
@@ -98,6 +106,8 @@ class XmlStream {
 
   private:
     bool Settle(XML_Status status);
+    void Reported();
+    bool EncodingReadable(const char *data, std::size_t size);
     static void OnStart(void *data, const char *name, const char **attributes);
     static void OnEnd(void *data, const char *name);
     static void OnText(void *data, const char *text, int length);
@@ -111,6 +121,7 @@ class XmlStream {
     int depth_ = 0;
     std::uint64_t sinceEvent_ = 0; // bytes fed since expat last reported something
     std::uint64_t fed_ = 0;
+    std::uint64_t lastEventAt_ = 0;
     bool paused_ = false;
     std::string error_;
 };

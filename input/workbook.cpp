@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "calc/number_text.h"
 #include "input/sheet_xml.h"
@@ -25,6 +27,39 @@ ContainerKind SniffContainer(std::string_view first) {
     return ContainerKind::Text;
 }
 
+bool NamesEncryptedPackage(std::string_view bytes) {
+    // Directory entries name their streams in UTF-16LE.
+    static const std::string name = [] {
+        std::string wide;
+        for (char ch : std::string_view("EncryptedPackage")) {
+            wide += ch;
+            wide += '\0';
+        }
+        return wide;
+    }();
+    return bytes.find(name) != std::string_view::npos;
+}
+
+bool CompoundDirectory(std::string_view header, std::uint64_t &offset, std::size_t &size) {
+    if (header.size() < 0x34)
+        return false;
+    const auto little = [&](std::size_t at, std::size_t count) {
+        std::uint64_t value = 0;
+        for (std::size_t i = count; i-- > 0;)
+            value = value << 8 | static_cast<unsigned char>(header[at + i]);
+        return value;
+    };
+    const std::uint64_t shift = little(0x1E, 2);
+    if (shift != 9 && shift != 12) // 512- or 4096-byte sectors
+        return false;
+    const std::uint64_t sector = little(0x30, 4);
+    if (sector >= 0xFFFFFFFAu) // no directory: a marker, not a sector
+        return false;
+    size = std::size_t{1} << shift;
+    offset = (sector + 1) << shift; // sector 0 follows the header's sector
+    return true;
+}
+
 std::string CellName(std::size_t column, std::uint64_t row) {
     std::string letters;
     for (std::size_t c = column + 1; c > 0; c = (c - 1) / 26)
@@ -36,10 +71,11 @@ std::string CellName(std::size_t column, std::uint64_t row) {
 
 namespace {
 
-// Excel's own limit: 16,384 columns.
+// Excel's own limits: 16,384 columns, 1,048,576 rows.
 constexpr std::size_t kMostColumns = 16384;
 // The merged ranges kept one by one (16 bytes each): a sheet has a few.
 constexpr std::size_t kMostMerges = 65536;
+constexpr std::uint64_t kMostRows = 1048576;
 // What a file may make this program hold, whatever it claims. libzip reads
 // the zip's whole directory on opening, a record for each part; a workbook
 // has tens of parts, one with every kind of content a few thousand.
@@ -201,6 +237,7 @@ struct WorkbookReader::State {
     bool mergedMore = false;
     Merge more{~std::uint64_t{0}, kMostColumns, 0};
     std::string sheetPart; // the first worksheet's part name
+    std::string sheetName; // and its name, as its tab shows it
 
     // The worksheet's parse, paused after each row that has a cell.
     XmlHandlers sheetHandlers;
@@ -213,12 +250,17 @@ struct WorkbookReader::State {
     std::size_t rowText = 0; // bytes of text in the row's cells so far
     std::string refusal;     // why the row cannot be held
     bool inRow = false;
+    // In <sheetData>: rows elsewhere (an extension's, in <extLst>) are not
+    // the sheet's, and Excel shows none of them.
+    bool inSheetData = false;
     std::size_t column = 0;
     std::string type;
     int style = -1;
     bool hasFormula = false;
     bool capture = false; // in <v>, or in <t> of an inline string
     bool inInline = false;
+    bool inPhonetic = false; // in <rPh>: the reading of East Asian text, not the text
+    int values = 0;          // the cell's <v> elements
     std::string value;
     bool valueTooLong = false;
 
@@ -259,10 +301,14 @@ struct WorkbookReader::State {
         return got == 0;
     }
 
-    // Parses a whole part with element callbacks.
-    static bool Parse(const std::string &xml, XmlHandlers &handlers) {
-        XmlStream stream("a part of the workbook", handlers);
-        return stream.ParseAll(xml);
+    // Parses the whole part `name` with element callbacks; false with
+    // `error` saying why.
+    bool Parse(const std::string &xml, XmlHandlers &handlers, const std::string &name) {
+        XmlStream stream("the part " + name, handlers);
+        if (stream.ParseAll(xml))
+            return true;
+        error = stream.Error();
+        return false;
     }
 
     // The shared strings, streamed from the package: false with `error`.
@@ -357,7 +403,7 @@ struct WorkbookReader::State {
             if (name == "cellXfs")
                 inCellXfs = false;
         };
-        return Parse(xml, h);
+        return Parse(xml, h, "xl/styles.xml");
     }
 
     // The first worksheet's part name, from the workbook and its relations.
@@ -369,10 +415,13 @@ struct WorkbookReader::State {
         XmlHandlers h;
         h.start = [&](std::string_view name, const char **attributes) {
             if (name == "sheet" && id.empty())
-                if (const char *rid = FindAttribute(attributes, "id"))
+                if (const char *rid = FindAttribute(attributes, "id")) {
                     id = rid;
+                    const char *shown = FindAttribute(attributes, "name");
+                    sheetName = shown ? shown : "";
+                }
         };
-        if (!Parse(workbook, h) || id.empty())
+        if (!Parse(workbook, h, "xl/workbook.xml") || id.empty())
             return false;
         if (!ReadPart("xl/_rels/workbook.xml.rels", relations))
             return false;
@@ -386,7 +435,7 @@ struct WorkbookReader::State {
                     target = to;
             }
         };
-        if (!Parse(relations, r) || target.empty())
+        if (!Parse(relations, r, "xl/_rels/workbook.xml.rels") || target.empty())
             return false;
         part = target[0] == '/' ? target.substr(1) : "xl/" + target;
         return true;
@@ -428,8 +477,13 @@ struct WorkbookReader::State {
     void StartElement(std::string_view name, const char **attributes) {
         if (name == "mergeCell" && measuring) {
             AddMerge(FindAttribute(attributes, "ref"));
-        } else if (name == "row") {
+        } else if (name == "sheetData") {
+            inSheetData = true;
+        } else if (name == "row" && inSheetData) {
+            const std::uint64_t previous = rowNumber;
             rowNumber = RowNumberOf(attributes, rowNumber);
+            if (!measuring)
+                CheckRowNumber(attributes, previous);
             inRow = true;
             row.clear();
             rowText = 0;
@@ -444,11 +498,15 @@ struct WorkbookReader::State {
             hasFormula = false;
             value.clear();
             valueTooLong = false;
+            values = 0;
         } else if (name == "v") {
             capture = true;
+            ++values;
         } else if (name == "is") {
             inInline = true;
-        } else if (name == "t" && inInline) {
+        } else if (name == "rPh" && inInline) {
+            inPhonetic = true;
+        } else if (name == "t" && inInline && !inPhonetic) {
             capture = true;
         } else if (name == "f") {
             hasFormula = true;
@@ -456,10 +514,15 @@ struct WorkbookReader::State {
     }
 
     void EndElement(std::string_view name) {
-        if (name == "v" || (name == "t" && inInline)) {
+        if (name == "sheetData") {
+            inSheetData = false;
+        } else if (name == "v" || (name == "t" && inInline)) {
             capture = false;
         } else if (name == "is") {
             inInline = false;
+            inPhonetic = false;
+        } else if (name == "rPh") {
+            inPhonetic = false;
         } else if (name == "c" && inRow && measuring) {
             if (column < kMostColumns && Holds())
                 reach = column + 1;
@@ -498,6 +561,33 @@ struct WorkbookReader::State {
         }
     }
 
+    // A row's number must be one a worksheet has: r, when given, a whole
+    // number from 1 to 1,048,576 (and so is the row after the previous
+    // without one). Past that, every row after it would be misplaced: the
+    // sheet is refused, naming the row.
+    void CheckRowNumber(const char **attributes, std::uint64_t previous) {
+        const char *r = FindAttribute(attributes, "r");
+        std::uint64_t number = 0;
+        bool whole = false;
+        if (r) {
+            const char *end = r + std::strlen(r);
+            const auto read = std::from_chars(r, end, number);
+            whole = read.ec == std::errc() && read.ptr == end && end != r;
+        } else {
+            number = previous + 1;
+            whole = true;
+        }
+        if (whole && number >= 1 && number <= kMostRows)
+            return;
+        const std::string line = std::to_string(sheetXml->Line());
+        sheetXml->Fail("the worksheet (" + sheetPart + ") has a row " +
+                       (r ? "numbered r=\"" + std::string(r) + "\""
+                          : "after row " + std::to_string(previous)) +
+                       " (line " + line +
+                       " of its XML); a worksheet's rows are numbered from 1 to " +
+                       std::to_string(kMostRows));
+    }
+
     // Whether the cell just parsed holds something: FinishCell gives it a
     // kind other than Empty (told without copying its text).
     bool Holds() const {
@@ -515,6 +605,14 @@ struct WorkbookReader::State {
         };
         if (valueTooLong || (type != "s" && LongerThanACell(value))) {
             tooLong();
+            return;
+        }
+        // Two values in one cell would be read as their texts joined
+        // ("1500" and "9999" as 15009999): a cell has one.
+        if (values > 1) {
+            Refuse("cell " + CellName(column, rowNumber) + " holds " + std::to_string(values) +
+                   " values (<v> elements) where a cell has one; open the workbook in Excel or "
+                   "LibreOffice and save it again");
             return;
         }
         if (type == "s") {
@@ -546,6 +644,11 @@ struct WorkbookReader::State {
             cell.text = value;
         } else if (value.empty()) {
             cell.kind = CellKind::FormulaWithoutValue; // a formula, as Holds said
+        } else if (ReadNumber(value, cell.number) && !std::isfinite(cell.number)) {
+            // NaN or an infinity: no spreadsheet stores one, and no beam
+            // is designed from one.
+            Refuse("cell " + CellName(column, rowNumber) + " holds \"" + value +
+                   "\", which is not a number a worksheet holds");
         } else if (ReadNumber(value, cell.number)) {
             const bool date = style >= 0 && static_cast<std::size_t>(style) < dateStyle.size() &&
                               dateStyle[static_cast<std::size_t>(style)];
@@ -622,6 +725,7 @@ WorkbookReader::~WorkbookReader() = default;
 const std::string &WorkbookReader::Error() const { return state_->error; }
 const std::string &WorkbookReader::Refusal() const { return state_->refusal; }
 const std::string &WorkbookReader::SheetPart() const { return state_->sheetPart; }
+const std::string &WorkbookReader::SheetName() const { return state_->sheetName; }
 
 bool WorkbookReader::Open(std::string bytes, std::string &error) {
     State &s = *state_;
@@ -675,9 +779,30 @@ bool WorkbookReader::State::OpenSource(zip_source_t *source, std::string &messag
         message = notAZip;
         return false;
     }
+    // Two parts of one name (part names are told apart without regard to
+    // case) are read differently by different programs: one takes the
+    // first, another the last, so the sheet designed would not be the
+    // sheet the engineer sees.
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    std::unordered_set<std::string> names;
+    names.reserve(static_cast<std::size_t>(std::max<zip_int64_t>(count, 0)));
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char *entry = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (!entry)
+            continue;
+        std::string folded(entry);
+        for (char &ch : folded)
+            if (ch >= 'A' && ch <= 'Z')
+                ch = static_cast<char>(ch - 'A' + 'a');
+        if (!names.insert(std::move(folded)).second) {
+            message = "the workbook holds two parts named " + std::string(entry) +
+                      "; spreadsheet programs differ in which of them they read, so it is not "
+                      "read: open it in Excel or LibreOffice and save it again";
+            return false;
+        }
+    }
     // libzip's other methods (bzip2, LZMA, xz) may ask for a dictionary of
     // hundreds of megabytes; spreadsheet programs store or deflate.
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) == 0 &&
@@ -699,8 +824,10 @@ bool WorkbookReader::State::OpenSource(zip_source_t *source, std::string &messag
     }
     std::string part;
     if (!FirstSheet(part)) {
-        message = "not an Excel workbook (.xlsx): it has no worksheet; save it as .xlsx or as "
-                  "CSV UTF-8";
+        message = error.empty() ? "not an Excel workbook (.xlsx): it has no worksheet; save it as "
+                                  ".xlsx or as CSV UTF-8"
+                                : "the workbook's list of sheets cannot be read: " + error;
+        error.clear();
         return false;
     }
     if (!ReadSharedStrings()) {
@@ -783,6 +910,7 @@ bool WorkbookReader::Next(std::vector<Cell> &row, std::uint64_t &rowNumber) {
 struct WorkbookReader::State {
     std::string refusal;
     std::string sheetPart;
+    std::string sheetName;
     std::string error = "this edition of Kesit reads no Excel workbooks: save the sheet as CSV "
                         "UTF-8";
 };
@@ -793,6 +921,7 @@ WorkbookReader::~WorkbookReader() = default;
 const std::string &WorkbookReader::Error() const { return state_->error; }
 const std::string &WorkbookReader::Refusal() const { return state_->refusal; }
 const std::string &WorkbookReader::SheetPart() const { return state_->sheetPart; }
+const std::string &WorkbookReader::SheetName() const { return state_->sheetName; }
 
 std::size_t WorkbookReader::WidestRow(std::uint64_t) { return 0; }
 bool WorkbookReader::Merged(std::uint64_t, std::size_t) { return false; }

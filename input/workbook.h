@@ -53,6 +53,16 @@ enum class ContainerKind {
 };
 ContainerKind SniffContainer(std::string_view firstBytes);
 
+// Whether an OLE compound file's bytes (its start, with its first
+// directory sector if that lies further on) name the stream an encrypted
+// Office workbook keeps its package in ("EncryptedPackage", beside
+// "EncryptionInfo"): a workbook with a password to open, not an .xls.
+bool NamesEncryptedPackage(std::string_view compoundFile);
+// Where an OLE compound file's first directory sector starts and how long
+// it is, from its header (the first 512 bytes); false without a readable
+// header.
+bool CompoundDirectory(std::string_view header, std::uint64_t &offset, std::size_t &size);
+
 // "C7" for the cell of column index 2 (0 is A) in row 7.
 std::string CellName(std::size_t column, std::uint64_t row);
 
@@ -91,6 +101,9 @@ class WorkbookReader {
     // The part of the package the rows are read from, once open
     // ("xl/worksheets/sheet1.xml"): where results are written back.
     const std::string &SheetPart() const;
+    // The first worksheet's name, as its tab shows it ("Kirişler"); empty
+    // when the workbook gives none.
+    const std::string &SheetName() const;
 
   private:
     void Measure(); // the pass over the sheet WidestRow and Merged take

@@ -225,11 +225,16 @@ class SheetMerge {
                 error_ = xml_->Error();
             return false;
         }
-        // Nothing is inserted before the last event met.
+        // Nothing is inserted before the last thing expat reported (a tag,
+        // a piece of text, a comment): what lies before it goes out now,
+        // so that however far apart two tags stand (a stretch of
+        // whitespace, CDATA or an extension's text of any length), no more
+        // than a piece and the markup under way are held.
+        const std::uint64_t safe = xml_->LastEventAt();
         if (skipping_)
-            Drop(safe_);
+            Drop(safe);
         else
-            Put(safe_);
+            Put(safe);
         if (!last)
             return error_.empty();
         Put(base_ + (window_.size() - head_));
@@ -243,7 +248,6 @@ class SheetMerge {
   private:
     void Start(std::string_view name, const char **attributes) {
         ++depth_;
-        safe_ = xml_->ByteIndex();
         if (depth_ == 2 && name == "dimension")
             Dimension();
         else if (depth_ == 2 && name == "sheetData")
@@ -257,7 +261,6 @@ class SheetMerge {
     }
 
     void End(std::string_view name) {
-        safe_ = xml_->ByteIndex();
         if (depth_ == 4 && inCell_ && name == "c")
             EndCell(xml_->ByteIndex() + xml_->ByteCount());
         else if (depth_ == 3 && active_ && name == "row")
@@ -440,7 +443,6 @@ class SheetMerge {
     std::string window_; // the bytes from base_ on, from head_
     std::size_t head_ = 0;
     std::uint64_t base_ = 0; // the first byte not yet written or dropped
-    std::uint64_t safe_ = 0; // the last event's start: nothing goes before it
     bool skipping_ = false;  // in a cell being replaced
     int depth_ = 0;
     bool inSheetData_ = false;
@@ -851,12 +853,40 @@ class WorkbookUpdater final : public TableOutput {
             written = false;
         }
         zip_error_fini(&files.error);
+        if (written)
+            written = ReadBack(error);
         if (!written)
             error = cannot + error;
         return written;
     }
 
   private:
+    // The workbook written, read back before it takes the input's place:
+    // a sheet the reader cannot read again, or without a row or a cell of
+    // the run's, is given up and the input left as it was.
+    bool ReadBack(std::string &error) {
+        std::FILE *file = std::fopen(path_.c_str(), "rb");
+        if (!file) {
+            error = std::strerror(errno);
+            return false;
+        }
+        std::string problem;
+        bool there = spool_.Rewind();
+        if (!there)
+            problem = std::string("the results cannot be read back: ") + std::strerror(errno);
+        else
+            there = WrittenRowsAreThere(
+                file, [this](AddedRow &row) { return spool_.Take(row); }, problem);
+        std::fclose(file);
+        if (there && spool_.Failed()) {
+            there = false;
+            problem = "the results cannot be read back from their scratch file";
+        }
+        if (!there)
+            error = "it came out wrong and is not written (" + problem + ")";
+        return there;
+    }
+
     bool Write(PackageFiles &files, std::string &error) {
         zip_error_t openError;
         zip_error_init(&openError);
@@ -1054,6 +1084,58 @@ bool AddCellsToSheet(std::string_view sheet, const std::vector<AddedRow> &rows, 
     }
 }
 
+bool WrittenRowsAreThere(std::FILE *written, const std::function<bool(AddedRow &)> &next,
+                         std::string &problem) {
+    WorkbookReader reader;
+    if (!reader.Open(written, problem))
+        return false;
+    std::vector<Cell> row;
+    std::uint64_t number = 0;
+    bool haveRow = false;
+    AddedRow added;
+    while (next(added)) {
+        const bool makes = std::any_of(added.cells.begin(), added.cells.end(),
+                                       [](const AddedCell &a) { return Makes(a.cell); });
+        if (!makes)
+            continue; // a row of empty results need not be in the sheet
+        // The rows between are the sheet's own (above the header, or
+        // without a section).
+        while (!(haveRow && number == added.row)) {
+            haveRow = reader.Next(row, number);
+            if (!haveRow) {
+                problem = !reader.Error().empty()
+                              ? "its worksheet cannot be read back (" + reader.Error() + ")"
+                              : "row " + std::to_string(added.row) +
+                                    " with its results is not in its worksheet";
+                return false;
+            }
+        }
+        haveRow = false; // a row of that number again is the next one
+        // A row refused on reading back was refused on reading: it holds
+        // what it held, and its results are the refusal's message.
+        if (!reader.Refusal().empty())
+            continue;
+        for (const AddedCell &a : added.cells) {
+            const Cell none;
+            const Cell &cell = a.column < row.size() ? row[a.column] : none;
+            const bool there = !Makes(a.cell) ? cell.kind == CellKind::Empty
+                               : a.cell.kind == TableCell::Number
+                                   ? cell.kind == CellKind::Number && cell.number == a.cell.number
+                                   : cell.kind == CellKind::Text && !cell.text.empty();
+            if (!there) {
+                problem = "cell " + CellName(a.column, added.row) +
+                          " does not hold what was written into it";
+                return false;
+            }
+        }
+    }
+    if (!reader.Error().empty()) {
+        problem = "its worksheet cannot be read back (" + reader.Error() + ")";
+        return false;
+    }
+    return true;
+}
+
 bool TwoDecimalStyle(const std::string &styles, int &style, std::string &updated,
                      std::string &error) {
     style = -1;
@@ -1159,6 +1241,12 @@ bool TwoDecimalStyle(const std::string &, int &style, std::string &updated, std:
     style = -1;
     updated.clear();
     error = "this edition of Kesit writes no Excel workbooks";
+    return false;
+}
+
+bool WrittenRowsAreThere(std::FILE *, const std::function<bool(AddedRow &)> &,
+                         std::string &problem) {
+    problem = "this edition of Kesit writes no Excel workbooks";
     return false;
 }
 

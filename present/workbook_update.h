@@ -17,6 +17,7 @@
 // around the insertions keeps everything not inserted exactly.
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,6 +64,16 @@ struct AddedRow {
 // the XML cannot be read or a row of `rows` is not in the sheet.
 bool AddCellsToSheet(std::string_view sheet, const std::vector<AddedRow> &rows, int numberStyle,
                      std::string &out, std::string &error);
+
+// Reads the workbook in `written` (a file from its first byte, left open)
+// back with the reader that reads the program's input, and finds in its
+// first worksheet every row `next` gives (in the sheet's order, each row's
+// cells as the run wrote them): where a cell was made, a number holding the
+// very number or a text; where one was emptied, nothing. False with
+// `problem` saying which row or cell is not there, or why the sheet cannot
+// be read: a workbook that fails is not to be put in place of the input.
+bool WrittenRowsAreThere(std::FILE *written, const std::function<bool(AddedRow &)> &next,
+                         std::string &problem);
 
 // The cell style (an index of cellXfs) that shows a number with two
 // decimals and nothing else, from `styles` (xl/styles.xml): an existing

@@ -21,6 +21,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import warnings
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -125,6 +126,86 @@ def xlsx(rows, styles=DATE_STYLES, merges=()):
     return buffer.getvalue()
 
 
+def package(parts):
+    """A workbook of the parts given, (name, text or bytes) in order, as
+    they are: two of one name stay two entries of the zip."""
+    buffer = io.BytesIO()
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")  # zipfile warns of a duplicate name
+        with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as z:
+            for name, data in parts:
+                z.writestr(name, data)
+    return buffer.getvalue()
+
+
+PACKAGE_FIRST = [
+    ("[Content_Types].xml",
+     '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+     '<Default Extension="xml" ContentType="application/xml"/></Types>'),
+    ("xl/_rels/workbook.xml.rels",
+     '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+     '<Relationship Id="rId1" Type="%s/worksheet" Target="worksheets/sheet1.xml"/>'
+     '<Relationship Id="rId2" Type="%s/worksheet" Target="worksheets/sheet2.xml"/>'
+     '</Relationships>' % (RELS, RELS)),
+]
+
+
+def book(*sheets, names=("K", "K2")):
+    """A workbook whose sheets' XML, sheet1.xml on, are `sheets` (each the
+    rows' XML within sheetData, or bytes of a whole part)."""
+    listed = "".join('<sheet name="%s" sheetId="%d" r:id="rId%d"/>' % (names[i], i + 1, i + 1)
+                     for i in range(len(sheets)))
+    parts = list(PACKAGE_FIRST) + [
+        ("xl/workbook.xml", '<workbook xmlns="%s" xmlns:r="%s"><sheets>%s</sheets></workbook>'
+         % (MAIN, RELS, listed))]
+    for i, sheet in enumerate(sheets):
+        if isinstance(sheet, str):
+            sheet = '<worksheet xmlns="%s"><sheetData>%s</sheetData></worksheet>' % (MAIN, sheet)
+        parts.append(("xl/worksheets/sheet%d.xml" % (i + 1), sheet))
+    return package(parts)
+
+
+def head_row():
+    return '<row r="1">%s</row>' % "".join(
+        '<c r="%s1" t="inlineStr"><is><t>%s</t></is></c>' % (column_name(c), escape(h))
+        for c, h in enumerate(HEAD))
+
+
+def beam_row(r, values, name="K1"):
+    """Row r: a beam's name and its seven values, each a number or the XML
+    of a whole cell (a str starting with "<")."""
+    cells = ['<c r="A%d" t="inlineStr"><is><t>%s</t></is></c>' % (r, name)]
+    for c, value in enumerate(values, 1):
+        ref = "%s%d" % (column_name(c), r)
+        cells.append(value % ref if isinstance(value, str) else
+                     '<c r="%s"><v>%r</v></c>' % (ref, value))
+    return '<row r="%d">%s</row>' % (r, "".join(cells))
+
+
+def compound_file(streams, directory_sector=0):
+    """An OLE compound file's header and one directory sector naming
+    `streams` (after the root entry), the directory at `directory_sector`
+    (sector n starts at byte 512 (n + 1)); the sectors before it zeros."""
+    header = bytearray(512)
+    header[0:8] = b"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"
+    header[0x18:0x1A] = (0x3E).to_bytes(2, "little")  # minor version
+    header[0x1A:0x1C] = (3).to_bytes(2, "little")     # major version: 512-byte sectors
+    header[0x1C:0x1E] = b"\xFE\xFF"                  # little-endian
+    header[0x1E:0x20] = (9).to_bytes(2, "little")     # sector shift: 512
+    header[0x20:0x22] = (6).to_bytes(2, "little")     # mini sector shift: 64
+    header[0x30:0x34] = directory_sector.to_bytes(4, "little")
+    entries = bytearray()
+    for name in ["Root Entry"] + streams:
+        entry = bytearray(128)
+        wide = name.encode("utf-16-le") + b"\0\0"
+        entry[0:len(wide)] = wide
+        entry[0x40:0x42] = len(wide).to_bytes(2, "little")
+        entry[0x42] = 5 if name == "Root Entry" else 2
+        entries += entry
+    sector = bytes(entries[:512]).ljust(512, b"\0")
+    return bytes(header) + bytes(512 * directory_sector) + sector
+
+
 def cell_of(path, ref):
     """A cell's value in a workbook this program wrote: a number's text, a
     string's text (shared or inline); None when the cell is absent."""
@@ -220,6 +301,146 @@ def workbook_cases():
                  ["'@SUM(A1:A9)", "'-2+3", "'\tsekme", "'\rsatır"]),
                 ("answers", lambda o, e: column(o, "Ast (cm2)") == ["20,18"] * 4))),
     ]
+
+
+def read_as_excel_reads_cases():
+    """Workbooks Excel reads one way, or refuses, that were read another:
+    each read as Excel reads it, or refused naming the cell, row, part or
+    sheet."""
+    typical = list(TYPICAL_ROW)
+    # Mg an inline rich string "600" with a phonetic reading "099" (an
+    # <rPh> run, which Excel shows above East Asian text, never in it).
+    phonetic = typical[:5] + ['<c r="%s" t="inlineStr"><is><r><t>600</t></r>'
+                              '<rPh sb="0" eb="1"><t>099</t></rPh></is></c>'] + typical[6:]
+    ast600, asb600 = reference(["130", "3650", "3", "30", "60", "0", "0", "600", "800", "0", "0"])
+    two_values = typical[:5] + ['<c r="%s"><v>1500</v><v>9999</v></c>'] + typical[6:]
+    nan = typical[:5] + ['<c r="%s"><v>NaN</v></c>'] + typical[6:]
+    inf = typical[:6] + ['<c r="%s"><v>INF</v></c>']
+    rows = head_row() + beam_row(2, typical)
+    sheet_k = ('<worksheet xmlns="%s"><sheetData>%s</sheetData></worksheet>' %
+               (MAIN, rows.replace('"K1"', '"K"')))
+    utf16 = ('<?xml version="1.0" encoding="UTF-16"?>' + sheet_k).encode("utf-16")
+    title = '<row r="1"><c r="A1" t="inlineStr"><is><t>Proje: okul</t></is></c></row>'
+    first = ("xl/worksheets/sheet1.xml",
+             '<worksheet xmlns="%s"><sheetData>%s</sheetData></worksheet>' % (MAIN, rows))
+    second = ("xl/worksheets/sheet1.xml",
+              '<worksheet xmlns="%s"><sheetData>%s</sheetData></worksheet>' %
+              (MAIN, head_row() + beam_row(2, typical[:5] + [6000, 4000])))
+    twice = package(list(PACKAGE_FIRST) + [
+        ("xl/workbook.xml", '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="K" '
+         'sheetId="1" r:id="rId1"/></sheets></workbook>' % (MAIN, RELS)), first, second])
+    far = os.path.join(TMP, "far_directory.xlsx")
+    with open(far, "wb") as f:
+        # The directory 9 MiB into the file, past what is read of it at once.
+        f.write(compound_file(["EncryptionInfo", "EncryptedPackage"], 9 * 2048))
+    encrypted = ("the workbook is encrypted (it has a password to open), so it cannot be read",
+                 lambda o, e: "the workbook is encrypted (it has a password to open)" in e)
+    nothing = ("nothing answered", lambda o, e: o == b"")
+    return [
+        ("workbook_phonetic_run_left_out_of_the_value", ["--format", "json"],
+         book(head_row() + beam_row(2, phonetic)), 0,
+         expect(("Mg read as 600, not 600099", lambda o, e:
+                 [(r["Ast_text"], r["Asb_text"]) for r in json_records(o)] ==
+                 [(ast600, asb600)]))),
+        ("workbook_two_values_in_a_cell_refused_naming_it", [],
+         book(head_row() + beam_row(2, two_values) + beam_row(3, typical, "K2")), 1,
+         expect(("G2 named", lambda o, e: "line 2: cell G2 holds 2 values (<v> elements)" in e),
+                ("K2 answered", lambda o, e: column(o, "Ast (cm2)")[1] == "20,18"))),
+        ("workbook_nan_and_infinity_refused_naming_the_cell", [],
+         book(head_row() + beam_row(2, nan) + beam_row(3, inf, "K2") +
+              beam_row(4, typical, "K3")), 1,
+         expect(("G2 named", lambda o, e: 'line 2: cell G2 holds "NaN", which is not a number'
+                 in e),
+                ("H3 named", lambda o, e: 'line 3: cell H3 holds "INF", which is not a number'
+                 in e),
+                ("K3 answered", lambda o, e: column(o, "Ast (cm2)")[2] == "20,18"))),
+        ("workbook_row_zero_refused_naming_it", [],
+         book(head_row() + beam_row(2, typical).replace('<row r="2">', '<row r="0">')), 2,
+         expect(("row named", lambda o, e: 'has a row numbered r="0"' in e and
+                 "rows are numbered from 1 to 1048576" in e), nothing)),
+        ("workbook_row_beyond_the_last_refused_naming_it", [],
+         book(head_row() + beam_row(2, typical).replace('<row r="2">', '<row r="1048577">')), 2,
+         expect(("row named", lambda o, e: 'has a row numbered r="1048577"' in e), nothing)),
+        ("workbook_row_after_the_last_row_refused", [],
+         book(head_row() + beam_row(2, typical).replace('<row r="2">', '<row r="1048576">') +
+              beam_row(3, typical).replace('<row r="3">', '<row>')), 2,
+         expect(("row named", lambda o, e: "has a row after row 1048576" in e),
+                ("K1, in the last row, answered before",
+                 lambda o, e: column(o, "Ast (cm2)") == ["20,18"]))),
+        ("workbook_encrypted_said_encrypted_not_xls", [],
+         compound_file(["EncryptionInfo", "EncryptedPackage", "\x06DataSpaces"]), 2,
+         expect(encrypted, nothing)),
+        ("workbook_encrypted_with_its_directory_far_in", [far], b"", 2,
+         expect(encrypted, nothing)),
+        ("workbook_97_2003_still_said_xls", [],
+         compound_file(["Workbook", "\x05SummaryInformation"]), 2,
+         expect(("said .xls", lambda o, e: "an Excel 97-2003 workbook (.xls) cannot be read"
+                 in e), nothing)),
+        ("workbook_table_on_the_second_sheet_names_the_sheet_read", [],
+         book(title, rows, names=("Kapak", "Kirişler")), 2,
+         expect(("the first sheet named", lambda o, e:
+                 'it was looked for in the workbook\'s first worksheet "Kapak" '
+                 '(xl/worksheets/sheet1.xml), the only one read' in e))),
+        ("workbook_two_parts_of_one_name_refused_naming_it", [], twice, 2,
+         expect(("the part named", lambda o, e: "the workbook holds two parts named "
+                 "xl/worksheets/sheet1.xml" in e), nothing)),
+        ("workbook_sheet_in_utf16_refused_naming_the_part", [], book(utf16), 2,
+         expect(("the part named", lambda o, e: "the worksheet (xl/worksheets/sheet1.xml) is "
+                 "written in UTF-16" in e), nothing)),
+        # A row in an extension element after the sheet's data: Excel
+        # shows no such row, and it is no beam.
+        ("workbook_row_in_an_extension_not_read", ["--format", "json"],
+         book(('<worksheet xmlns="%s"><sheetData>%s</sheetData><extLst><ext uri="{kesit-test}">'
+               '%s</ext></extLst></worksheet>' % (MAIN, rows, beam_row(3, typical, "K9")))
+              .encode()), 0,
+         expect(("K1 alone answered", lambda o, e: [r["id"] for r in json_records(o)] ==
+                 ["K1"]))),
+        ("workbook_list_of_sheets_in_utf16_refused_naming_the_part", [],
+         package(list(PACKAGE_FIRST) + [
+             ("xl/workbook.xml", ('<?xml version="1.0" encoding="UTF-16"?><workbook xmlns="%s" '
+                                  'xmlns:r="%s"><sheets><sheet name="K" sheetId="1" r:id="rId1"/>'
+                                  '</sheets></workbook>' % (MAIN, RELS)).encode("utf-16")),
+             first]), 2,
+         expect(("the part named", lambda o, e: "the workbook's list of sheets cannot be read: "
+                 "the part xl/workbook.xml is written in UTF-16" in e), nothing)),
+        ("workbook_strings_in_utf16_refused_naming_the_part", [],
+         package(list(PACKAGE_FIRST) + [
+             ("xl/workbook.xml", '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="K" '
+              'sheetId="1" r:id="rId1"/></sheets></workbook>' % (MAIN, RELS)), first,
+             ("xl/sharedStrings.xml", ('<?xml version="1.0" encoding="UTF-16"?><sst xmlns="%s">'
+                                       '<si><t>K1</t></si></sst>' % MAIN).encode("utf-16"))]), 2,
+         expect(("the part named", lambda o, e: "the string table (xl/sharedStrings.xml) is "
+                 "written in UTF-16" in e), nothing)),
+    ]
+
+
+def in_place_cases():
+    """Workbooks written into themselves that cannot be read: refused, the
+    file as it was and nothing left beside it."""
+    rows = head_row() + beam_row(2, TYPICAL_ROW)
+    sheet = '<worksheet xmlns="%s"><sheetData>%s</sheetData></worksheet>' % (MAIN, rows)
+    utf16 = ('<?xml version="1.0" encoding="UTF-16"?>' + sheet).encode("utf-16")
+    cases = [("in_place_sheet_in_utf16_left_as_it_was", book(utf16),
+              "is written in UTF-16"),
+             ("in_place_two_parts_of_one_name_left_as_it_was",
+              package(list(PACKAGE_FIRST) + [
+                  ("xl/workbook.xml", '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="K" '
+                   'sheetId="1" r:id="rId1"/></sheets></workbook>' % (MAIN, RELS)),
+                  ("xl/worksheets/sheet1.xml", sheet), ("xl/worksheets/sheet1.xml", sheet)]),
+              "two parts named xl/worksheets/sheet1.xml")]
+    for name, data, words in cases:
+        folder = tempfile.mkdtemp(dir=TMP)
+        path = os.path.join(folder, "kirisler.xlsx")
+        with open(path, "wb") as f:
+            f.write(data)
+        got, out, err = run(sys.argv[1], [path, "-o", path])
+        with open(path, "rb") as f:
+            kept = f.read()
+        check(name, got == 2 and words in err and kept == data and
+              os.listdir(folder) == ["kirisler.xlsx"],
+              "exit %d, %s, file %s, folder %s" % (got, err[:300], "kept" if kept == data
+                                                   else "changed", os.listdir(folder)))
+    return len(cases)
 
 
 def text_cases():
@@ -489,7 +710,8 @@ def main():
     calc = sys.argv[1]
     report = sys.argv[2] if len(sys.argv) > 2 else None
     CALC.append(calc)
-    cases = workbook_cases() + text_cases() + column_cases() + support_cases()
+    cases = (workbook_cases() + read_as_excel_reads_cases() + text_cases() + column_cases() +
+             support_cases())
     names = [case[0] for case in cases]
     assert len(set(names)) == len(names), "case names are unique"
     for name, args, data, status, verify in cases:
@@ -510,6 +732,8 @@ def main():
             wrong = "output not as expected (%r)" % problem
         check(name, wrong is None, "%s\n  out: %r\n  err: %s" % (wrong, out[:400], err[:300]))
 
+    in_place = in_place_cases()
+
     if report:
         # The calculation sheet reads a workbook through the same reader.
         book = os.path.join(TMP, "kirisler.xlsx")
@@ -527,7 +751,7 @@ def main():
         print("FAIL: " + failure)
     if failures:
         return 1
-    print("all %d hostile-file cases passed" % len(cases))
+    print("all %d hostile-file cases passed" % (len(cases) + in_place))
     return 0
 
 

@@ -13,6 +13,7 @@ usage: hostile_input_test.py KESIT_CALC
 """
 import json
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -377,6 +378,74 @@ def beyond_column_xfd(folder):
     return [path, "--format", "json"], None, judge
 
 
+FILLER_MB = 100
+
+
+def filled_sheet(where):
+    """A sheet of a header and a beam with 100 MB of whitespace or text
+    where `where` says, streamed as it is written: between rows (or as a
+    million comments there), between cells, after the sheet's data, in the
+    page header's text, as CDATA there, or in an extension element."""
+    filler = " " * (1 << 20)
+    header = "".join(header_cells())
+    yield '<worksheet xmlns="%s"><sheetData><row r="1">%s</row>' % (MAIN, header)
+    if where == "rows":
+        for _ in range(FILLER_MB):
+            yield filler
+    if where == "comments":  # a million comments of 100 bytes
+        for _ in range(FILLER_MB):
+            yield ("<!--" + "c" * 93 + "-->") * ((1 << 20) // 100)
+    yield '<row r="2">%s' % s(9)
+    if where == "cells":
+        for _ in range(FILLER_MB):
+            yield filler
+    yield TYPICAL_CELLS + "</row></sheetData>"
+    if where == "after":
+        for _ in range(FILLER_MB):
+            yield filler
+    if where in ("note", "cdata"):
+        yield "<headerFooter><oddHeader>" + ("<![CDATA[" if where == "cdata" else "")
+        for _ in range(FILLER_MB):
+            yield "n" * (1 << 20)
+        yield ("]]>" if where == "cdata" else "") + "</oddHeader></headerFooter>"
+    if where == "extension":
+        yield ('<extLst><ext uri="{kesit-test}" xmlns:k="urn:kesit-test"><k:note>')
+        for _ in range(FILLER_MB):
+            yield "x" * (1 << 20)
+        yield "</k:note></ext></extLst>"
+    yield "</worksheet>"
+
+
+def filled_workbook(where, in_place):
+    """100 MB of character data where a sheet may hold it: read, or written
+    back into the workbook itself, in bounded memory, every byte of it kept
+    (the sheet written has the results added and its length grown by just
+    their cells)."""
+    def make(folder):
+        path = os.path.join(folder, "filled_%s.xlsx" % where)
+        workbook(path, filled_sheet(where), HEADS + ["K1"])
+        if not in_place:
+            def judge_read(status, out, err):
+                got = answers(out)
+                return status == 0 and list(got) == [2] and typical_answer(got[2])
+            return [path, "--format", "json"], None, judge_read
+
+        def judge(status, out, err):
+            # K1's Ast in its row: the results are in the sheet written,
+            # which is longer than the 100 MB it holds.
+            result = re.compile(rb'<c r="[A-Z]+2"(?: s="\d+")?><v>20\.18</v></c>')
+            found, tail = False, b""
+            with zipfile.ZipFile(path) as z:
+                info = z.getinfo("xl/worksheets/sheet1.xml")
+                with z.open(info) as part:
+                    for piece in iter(lambda: part.read(1 << 20), b""):
+                        found = found or result.search(tail + piece) is not None
+                        tail = piece[-64:]
+            return status == 0 and found and info.file_size > FILLER_MB * 1000000
+        return [path, "-o", path], None, judge
+    return make
+
+
 def rows_workbook(folder, count):
     path = os.path.join(folder, "rows_%d.xlsx" % count)
     strings = HEADS + ["K%d" % i for i in range(1, count + 1)]
@@ -516,6 +585,20 @@ CASES = [
     ("workbook: a part compressed with LZMA", lzma_part),
     ("workbook: 200,000 parts", many_parts),
     ("workbook: a cell beyond column XFD", beyond_column_xfd),
+    ("workbook: 100 MB of spaces between rows, written into itself",
+     filled_workbook("rows", True)),
+    ("workbook: 100 MB of spaces between cells, written into itself",
+     filled_workbook("cells", True)),
+    ("workbook: 100 MB of spaces after the sheet's data, written into itself",
+     filled_workbook("after", True)),
+    ("workbook: a 100 MB page header, written into itself", filled_workbook("note", True)),
+    ("workbook: 100 MB of CDATA, written into itself", filled_workbook("cdata", True)),
+    ("workbook: a 100 MB extension element, written into itself",
+     filled_workbook("extension", True)),
+    ("workbook: a million comments between rows, written into itself",
+     filled_workbook("comments", True)),
+    ("workbook: 100 MB of spaces between rows, read", filled_workbook("rows", False)),
+    ("workbook: a 100 MB extension element, read", filled_workbook("extension", False)),
     ("workbook: 1,000 rows", thousand_rows),
     ("workbook: 100,000 rows", hundred_thousand_rows),
     ("workbook: on standard input", workbook_on_standard_input),

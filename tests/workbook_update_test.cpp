@@ -1,12 +1,17 @@
 // The run's cells inserted into a worksheet's XML, byte for byte around
 // them, and the two-decimal style found or added; each row a sheet as some
 // writer makes one (prefixes, rows written as one empty tag, cells without
-// references, spans) with the exact XML it must come out as.
+// references, spans) with the exact XML it must come out as. Then the check
+// a workbook written into itself passes before it takes the input's place:
+// read back, it must hold every row and cell the run wrote.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "present/workbook_update.h"
@@ -256,6 +261,176 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"no_cell_styles_none_added", Styles("<fonts count=\"1\"><font/></fonts>"), -1,
                   ""}),
     [](const ::testing::TestParamInfo<StyleCase> &info) { return std::string(info.param.name); });
+
+// A zip of stored parts, written by hand (the CRC-32 of each part
+// computed bit by bit), so that the workbooks below are exactly the bytes
+// given.
+std::uint32_t Crc32(const std::string &bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void Little(std::string &out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::string StoredZip(const std::vector<std::pair<std::string, std::string>> &parts) {
+    std::string out, directory;
+    for (const auto &[name, data] : parts) {
+        const auto at = static_cast<std::uint32_t>(out.size());
+        const std::uint32_t crc = Crc32(data);
+        const auto size = static_cast<std::uint32_t>(data.size());
+        const auto length = static_cast<std::uint32_t>(name.size());
+        out += "PK\3\4";
+        Little(out, 20, 2); // version needed
+        Little(out, 0, 2);  // flags
+        Little(out, 0, 2);  // stored
+        Little(out, 0, 4);  // time and date
+        Little(out, crc, 4);
+        Little(out, size, 4);
+        Little(out, size, 4);
+        Little(out, length, 2);
+        Little(out, 0, 2);
+        out += name + data;
+        directory += "PK\1\2";
+        Little(directory, 20, 2); // made by
+        Little(directory, 20, 2);
+        Little(directory, 0, 2);
+        Little(directory, 0, 2);
+        Little(directory, 0, 4);
+        Little(directory, crc, 4);
+        Little(directory, size, 4);
+        Little(directory, size, 4);
+        Little(directory, length, 2);
+        Little(directory, 0, 2); // extra
+        Little(directory, 0, 2); // comment
+        Little(directory, 0, 2); // disk
+        Little(directory, 0, 2); // internal attributes
+        Little(directory, 0, 4); // external attributes
+        Little(directory, at, 4);
+        directory += name;
+    }
+    const auto directoryAt = static_cast<std::uint32_t>(out.size());
+    out += directory;
+    out += "PK\5\6";
+    Little(out, 0, 4);
+    Little(out, static_cast<std::uint32_t>(parts.size()), 2);
+    Little(out, static_cast<std::uint32_t>(parts.size()), 2);
+    Little(out, static_cast<std::uint32_t>(directory.size()), 4);
+    Little(out, directoryAt, 4);
+    Little(out, 0, 2);
+    return out;
+}
+
+// A workbook whose one sheet's part holds `sheet`.
+std::string Book(const std::string &sheet) {
+    const std::string rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    return StoredZip(
+        {{"xl/workbook.xml", "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + rels +
+                                 "\"><sheets><sheet name=\"K\" sheetId=\"1\" "
+                                 "r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships "
+          "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+          "<Relationship Id=\"rId1\" Type=\"" +
+              rels + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+         {"xl/worksheets/sheet1.xml", sheet}});
+}
+
+struct ReadBackCase {
+    const char *name;
+    std::string sheet;          // the sheet as it came out
+    std::vector<AddedRow> rows; // what the run wrote into it
+    const char *problem;        // nullptr: it is all there
+};
+void PrintTo(const ReadBackCase &c, std::ostream *os) { *os << c.name; }
+
+class ReadBack : public ::testing::TestWithParam<ReadBackCase> {};
+
+TEST_P(ReadBack, FindsWhatWasWrittenOrSaysWhatIsNot) {
+    const ReadBackCase &c = GetParam();
+    std::FILE *file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    const std::string bytes = Book(c.sheet);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    ASSERT_EQ(std::fflush(file), 0);
+    ASSERT_EQ(std::fseek(file, 0, SEEK_SET), 0);
+    std::size_t next = 0;
+    std::string problem;
+    const bool there = WrittenRowsAreThere(
+        file,
+        [&](AddedRow &row) {
+            if (next == c.rows.size())
+                return false;
+            row = c.rows[next++];
+            return true;
+        },
+        problem);
+    std::fclose(file);
+    if (!c.problem) {
+        EXPECT_TRUE(there) << problem;
+    } else {
+        EXPECT_FALSE(there);
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    }
+}
+
+// The typical beam's row as kesit-calc writes it into its sheet: K1 and
+// its seven values, Ast 20.18 and Asb 0 (cm2) in I2 and J2, "results" in
+// K2, L2 (the message) emptied.
+const std::string kBeamCells = "<c r=\"A2\" t=\"inlineStr\"><is><t>K1</t></is></c>"
+                               "<c r=\"B2\"><v>130</v></c><c r=\"G2\"><v>1500</v></c>";
+const std::string kResults = "<c r=\"I2\" s=\"1\"><v>20.18</v></c><c r=\"J2\" s=\"1\"><v>0</v></c>"
+                             "<c r=\"K2\" t=\"inlineStr\"><is><t>results</t></is></c>";
+
+std::vector<AddedRow> BeamResults(double ast = 20.18) {
+    return {Row(2, {Number(8, ast), Number(9, 0), Text(10, "results"), Empty(11)})};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Workbooks, ReadBack,
+    ::testing::Values(
+        ReadBackCase{"all_there",
+                     Sheet("", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
+                               "<row r=\"2\">" +
+                                   kBeamCells + kResults + "</row>"),
+                     BeamResults(), nullptr},
+        // A row the run wrote nothing into need not be there.
+        ReadBackCase{"row_of_nothing_not_looked_for",
+                     Sheet("", "<row r=\"2\">" + kBeamCells + kResults + "</row>"),
+                     {Row(1, {Empty(8)}), BeamResults()[0]},
+                     nullptr},
+        ReadBackCase{"row_missing", Sheet("", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"),
+                     BeamResults(), "row 2 with its results is not in its worksheet"},
+        // 20.18 written, 20.19 meant: the number itself is compared.
+        ReadBackCase{"number_not_the_one_written",
+                     Sheet("", "<row r=\"2\">" + kBeamCells + kResults + "</row>"),
+                     BeamResults(20.19), "cell I2 does not hold what was written into it"},
+        ReadBackCase{"text_missing",
+                     Sheet("", "<row r=\"2\">" + kBeamCells +
+                                   "<c r=\"I2\"><v>20.18</v></c><c r=\"J2\"><v>0</v></c></row>"),
+                     BeamResults(), "cell K2 does not hold what was written into it"},
+        // L2 was emptied (an old message taken away), yet holds one.
+        ReadBackCase{"emptied_cell_still_holds",
+                     Sheet("", "<row r=\"2\">" + kBeamCells + kResults +
+                                   "<c r=\"L2\" t=\"inlineStr\"><is><t>eski</t></is></c></row>"),
+                     BeamResults(), "cell L2 does not hold what was written into it"},
+        ReadBackCase{"sheet_cut_short",
+                     "<worksheet xmlns=\"" + kMain + "\"><sheetData><row r=\"2\">" + kBeamCells,
+                     BeamResults(), "its worksheet cannot be read back"},
+        // Row 2 came out in UTF-16: refused by the reader, so not there.
+        ReadBackCase{"sheet_in_utf16", std::string("\xFF\xFE<\0w\0", 6), BeamResults(),
+                     "its worksheet cannot be read back (the worksheet (xl/worksheets/sheet1.xml) "
+                     "is written in UTF-16"}),
+    [](const ::testing::TestParamInfo<ReadBackCase> &info) {
+        return std::string(info.param.name);
+    });
 
 } // namespace
 } // namespace kesit
