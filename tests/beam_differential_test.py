@@ -78,6 +78,9 @@ def section(rng, where):
 def building(rng, count):
     """Rows of `count` beams (dicts) and the text of their table."""
     metres = rng.random() < 0.5
+    # Some buildings name their concrete by class, C20 (below what an
+    # earthquake-resisting beam may take) among them: K1 is then TS500's.
+    classes = rng.random() < 0.4
     rows, beams = [], []
     for b in range(count):
         name = rng.choice(NAMES) + str(rng.randint(1, 3 * count))
@@ -115,8 +118,10 @@ def building(rng, count):
                     shear["Vg"], shear["Vq"] = -shear["Vg"], -shear["Vq"]
             vdy = round(rng.uniform(2, 30), 2) if where == "support" and rng.random() < 0.15 \
                 else None
+            concrete = rng.choice(["C20/25", "C25/30", "C30/37", "C35/45", "C45/55"]) \
+                if classes else None
             beam.append({"name": name, "where": where, "text": text, "values": values,
-                         "shear": shear, "vdy": vdy,
+                         "shear": shear, "vdy": vdy, "concrete": concrete,
                          "ln": (ln / 100 if metres else ln) if i in on else None})
         beams.append(beam)
     if rng.random() < 0.5:
@@ -133,14 +138,20 @@ def building(rng, count):
 
 def table_text(rows, metres):
     """The table of `rows`, tab-separated, with its header."""
-    head = HEADER + ["ln (m)" if metres else "ln"]
+    classes = any(r.get("concrete") for r in rows)
+    head = HEADER + ["ln (m)" if metres else "ln"] + (["beton"] if classes else [])
     lines = ["\t".join(head)]
     for r in rows:
         s = r["shear"]
-        cells = [r["name"], r["text"]] + [repr(v) for v in r["values"]]
+        # A class given, Fcd is left empty: the program takes one or the other.
+        cells = [r["name"], r["text"]] + ["" if i == 0 and r.get("concrete") else repr(v)
+                                          for i, v in enumerate(r["values"])]
         cells += [repr(s[k]) if s and s[k] is not None else "" for k in ["Vg", "Vq", "Vcap"]]
         cells += ["" if r["vdy"] is None else repr(r["vdy"])]
         cells += ["" if r["ln"] is None else repr(r["ln"])]
+        if classes:
+            # The class written whole or short ("C30/37", "C30").
+            cells.append(r["concrete"] if r["line"] % 2 else r["concrete"].split("/")[0])
         lines.append("\t".join(cells))
     return "\n".join(lines) + "\n"
 
@@ -150,7 +161,7 @@ def signed_building(rng, rows, text):
     --moment-signs analysis: positive where the bottom is in tension, so
     that the supports' hogging Mg and Mq are negative; Me given negative
     on some rows, as either sign of it is the same magnitude."""
-    metres = text.split("\n", 1)[0].endswith("ln (m)")
+    metres = "ln (m)" in text.split("\n", 1)[0].split("\t")
     signed = copy.deepcopy(rows)
     for r in signed:
         v = r["values"]
@@ -164,8 +175,8 @@ def signed_building(rng, rows, text):
 def row_record(row, want):
     record = {"line": row["line"], "id": row["name"], "status": want["status"],
               "input": {k: float(v) for k, v in want["input"].items()},
-              # Strengths are given here, never classes.
-              "concrete": None, "steel": None,
+              # Concrete by class on some buildings, steel never.
+              "concrete": row.get("concrete"), "steel": None,
               "location": want["location"]}
     if want["status"] == "fault":
         record["message"] = FAULT_MESSAGES[want["fault"]]
@@ -193,7 +204,8 @@ def expectations(rows, signs="magnitudes"):
         shear = None
         if r["shear"] is not None:
             shear = dict(r["shear"])
-        records.append(reference_detail.detail(r["values"], r["where"], layout, shear))
+        records.append(reference_detail.detail(r["values"], r["where"], layout, shear,
+                                               concrete=r.get("concrete")))
     for r in rows:
         r["place"] = reference_beam.place(r["text"])
     after = {}
@@ -309,9 +321,11 @@ def main():
         return 0
     failed = 0
     rules = [(reference_beam.RULES, rule) for rule in reference_beam.RULES]
-    # The sign rule of the detail's transcription, which the beams' rows
-    # take too.
-    rules.append((reference_detail.RULES, "moment_signs"))
+    # The detail's rules that a beam's verdict rests on too: the moments'
+    # signs, the shears acting both ways, K1 of a class, the seismic
+    # materials.
+    for rule in ("moment_signs", "shears_both_ways", "k1_of_class", "seismic_materials"):
+        rules.append((reference_detail.RULES, rule))
     for table, rule in rules:
         table[rule] = False
         try:

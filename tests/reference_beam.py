@@ -179,7 +179,8 @@ def continuity(rows, records, layout):
             lay = copy.copy(layout)
             lay.least = dict(least[k])
             records[k] = reference_detail.detail(rows[k]["values"], "span" if k == 1 else "support",
-                                                 lay, rows[k]["shear"] and dict(rows[k]["shear"]))
+                                                 lay, rows[k]["shear"] and dict(rows[k]["shear"]),
+                                                 concrete=rows[k].get("concrete"))
             for f in ("bottom", "top"):
                 now = face_bars(records[k], f)
                 if now is None or now == had[f]:
@@ -303,7 +304,8 @@ def beam(name, rows, records, layout):
         lay.least = dict(least[idx[e]])
         forces = dict(r["shear"] or {"Vg": 0.0, "Vq": 0.0, "Ve": 0.0, "Vw": 0.0},
                       Vcap=ve_e, moment_shear=share_e, Vc_zero=vc_zero_e)
-        return reference_detail.detail(r["values"], "support", lay, forces)
+        return reference_detail.detail(r["values"], "support", lay, forces,
+                                       concrete=r.get("concrete"))
 
     # The supports designed for Ve; where the stirrup chosen for it changes
     # their bars, the moments again from the new bars and the stirrups kept.
