@@ -208,6 +208,14 @@ int Answer(CommandLine &line, const CommandStreams &streams) {
         return Refuse(streams, error);
     if (!outputIsInput.empty() && !UpdatesInPlace(source))
         return Refuse(streams, outputIsInput);
+    // A workbook open in another program is saved there later, over what
+    // this run writes into it, or this run's over its save: neither is
+    // begun.
+    if (!outputIsInput.empty())
+        if (const std::string lock = LockFileOf(line.output); !lock.empty())
+            return Refuse(streams, "the workbook is open in another program: " + lock +
+                                       " (its lock file) is beside it; close it there and run "
+                                       "again; nothing written");
 
     // -o FILE: a temporary file beside it, made FILE only when whole; into
     // a file, large blocks keep the speed (the buffer outlives the file).
@@ -218,6 +226,11 @@ int Answer(CommandLine &line, const CommandStreams &streams) {
     if (!line.output.empty()) {
         if (!file.Open(line.output, error))
             return Refuse(streams, error);
+        // Written into itself: replaced only if no other program saved it
+        // while it was read.
+        if (!outputIsInput.empty() && !file.ReplacesInput(source.file))
+            return Refuse(streams,
+                          "cannot examine the input " + source.name + ": " + std::strerror(errno));
         target.name = line.output;
         if (kind == OutputKind::Workbook) {
             // libxlsxwriter writes the file by its name.

@@ -167,6 +167,9 @@ kesit::SheetOptions OptionsFor(const kesit::RunOptions &run, const kesit::InputS
 } // namespace
 
 int main(int argc, char **argv) {
+    // Ctrl+C, a shutdown, a closed pipe or a file-size limit while the
+    // sheet is written leaves no temporary file beside it.
+    kesit::RemoveOutputsOnSignals();
     try {
         const std::vector<std::string_view> arguments(argv, argv + argc);
         kesit::CommandLine line;

@@ -382,6 +382,39 @@ def main():
         check("kesit-report on a workbook with a text encoding named",
               done.returncode == 0 and os.path.getsize(pdf) > 0,
               "%d %s" % (done.returncode, done.stderr.decode()[:300]))
+        # Title fields of thousands of characters (a text pasted whole):
+        # each is cut with "..." where its box or the cover ends, and the
+        # sheet has the pages it has without them.
+        table = os.path.join(TMP, "uzun.csv")
+        with open(table, "w") as f:
+            f.write(";".join(HEAD) + "\n" + "".join(
+                ";".join(["K%d" % i] + TYPICAL) + "\n" for i in range(5)))
+
+        def pages(path):
+            info = subprocess.run(["pdfinfo", path], capture_output=True, text=True).stdout
+            return int(re.search(r"Pages:\s+(\d+)", info).group(1))
+        plain = os.path.join(TMP, "kisa.pdf")
+        subprocess.run([report, "-o", plain, table], capture_output=True,
+                       env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+        for length in (1260, 4000, 20000):
+            text = ("Okul binası blok A " * (length // 19 + 1))[:length]
+            long_pdf = os.path.join(TMP, "uzun%d.pdf" % length)
+            fields = []
+            for option in ("--project", "--building", "--engineer", "--company", "--checker",
+                           "--revision"):
+                fields += [option, text]
+            done = subprocess.run([report] + fields + ["-o", long_pdf, table],
+                                  capture_output=True,
+                                  env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+            what = "kesit-report, title fields of %d characters" % length
+            check(what + ": written", done.returncode == 0,
+                  "%d %s" % (done.returncode, done.stderr.decode()[:300]))
+            if done.returncode == 0:
+                shown = subprocess.run(["pdftotext", long_pdf, "-"], capture_output=True,
+                                       text=True).stdout
+                check(what + ": the pages of the sheet without them",
+                      pages(long_pdf) == pages(plain), "%d %d" % (pages(long_pdf), pages(plain)))
+                check(what + ": cut with an ellipsis", length < 2000 or "\u2026" in shown)
 
     for failure in failures:
         print("FAIL: " + failure)
