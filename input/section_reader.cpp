@@ -169,6 +169,7 @@ SectionReader::SectionReader(InputSource &source, const ReaderOptions &options)
       keepFields_(options.keepFields), delimiter_(options.delimiter ? options.delimiter : ';'),
       started_(options.noHeader), encoding_(options.encoding), byOption_(options.byOption),
       checks_(options.checks ? options.checks : &BuiltInChecks()) {
+    periodsGroup_ = options.decimalMark == ','; // a period can then only group
     if (source.workbook) {
         workbook_ = std::make_unique<WorkbookReader>();
         encoding_ = Encoding::Utf8; // a workbook's text is UTF-8, whatever a text's option says
@@ -194,6 +195,7 @@ SectionReader::SectionReader(std::FILE *in, const ReaderOptions &options)
       delimiter_(options.delimiter ? options.delimiter : ';'), started_(options.noHeader),
       encoding_(options.encoding), byOption_(options.byOption),
       checks_(options.checks ? options.checks : &BuiltInChecks()) {
+    periodsGroup_ = options.decimalMark == ','; // a period can then only group
     ownSource_->file = in;
     source_ = ownSource_.get();
 }
@@ -600,6 +602,7 @@ struct SectionReader::RowReading {
     bool cells; // a workbook's: each text has its cell
     DecimalMark mark;
     std::string problems;
+    bool *periodsGroup; // a cell of the file has grouped thousands with periods
 
     void Problem(std::string_view name, const std::string &what) {
         problems += (problems.empty() ? "" : "; ") + std::string(name) + ": " + what;
@@ -635,15 +638,23 @@ struct SectionReader::RowReading {
                 return false;
             }
         }
-        const NumberReading reading = ReadSpreadsheetNumber(text, mark);
+        const NumberReading reading = ReadSpreadsheetNumber(text, mark, *periodsGroup);
         switch (reading.kind) {
         case NumberReading::Number:
             value = reading.value;
+            *periodsGroup = *periodsGroup || (mark == DecimalMark::Comma && reading.grouped);
             return true;
         case NumberReading::Empty:
             return false;
         case NumberReading::NotANumber:
-            Problem(name, "\"" + text + "\" " + reading.problem);
+            // A period in a file of decimal commas: the cell named, as the
+            // file is read in a spreadsheet.
+            if (reading.reason == NumberReading::PointInCommaFile ||
+                (mark == DecimalMark::Comma && reading.reason == NumberReading::Ambiguous))
+                Problem(name, "cell " + CellName(c, record.line) + " \"" + text + "\" " +
+                                  reading.problem);
+            else
+                Problem(name, "\"" + text + "\" " + reading.problem);
             return false;
         }
         return false;
@@ -666,7 +677,7 @@ bool SectionReader::ReadRow(InputRecord &record) {
             : record.fields;
     if (mark_ == DecimalMark::Either)
         DecideMark(record, texts);
-    RowReading row{record, texts, cells, mark_, {}};
+    RowReading row{record, texts, cells, mark_, {}, &periodsGroup_};
     // The classes first: a row names a class or gives the strength, not
     // both; the command line's class stands for every row's.
     bool byClass[2] = {byOption_.concrete != ConcreteClass::None,

@@ -228,6 +228,9 @@ class SectionReader {
     const CheckSet *checks_;
     DecimalMark mark_ = DecimalMark::Either;
     char markSeen_ = 0;
+    // A cell read has grouped thousands with periods, or the user gave the
+    // decimal comma (--decimal-mark ,): a period can then only group.
+    bool periodsGroup_ = false;
     HeaderLayout layout_;
     std::string line_;
     std::size_t prefixAt_ = 0;

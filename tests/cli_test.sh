@@ -116,11 +116,11 @@ case $table in *";cover;clear_cover_below_minimum"*) ;;
     *) check "clear cover 20 mm in the check column" "...;cover;clear_cover_below_minimum..." "$table" ;; esac
 table=$(printf 'Fcd;Fyd;Cover;Bw;D;Mg;Mq;Me\n250;3650;4;30;60;1000;500;2500\n' | "$calc" --detail)
 case $table in *";ok;"*) ;; *) check "clear cover 25 mm: ok" "...;ok;..." "$table" ;; esac
-out=$(printf 'Fcd;Fyd;Cover;Bw;D;Mg;Mq;Vg;Vq;Etriye;Kol\n250;3650;4;30;60;4000;2000;30;110.3;12;3\n' |
+out=$(printf 'Fcd;Fyd;Cover;Bw;D;Mg;Mq;Vg;Vq;Etriye;Kol\n250;3650;4;30;60;4000;2000;30;110,3;12;3\n' |
     "$calc" --format json)
 case $out in *'"stirrup":12,"legs":3,'*'"stirrup_chosen":false'*) ;;
     *) check "a row's stirrup and legs" '..."stirrup":12,"legs":3,...' "$out" ;; esac
-out=$(printf 'Fcd;Fyd;Cover;Bw;D;Mg;Mq;Vg;Vq;legs\n250;3650;4;30;60;4000;2000;30;110.3;13\n' |
+out=$(printf 'Fcd;Fyd;Cover;Bw;D;Mg;Mq;Vg;Vq;legs\n250;3650;4;30;60;4000;2000;30;110,3;13\n' |
     "$calc" --format json)
 case $out in *'legs: \"13\" is not a whole number from 2 to 12'*) ;;
     *) check "a row's legs beyond twelve" 'legs: "13" is not a whole number from 2 to 12' "$out" ;; esac
@@ -191,7 +191,7 @@ check "bad --concrete is wrong usage" 2 $?
 beam='Kiriş;Konum;Fcd;Fyd;Pas Payı;Bw;D;Mg;Mq;Me;Vg;Vq;Ve;ln
 K1;sol mesnet;250;3650;4;30;60;2000;1000;2500;8;4;6;540
 K1;açıklık;250;3650;4;30;60;1200;600;0;0;0;0;
-K1;sağ mesnet;250;3650;4;30;60;2200;1100;2500;9;4.5;6;'
+K1;sağ mesnet;250;3650;4;30;60;2200;1100;2500;9;4,5;6;'
 out=$(printf '%s\n' "$beam" | "$calc" --format json | tail -1)
 case $out in *'"ok":false'*) ;; *) check "a beam with a failing section fails" '..."ok":false...' "$out" ;; esac
 out=$(printf '%s\n' "$beam" | "$calc" --format json)

@@ -362,8 +362,9 @@ def table_batch(options, lines, seed, rows_stirrups, columns=("Etriye", "Kol"),
             if legs:
                 row_layout.legs = int(legs)
             extra = ";%s;%s" % (stirrup, legs)
-        rows.append("K%d;%s;%s;%s%s\n" % (i, place, ";".join(line.split()), ";".join(cells),
-                                          extra))
+        # A ';' table writes decimal commas, one mark for the whole file.
+        numbers = ";".join(line.split()) + ";" + ";".join(cells)
+        rows.append("K%d;%s;%s%s\n" % (i, place, numbers.replace(".", ","), extra))
         cases.append(Case(i + 2, "K%d" % i, here, line, row_layout, shear))
         if rows_stirrups:
             cases[-1].table_layout = layout

@@ -313,6 +313,26 @@ def text_cases():
          expect(("as they came", lambda o, e: o.decode().splitlines()[1:] ==
                  ["=K1;130;3650;3;30;60;1500;800;@not;20,18;0,00;results;",
                   "+K2;130;3650;3;30;60;1500;800;-1+2;20,18;0,00;results;"]))),
+        # One decimal mark for the file: in a ';' file of decimal commas a
+        # decimal point is refused, naming the cell and both readings, and
+        # "69.250" too (69250 or 69,25) while no cell before it has grouped
+        # thousands with periods. Before, 69.25 was read as 69,25 and 69.250
+        # as 69250 in the same file.
+        ("decimal_point_in_a_comma_file_refused", [],
+         (header + row("K1").replace(";800", ";69.25") + row("K2").replace(";800", ";69.250") +
+          row("K3").replace(";800", ";69,25")).encode(), 1,
+         expect(("69.25 refused, the cell and both readings named",
+                 lambda o, e: 'line 2 (K1): Mq: cell H2 "69.25" has a decimal point where the '
+                 'file writes decimal commas: 69,25 with the point for a comma, or 6925' in e),
+                ("69.250 refused, both readings named",
+                 lambda o, e: 'line 3 (K2): Mq: cell H3 "69.250" could be 69250 or 69,250' in e),
+                ("only 69,25 answered", lambda o, e: [r[-2] for r in rows_of(o)[1:]] ==
+                 ["error", "error", "results"]))),
+        ("period_thousands_read_once_a_cell_groups_them", [],
+         (header + row("K1").replace(";1500;", ";1.500,0;") +
+          row("K2").replace(";1500;", ";1.500;")).encode(), 0,
+         expect(("both 1500: 20,18", lambda o, e: column(o, "Ast (cm2)") ==
+                 ["20,18", "20,18"]))),
         ("too_many_columns_for_a_workbook_refused", ["-o", "{tmp}/wide.xlsx"],
          (";".join(HEAD + [""] * 17000) + "\n" +
           ";".join(["K1"] + TYPICAL + [""] * 17000) + "\n").encode(), 2,
