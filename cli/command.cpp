@@ -104,8 +104,10 @@ int Finish(AtomicOutput &file, const CommandStreams &streams, int status) {
     return status;
 }
 
-// What an output file's extension asks for.
-enum class OutputKind { AsToday, Workbook, Table, Json };
+// What an output file's extension asks for; Unwritten: an extension this
+// program writes no file of (-o kirisler.xlsm would be a CSV text under a
+// workbook's name).
+enum class OutputKind { AsToday, Workbook, Table, Json, Unwritten };
 
 OutputKind KindOf(std::string_view path) {
     const std::size_t dot = path.rfind('.');
@@ -120,7 +122,9 @@ OutputKind KindOf(std::string_view path) {
         return OutputKind::Table;
     if (extension == "json" || extension == "jsonl")
         return OutputKind::Json;
-    return OutputKind::AsToday;
+    if (extension == "txt" || extension == "tsv")
+        return OutputKind::AsToday;
+    return OutputKind::Unwritten;
 }
 
 // A lone operand that reads as a number is one of the eleven, not a file.
@@ -195,6 +199,11 @@ int Answer(CommandLine &line, const CommandStreams &streams) {
 
     // What the output's name asks for.
     const OutputKind kind = line.output.empty() ? OutputKind::AsToday : KindOf(line.output);
+    if (kind == OutputKind::Unwritten)
+        return Refuse(streams, "the output " + line.output +
+                                   " ends in an extension kesit-calc writes no file of: name it "
+                                   ".xlsx (a workbook), .csv (a table), .json or .jsonl "
+                                   "(records), .txt or .tsv; nothing written");
     if (kind == OutputKind::Workbook && !kWorkbooksBuiltIn)
         return Usage(streams.messages,
                      "this edition writes no Excel workbooks; write a table with -o FILE.csv");

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,9 @@ struct ReaderOptions {
     // The checks whose inputs a table's header may name (null: the
     // program's); it must outlive the reader.
     const CheckSet *checks = nullptr;
+    // Told a note on what the reader put right (a byte-order mark inside
+    // the file, removed), a sentence naming its line; empty: nobody.
+    std::function<void(const std::string &)> notes;
 };
 
 enum class RecordKind {
@@ -186,6 +190,10 @@ class SectionReader {
     // One byte of a line read: kept up to one beyond the limit, and
     // followed by a table's quoting whether kept or not.
     void Keep(std::string &line, char ch);
+    bool LoneCarriageReturn();
+    // A row that is a header with other units or columns than the first:
+    // true with `record` the input's refusal there.
+    bool OtherHeader(const std::vector<std::string> &texts, InputRecord &record) const;
     void Keep(std::string &line, const char *bytes, std::size_t count);
     bool ReadUtf16Line(std::string &line);
     int RawByte();
@@ -231,6 +239,8 @@ class SectionReader {
     // A cell read has grouped thousands with periods, or the user gave the
     // decimal comma (--decimal-mark ,): a period can then only group.
     bool periodsGroup_ = false;
+    std::function<void(const std::string &)> notes_;
+    std::uint64_t headerLine_ = 0; // the header's line (a workbook's row)
     HeaderLayout layout_;
     std::string line_;
     std::size_t prefixAt_ = 0;

@@ -500,7 +500,7 @@ class CalcRun {
     CalcRun(InputSource &in, const OutputTarget &target, std::FILE *messages,
             const RunOptions &options, const char *program)
         : in_(in), target_(target), messages_(messages), options_(options), program_(program),
-          reader_(in, ReaderOptionsFor(options, target)),
+          reader_(in, ReaderOptionsFor(options, target, messages, program)),
           language_(LanguageOfLocale(options.language)) {}
 
     int Run() {
@@ -509,8 +509,12 @@ class CalcRun {
     }
 
   private:
-    static ReaderOptions ReaderOptionsFor(const RunOptions &options, const OutputTarget &target) {
+    static ReaderOptions ReaderOptionsFor(const RunOptions &options, const OutputTarget &target,
+                                          std::FILE *messages, const char *program) {
         ReaderOptions reader;
+        reader.notes = [messages, program](const std::string &note) {
+            std::fprintf(messages, "%s: note: %s\n", program, note.c_str());
+        };
         reader.delimiter = options.delimiter;
         reader.decimalMark = options.decimalMark;
         reader.encoding = options.encoding;

@@ -56,8 +56,14 @@ check "--version" "kesit-calc $version" "$("$calc" --version)"
 
 bom=$(printf '\357\273\277130;3650;3;30;60;0;0;1500;800;0;0\n' | "$calc")
 check "byte-order mark before the first field" "20.18;0.00" "$bom"
-check "a byte-order mark later is part of a field" "error: line 2: expected 11 fields separated by ';', found 1" \
-    "$(printf '# x\n\357\273\277\n' | "$calc")"
+# A byte-order mark later comes from files joined one after another: it is
+# removed, said on standard error with its line, and never part of a field.
+check "a byte-order mark later is removed and said" "kesit-calc: note: line 2: a byte-order mark inside the file (files joined one after another?) is removed
+kesit-calc: no sections in the input" \
+    "$(printf '# x\n\357\273\277\n' | "$calc" 2>&1)"
+check "a byte-order mark later: the line after it answered" "20.18;0.00
+20.18;0.00" \
+    "$(printf '130;3650;3;30;60;0;0;1500;800;0;0\n\357\273\277130;3650;3;30;60;0;0;1500;800;0;0\n' | "$calc" 2>/dev/null)"
 
 # Options come before the numbers; a negative number after them is a number.
 check "negative moment among the arguments" "4.52;0.00" "$("$calc" 130 3650 3 30 60 0 0 -1000 0 0 0)"

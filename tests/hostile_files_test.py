@@ -186,7 +186,28 @@ def workbook_cases():
                 ["+cmd|' /C calc'!A0"] + TYPICAL_ROW + ["-2+3"],
                 ["-185,4"] + TYPICAL_ROW + ["\tsekme"],
                 ["K4"] + TYPICAL_ROW + ["\rsatır"]]
+    # A macro-enabled workbook (.xlsm): its content types name it so.
+    macro = io.BytesIO()
+    with zipfile.ZipFile(io.BytesIO(typical)) as given, zipfile.ZipFile(macro, "w") as z:
+        for name in given.namelist():
+            part = given.read(name)
+            if name == "[Content_Types].xml":
+                part = part.replace(b"</Types>", b'<Override PartName="/xl/workbook.xml" '
+                                    b'ContentType="application/vnd.ms-excel.sheet.macroEnabled.'
+                                    b'main+xml"/></Types>')
+            z.writestr(name, part)
+    second_header = [HEAD, ["K1"] + TYPICAL_ROW,
+                     ["Kiriş", "Fcd (MPa)", "Fyd", "Cover", "Bw", "D", "Mg (kN.m)", "Mq"],
+                     ["K2", 12.75, 3650, 3, 30, 60, 147.1, 800]]
     return [
+        ("workbook_macro_enabled_never_written_as_xlsx", ["-o", "{tmp}/makro.xlsx"],
+         macro.getvalue(), 2,
+         expect(("said", lambda o, e: "macro-enabled workbook" in e and "makro.xlsx" in e),
+                ("nothing written", lambda o, e: not os.path.exists(os.path.join(TMP,
+                                                                                 "makro.xlsx"))))),
+        ("workbook_second_header_with_other_units_refused", [], xlsx(second_header), 2,
+         expect(("refused at row 3", lambda o, e: "error: line 3: a second header" in e and
+                 '"Fcd (MPa)" here' in e))),
         ("workbook_read_with_a_text_encoding_named", ["--encoding", "windows-1254"], typical, 0,
          expect(("K1 answered 20,18", lambda o, e: column(o, "Ast (cm2)") == ["20,18"]))),
         ("workbook_date_cell_refused_by_its_style", [], xlsx(dated), 1,
@@ -333,6 +354,63 @@ def text_cases():
           row("K2").replace(";1500;", ";1.500;")).encode(), 0,
          expect(("both 1500: 20,18", lambda o, e: column(o, "Ast (cm2)") ==
                  ["20,18", "20,18"]))),
+        # A second header with other units: its rows would have been read in
+        # the first one's (13 MPa as 13 kg/cm2, 147 kN.m as 147 t.cm: Ast
+        # 1,59 where 20,18 is right). The file is refused at it, naming the
+        # line and the column that differs; with -o nothing is written.
+        ("second_header_with_other_units_refused", [],
+         (header + row("K1") + "Kiriş;Fcd (MPa);Fyd;Cover;Bw;D;Mg (kN.m);Mq\n" +
+          "K2;12,75;3650;3;30;60;147,1;800\n").encode(), 2,
+         expect(("refused at line 3, naming the column",
+                 lambda o, e: 'error: line 3: a second header, not the same as line 1\'s '
+                 '(column 2 is "Fcd (MPa)" here, "Fcd" there)' in e),
+                ("K2 never answered", lambda o, e: b"K2;" not in o))),
+        ("second_header_in_another_column_order_refused", ["-o", "{tmp}/sira.csv"],
+         (header + row("K1") + "Kiriş;Fyd;Fcd;Cover;Bw;D;Mg;Mq\n" +
+          "K2;3650;130;3;30;60;1500;800\n").encode(), 2,
+         expect(("refused at line 3", lambda o, e: "error: line 3: a second header" in e and
+                 '(column 2 is "Fyd" here, "Fcd" there)' in e),
+                ("nothing written", lambda o, e: not os.path.exists(os.path.join(TMP,
+                                                                                 "sira.csv"))))),
+        # Two exports joined: the second starts with its byte-order mark.
+        # Removed and said, never a part of the header's first name; with
+        # other units the join is refused at it as above.
+        ("joined_exports_byte_order_mark_removed", [],
+         ("\ufeff" + header + row("K1") + "\ufeff" + header + row("K2")).encode(), 1,
+         expect(("the note names line 3", lambda o, e: "kesit-calc: note: line 3: a byte-order "
+                 "mark inside the file" in e),
+                ("the second header an error row, not a beam named with the mark",
+                 lambda o, e: "\ufeff".encode() not in o.split(b"\n", 1)[1] and
+                 "error: line 3 (Kiriş)" in e),
+                ("both beams 20,18", lambda o, e: [r[-4] for r in rows_of(o)[1:]] ==
+                 ["20,18", "", "20,18"]))),
+        ("joined_exports_with_other_units_refused", [],
+         ("\ufeff" + header + row("K1") + "\ufeffKiriş;Fcd (MPa);Fyd;Cover;Bw;D;Mg;Mq\n" +
+          "K2;13;3650;3;30;60;1500;800\n").encode(), 2,
+         expect(("refused at line 3", lambda o, e: "error: line 3: a second header" in e and
+                 '"Fcd (MPa)" here' in e))),
+        # Old Mac exports end their lines with a carriage return alone.
+        ("carriage_returns_alone_end_lines", [],
+         (header + row("K1") + row("K2")).replace("\n", "\r").encode(), 0,
+         expect(("two beams read", lambda o, e: column(o, "Ast (cm2)") == ["20,18", "20,18"]))),
+        ("carriage_return_alone_inside_quotes_stays_in_the_field", ["--format", "json"],
+         (noted + row("K1", '"bir\riki"')).replace("\n", "\r").encode(), 0,
+         expect(("one beam", lambda o, e: [r["status"] for r in json_records(o)] ==
+                 ["results"]))),
+        # Names and cells echoed to the terminal: an escape sequence shown,
+        # never sent (it would clear the screen or retitle the window).
+        ("control_characters_in_messages_shown_escaped", [],
+         (header + "K\x1b[2J1;130;3650;3;30;60;15\x0700;800\n").encode(), 1,
+         expect(("escaped", lambda o, e: 'error: line 2 (K\\x1b[2J1): Mg: "15\\x0700" is not '
+                 'a number' in e),
+                ("no control character on standard error",
+                 lambda o, e: "\x1b" not in e and "\x07" not in e))),
+        ("output_extension_not_written_refused", ["-o", "{tmp}/baska.xlsm"],
+         (header + row("K1")).encode(), 2,
+         expect(("said", lambda o, e: "the output " + os.path.join(TMP, "baska.xlsm") +
+                 " ends in an extension kesit-calc writes no file of" in e),
+                ("nothing written", lambda o, e: not os.path.exists(os.path.join(TMP,
+                                                                                 "baska.xlsm"))))),
         ("too_many_columns_for_a_workbook_refused", ["-o", "{tmp}/wide.xlsx"],
          (";".join(HEAD + [""] * 17000) + "\n" +
           ";".join(["K1"] + TYPICAL + [""] * 17000) + "\n").encode(), 2,
