@@ -50,9 +50,11 @@ const char kExitStatus[] =
     "Exit status: 0; 1 if an input row was malformed (its error is in the\n"
     "output); 2 on wrong usage, an input that cannot be read (a missing file,\n"
     "an .xls, a header that cannot be used) or holds no sections, an output\n"
-    "that is the input (but for a workbook written into itself), or an output\n"
-    "that could not be written (a full disk, a file-size limit): then no -o\n"
-    "FILE is written or changed.\n";
+    "that is the input (but for a workbook written into itself) or named with\n"
+    "an extension this program writes no file of, a workbook written into\n"
+    "itself that another program has open or saved during the run, or an\n"
+    "output that could not be written (a full disk, a file-size limit): then\n"
+    "no -o FILE is written or changed.\n";
 
 const std::vector<Option> kOptions = {
     Option::Format,       Option::Detail,     Option::Output,    Option::Location,
