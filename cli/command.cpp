@@ -238,8 +238,10 @@ int Answer(CommandLine &line, const CommandStreams &streams) {
         if (!file.Open(line.output, error))
             return Refuse(streams, error);
         // Written into itself: replaced only if no other program saved it
-        // while it was read.
-        if (!outputIsInput.empty() && !file.ReplacesInput(source.file))
+        // while it was read. From standard input the workbook read is a
+        // copy of it: the file standard input is is the one to compare.
+        const bool standardInput = line.operands.empty() || line.operands[0] == "-";
+        if (!outputIsInput.empty() && !file.ReplacesInput(standardInput ? stdin : source.file))
             return Refuse(streams,
                           "cannot examine the input " + source.name + ": " + std::strerror(errno));
         target.name = line.output;

@@ -376,14 +376,18 @@ def save_during_the_run_is_kept(calc, folder):
         check(what + ": no temporary file left", listing(folder) == before,
               repr(sorted(set(listing(folder)) - set(before))))
     # Unchanged, the same run writes its results into it (exit 1: its
-    # rows are errors).
-    bad_rows_workbook(book, 3)
-    done = subprocess.run([calc, book, "-o", book], capture_output=True)
-    with zipfile.ZipFile(book) as z:
-        sheet_xml = z.read("xl/worksheets/sheet1.xml")
-    check("an unchanged workbook: its results written into it",
-          done.returncode == 1 and sheet_xml.count(b"is not a number") == 3,
-          done.stderr.decode()[-300:])
+    # rows are errors), named or on standard input (read from a copy of
+    # it, compared as the file standard input is).
+    for how in ["named", "on standard input"]:
+        bad_rows_workbook(book, 3)
+        with open(book, "rb") as given:
+            done = subprocess.run([calc, book, "-o", book] if how == "named" else
+                                  [calc, "-o", book], stdin=given, capture_output=True)
+        with zipfile.ZipFile(book) as z:
+            sheet_xml = z.read("xl/worksheets/sheet1.xml")
+        check("an unchanged workbook %s: its results written into it" % how,
+              done.returncode == 1 and sheet_xml.count(b"is not a number") == 3,
+              done.stderr.decode()[-300:])
 
 
 def open_workbook_is_refused(calc, folder):
