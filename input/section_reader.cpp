@@ -449,20 +449,33 @@ void SectionReader::Malformed(InputRecord &record, const std::string &what) cons
 bool SectionReader::OtherHeader(const std::vector<std::string> &texts, InputRecord &record) const {
     if (FitAsHeader(texts, byOption_, *checks_) != HeaderFit::Header)
         return false;
+    // Cell by cell, a missing cell as an empty one (a workbook's row may
+    // end in empty cells the first header's does not have).
     const std::vector<std::string> &first = layout_.fields;
+    const std::size_t width = std::max(texts.size(), first.size());
+    const auto cell = [](const std::vector<std::string> &heads, std::size_t at) {
+        return at < heads.size() ? std::string_view(heads[at]) : std::string_view();
+    };
+    // A workbook's header is its text cells (a number among them is kept
+    // as no head).
+    const auto given = [&](std::size_t at) {
+        return at < record.cells.size() && record.cells[at].kind != CellKind::Text
+                   ? std::string_view()
+                   : cell(texts, at);
+    };
     std::size_t differs = 0;
-    while (differs < texts.size() && differs < first.size() && texts[differs] == first[differs])
+    while (differs < width && given(differs) == cell(first, differs))
         ++differs;
-    if (differs == texts.size() && differs == first.size())
+    if (differs == width)
         return false;
-    const auto head = [](const std::vector<std::string> &heads, std::size_t at) {
-        return at < heads.size() ? "\"" + heads[at] + "\"" : std::string("nothing");
+    const auto shown = [](std::string_view text) {
+        return text.empty() ? std::string("nothing") : "\"" + std::string(text) + "\"";
     };
     record.kind = RecordKind::HeaderError;
     record.error = Visible(
         "error: line " + std::to_string(record.line) + ": a second header, not the same as line " +
         std::to_string(headerLine_) + "'s (column " + std::to_string(differs + 1) + " is " +
-        head(texts, differs) + " here, " + head(first, differs) +
+        shown(given(differs)) + " here, " + shown(cell(first, differs)) +
         " there): the rows below it would be read in the first header's "
         "units and columns; give each table a file of its own");
     return true;

@@ -208,6 +208,15 @@ def workbook_cases():
         ("workbook_second_header_with_other_units_refused", [], xlsx(second_header), 2,
          expect(("refused at row 3", lambda o, e: "error: line 3: a second header" in e and
                  '"Fcd (MPa)" here' in e))),
+        # The same header again (a number among its cells, empty cells after
+        # it): a row that is no section, as before; the rows below read.
+        ("workbook_same_header_again_is_an_error_row", [],
+         xlsx([HEAD + [2024], ["K1"] + TYPICAL_ROW, HEAD + [2024, None, ""],
+               ["K2"] + TYPICAL_ROW]), 1,
+         expect(("K1 and K2 20,18", lambda o, e: column(o, "Ast (cm2)") ==
+                 ["20,18", "", "20,18"]),
+                ("the repeated header an error row", lambda o, e: "error: line 3 (Kiriş)" in e
+                 and "second header" not in e))),
         ("workbook_read_with_a_text_encoding_named", ["--encoding", "windows-1254"], typical, 0,
          expect(("K1 answered 20,18", lambda o, e: column(o, "Ast (cm2)") == ["20,18"]))),
         ("workbook_date_cell_refused_by_its_style", [], xlsx(dated), 1,
