@@ -7,6 +7,7 @@
 #include <string>
 
 #include "input/input_file.h"
+#include "input/section_reader.h"
 #include "input/spreadsheet_number.h"
 #include "input/workbook.h"
 #include "kesit_version.h"
@@ -66,14 +67,14 @@ const std::vector<Option> kOptions = {
 };
 
 int Usage(std::FILE *messages, const std::string &problem) {
-    std::fprintf(messages, "kesit-calc: %s\n", problem.c_str());
+    std::fprintf(messages, "kesit-calc: %s\n", Visible(problem).c_str());
     std::fputs("Try 'kesit-calc --help' for more information.\n", messages);
     return 2;
 }
 
 // An input or an output that cannot be used: one line, nothing written.
 int Refuse(const CommandStreams &streams, const std::string &problem) {
-    std::fprintf(streams.messages, "kesit-calc: %s\n", problem.c_str());
+    std::fprintf(streams.messages, "kesit-calc: %s\n", Visible(problem).c_str());
     return kOutputNotWritten;
 }
 
@@ -100,7 +101,7 @@ int Finish(AtomicOutput &file, const CommandStreams &streams, int status) {
     }
     std::string error;
     if (!file.Commit(error)) {
-        std::fprintf(streams.messages, "kesit-calc: %s\n", error.c_str());
+        std::fprintf(streams.messages, "kesit-calc: %s\n", Visible(error).c_str());
         return kOutputNotWritten;
     }
     return status;
@@ -290,7 +291,7 @@ int RunKesitCalc(const std::vector<std::string_view> &arguments, const CommandSt
         return Answer(line, streams);
     } catch (const std::exception &error) {
         // Nothing is committed: an -o FILE stays as it was.
-        std::fprintf(streams.messages, "kesit-calc: %s\n", error.what());
+        std::fprintf(streams.messages, "kesit-calc: %s\n", Visible(error.what()).c_str());
         return kOutputNotWritten;
     }
 }

@@ -23,49 +23,6 @@ inline int GetByte(std::FILE *in) {
 
 bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 
-// A message with the texts it echoes (names, cells) made visible: a
-// control character is shown as its escape (\x1b, \r, \t; \u009b for
-// one of UTF-8's C1 controls), for a terminal would act on it (an escape
-// sequence recolouring or clearing the screen) and the message must say
-// what the cell holds. The program's own words hold none.
-std::string Visible(std::string text) {
-    const auto control = [&](std::size_t i) {
-        const unsigned char ch = static_cast<unsigned char>(text[i]);
-        if (ch < 0x20 || ch == 0x7F)
-            return 1;
-        if (ch == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-            static_cast<unsigned char>(text[i + 1]) <= 0x9F)
-            return 2;
-        return 0;
-    };
-    std::size_t i = 0;
-    while (i < text.size() && control(i) == 0)
-        ++i;
-    if (i == text.size())
-        return text;
-    std::string shown(text, 0, i);
-    static const char hex[] = "0123456789abcdef";
-    for (; i < text.size(); ++i) {
-        const int length = control(i);
-        const unsigned char ch = static_cast<unsigned char>(text[i]);
-        if (length == 0) {
-            shown += text[i];
-        } else if (length == 2) {
-            const unsigned char code = static_cast<unsigned char>(text[++i]);
-            shown += std::string("\\u00") + hex[code >> 4] + hex[code & 15];
-        } else if (ch == '\t') {
-            shown += "\\t";
-        } else if (ch == '\r') {
-            shown += "\\r";
-        } else if (ch == '\n') {
-            shown += "\\n";
-        } else {
-            shown += std::string("\\x") + hex[ch >> 4] + hex[ch & 15];
-        }
-    }
-    return shown;
-}
-
 // A comment: the first character that is not a space or a tab is "#".
 bool IsComment(std::string_view line) {
     const std::size_t first = line.find_first_not_of(" \t");
@@ -123,6 +80,44 @@ const char *kNoHeader =
     "(or b and h)";
 
 } // namespace
+
+std::string Visible(std::string text) {
+    const auto control = [&](std::size_t i) {
+        const unsigned char ch = static_cast<unsigned char>(text[i]);
+        if (ch < 0x20 || ch == 0x7F)
+            return 1;
+        if (ch == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(text[i + 1]) <= 0x9F)
+            return 2;
+        return 0;
+    };
+    std::size_t i = 0;
+    while (i < text.size() && control(i) == 0)
+        ++i;
+    if (i == text.size())
+        return text;
+    std::string shown(text, 0, i);
+    static const char hex[] = "0123456789abcdef";
+    for (; i < text.size(); ++i) {
+        const int length = control(i);
+        const unsigned char ch = static_cast<unsigned char>(text[i]);
+        if (length == 0) {
+            shown += text[i];
+        } else if (length == 2) {
+            const unsigned char code = static_cast<unsigned char>(text[++i]);
+            shown += std::string("\\u00") + hex[code >> 4] + hex[code & 15];
+        } else if (ch == '\t') {
+            shown += "\\t";
+        } else if (ch == '\r') {
+            shown += "\\r";
+        } else if (ch == '\n') {
+            shown += "\\n";
+        } else {
+            shown += std::string("\\x") + hex[ch >> 4] + hex[ch & 15];
+        }
+    }
+    return shown;
+}
 
 EnteredRow RowAsEntered(const InputRecord &record, const SectionReader &reader) {
     EnteredRow row;

@@ -46,6 +46,13 @@ constexpr std::size_t kHeaderSearchHeldBytes = 2u << 20;
 
 enum class Encoding { Automatic, Utf8, Windows1254 };
 
+// A message with the texts it echoes (names, cells, file names) made
+// visible: a control character is shown as its escape (\x1b, \r, \t;
+// \u009b for one of UTF-8's C1 controls), for a terminal would act on it
+// (an escape sequence recolouring or clearing the screen) and the message
+// must say what the text holds. The program's own words hold none.
+std::string Visible(std::string text);
+
 struct ReaderOptions {
     // 0: ';' without a header; with one, the one of ';', tab and ',' that
     // splits it into the most fields.

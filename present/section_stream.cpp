@@ -476,7 +476,7 @@ bool WriteFailed(std::FILE *out, const OutputTarget &target, std::FILE *messages
                  const char *program) {
     if (!out || !std::ferror(out))
         return false;
-    std::fprintf(messages, "%s: cannot write %s: %s\n", program, target.name.c_str(),
+    std::fprintf(messages, "%s: cannot write %s: %s\n", program, Visible(target.name).c_str(),
                  std::strerror(errno));
     return true;
 }
@@ -739,7 +739,7 @@ class CalcRun {
     // The exit status, once the last block is written or not.
     int Ended(const RunSummary &run) {
         if (run.end == RunSummary::InputUnusable) {
-            std::fprintf(messages_, "%s: %s\n", program_, run.error.c_str());
+            std::fprintf(messages_, "%s: %s\n", program_, Visible(run.error).c_str());
             return 2;
         }
         if (run.end == RunSummary::Stopped)
@@ -750,7 +750,7 @@ class CalcRun {
         if (tableOutput_) {
             std::string error;
             if (!tableOutput_->Close(error)) {
-                std::fprintf(messages_, "%s: %s\n", program_, error.c_str());
+                std::fprintf(messages_, "%s: %s\n", program_, Visible(error).c_str());
                 return kOutputNotWritten;
             }
         }
@@ -795,7 +795,7 @@ int ProcessInput(std::FILE *in, std::FILE *out, std::FILE *messages, const RunOp
     source.name = "standard input";
     std::string error;
     if (!SniffInput(source, error)) {
-        std::fprintf(messages, "kesit-calc: %s\n", error.c_str());
+        std::fprintf(messages, "kesit-calc: %s\n", Visible(error).c_str());
         return 2;
     }
     OutputTarget target;

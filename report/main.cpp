@@ -94,14 +94,14 @@ class RuntimeDirectory {
 };
 
 int Usage(const std::string &problem) {
-    std::fprintf(stderr, "kesit-report: %s\n", problem.c_str());
+    std::fprintf(stderr, "kesit-report: %s\n", kesit::Visible(problem).c_str());
     std::fputs("Try 'kesit-report --help' for more information.\n", stderr);
     return 2;
 }
 
 // No sheet written: the one line that says why.
 int NotWritten(const std::string &problem) {
-    std::fprintf(stderr, "kesit-report: %s\n", problem.c_str());
+    std::fprintf(stderr, "kesit-report: %s\n", kesit::Visible(problem).c_str());
     return kesit::kOutputNotWritten;
 }
 

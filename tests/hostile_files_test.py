@@ -414,6 +414,11 @@ def text_cases():
                  'a number' in e),
                 ("no control character on standard error",
                  lambda o, e: "\x1b" not in e and "\x07" not in e))),
+        ("control_characters_in_a_file_name_shown_escaped", ["{tmp}/yok\x1b]0;x\x07.csv"],
+         b"", 2,
+         expect(("escaped", lambda o, e: "yok\\x1b]0;x\\x07.csv" in e),
+                ("no control character on standard error",
+                 lambda o, e: "\x1b" not in e and "\x07" not in e))),
         ("output_extension_not_written_refused", ["-o", "{tmp}/baska.xlsm"],
          (header + row("K1")).encode(), 2,
          expect(("said", lambda o, e: "the output " + os.path.join(TMP, "baska.xlsm") +
