@@ -7,6 +7,7 @@
 #include <string>
 
 #include "input/input_file.h"
+#include "input/section_reader.h"
 #include "input/spreadsheet_number.h"
 #include "input/workbook.h"
 #include "kesit_version.h"
@@ -50,9 +51,11 @@ const char kExitStatus[] =
     "Exit status: 0; 1 if an input row was malformed (its error is in the\n"
     "output); 2 on wrong usage, an input that cannot be read (a missing file,\n"
     "an .xls, a header that cannot be used) or holds no sections, an output\n"
-    "that is the input (but for a workbook written into itself), or an output\n"
-    "that could not be written (a full disk, a file-size limit): then no -o\n"
-    "FILE is written or changed.\n";
+    "that is the input (but for a workbook written into itself) or named with\n"
+    "an extension this program writes no file of, a workbook written into\n"
+    "itself that another program has open or saved during the run, or an\n"
+    "output that could not be written (a full disk, a file-size limit): then\n"
+    "no -o FILE is written or changed.\n";
 
 const std::vector<Option> kOptions = {
     Option::Format,       Option::Detail,       Option::Output,     Option::Location,
@@ -64,14 +67,14 @@ const std::vector<Option> kOptions = {
 };
 
 int Usage(std::FILE *messages, const std::string &problem) {
-    std::fprintf(messages, "kesit-calc: %s\n", problem.c_str());
+    std::fprintf(messages, "kesit-calc: %s\n", Visible(problem).c_str());
     std::fputs("Try 'kesit-calc --help' for more information.\n", messages);
     return 2;
 }
 
 // An input or an output that cannot be used: one line, nothing written.
 int Refuse(const CommandStreams &streams, const std::string &problem) {
-    std::fprintf(streams.messages, "kesit-calc: %s\n", problem.c_str());
+    std::fprintf(streams.messages, "kesit-calc: %s\n", Visible(problem).c_str());
     return kOutputNotWritten;
 }
 
@@ -98,14 +101,16 @@ int Finish(AtomicOutput &file, const CommandStreams &streams, int status) {
     }
     std::string error;
     if (!file.Commit(error)) {
-        std::fprintf(streams.messages, "kesit-calc: %s\n", error.c_str());
+        std::fprintf(streams.messages, "kesit-calc: %s\n", Visible(error).c_str());
         return kOutputNotWritten;
     }
     return status;
 }
 
-// What an output file's extension asks for.
-enum class OutputKind { AsToday, Workbook, Table, Json };
+// What an output file's extension asks for; Unwritten: an extension this
+// program writes no file of (-o kirisler.xlsm would be a CSV text under a
+// workbook's name).
+enum class OutputKind { AsToday, Workbook, Table, Json, Unwritten };
 
 OutputKind KindOf(std::string_view path) {
     const std::size_t dot = path.rfind('.');
@@ -120,7 +125,9 @@ OutputKind KindOf(std::string_view path) {
         return OutputKind::Table;
     if (extension == "json" || extension == "jsonl")
         return OutputKind::Json;
-    return OutputKind::AsToday;
+    if (extension == "txt" || extension == "tsv")
+        return OutputKind::AsToday;
+    return OutputKind::Unwritten;
 }
 
 // A lone operand that reads as a number is one of the eleven, not a file.
@@ -195,6 +202,11 @@ int Answer(CommandLine &line, const CommandStreams &streams) {
 
     // What the output's name asks for.
     const OutputKind kind = line.output.empty() ? OutputKind::AsToday : KindOf(line.output);
+    if (kind == OutputKind::Unwritten)
+        return Refuse(streams, "the output " + line.output +
+                                   " ends in an extension kesit-calc writes no file of: name it "
+                                   ".xlsx (a workbook), .csv (a table), .json or .jsonl "
+                                   "(records), .txt or .tsv; nothing written");
     if (kind == OutputKind::Workbook && !kWorkbooksBuiltIn)
         return Usage(streams.messages,
                      "this edition writes no Excel workbooks; write a table with -o FILE.csv");
@@ -208,6 +220,14 @@ int Answer(CommandLine &line, const CommandStreams &streams) {
         return Refuse(streams, error);
     if (!outputIsInput.empty() && !UpdatesInPlace(source))
         return Refuse(streams, outputIsInput);
+    // A workbook open in another program is saved there later, over what
+    // this run writes into it, or this run's over its save: neither is
+    // begun.
+    if (!outputIsInput.empty())
+        if (const std::string lock = LockFileOf(line.output); !lock.empty())
+            return Refuse(streams, "the workbook is open in another program: " + lock +
+                                       " (its lock file) is beside it; close it there and run "
+                                       "again; nothing written");
 
     // -o FILE: a temporary file beside it, made FILE only when whole; into
     // a file, large blocks keep the speed (the buffer outlives the file).
@@ -218,6 +238,13 @@ int Answer(CommandLine &line, const CommandStreams &streams) {
     if (!line.output.empty()) {
         if (!file.Open(line.output, error))
             return Refuse(streams, error);
+        // Written into itself: replaced only if no other program saved it
+        // while it was read. From standard input the workbook read is a
+        // copy of it: the file standard input is is the one to compare.
+        const bool standardInput = line.operands.empty() || line.operands[0] == "-";
+        if (!outputIsInput.empty() && !file.ReplacesInput(standardInput ? stdin : source.file))
+            return Refuse(streams,
+                          "cannot examine the input " + source.name + ": " + std::strerror(errno));
         target.name = line.output;
         if (kind == OutputKind::Workbook) {
             // libxlsxwriter writes the file by its name.
@@ -264,7 +291,7 @@ int RunKesitCalc(const std::vector<std::string_view> &arguments, const CommandSt
         return Answer(line, streams);
     } catch (const std::exception &error) {
         // Nothing is committed: an -o FILE stays as it was.
-        std::fprintf(streams.messages, "kesit-calc: %s\n", error.what());
+        std::fprintf(streams.messages, "kesit-calc: %s\n", Visible(error.what()).c_str());
         return kOutputNotWritten;
     }
 }

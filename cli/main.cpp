@@ -31,12 +31,8 @@ int main(int argc, char **argv) {
         std::setvbuf(stdout, nullptr, _IOLBF, 0);
     else
         std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
-#if defined(SIGXFSZ)
-    // Past a file-size limit (ulimit -f) a write fails with EFBIG, which is
-    // reported and the output given up, rather than the process killed.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
-    // Ctrl+C or a shutdown during a long run leaves no temporary file.
+    // Ctrl+C, a shutdown, a closed pipe or a file-size limit during a long
+    // run leaves no temporary file.
     kesit::RemoveOutputsOnSignals();
     kesit::CommandStreams streams;
     // The locale's language, as POSIX orders the variables: the first set

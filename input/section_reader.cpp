@@ -98,6 +98,44 @@ std::string WorkbookSheetRead(const WorkbookReader &workbook) {
 
 } // namespace
 
+std::string Visible(std::string text) {
+    const auto control = [&](std::size_t i) {
+        const unsigned char ch = static_cast<unsigned char>(text[i]);
+        if (ch < 0x20 || ch == 0x7F)
+            return 1;
+        if (ch == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(text[i + 1]) <= 0x9F)
+            return 2;
+        return 0;
+    };
+    std::size_t i = 0;
+    while (i < text.size() && control(i) == 0)
+        ++i;
+    if (i == text.size())
+        return text;
+    std::string shown(text, 0, i);
+    static const char hex[] = "0123456789abcdef";
+    for (; i < text.size(); ++i) {
+        const int length = control(i);
+        const unsigned char ch = static_cast<unsigned char>(text[i]);
+        if (length == 0) {
+            shown += text[i];
+        } else if (length == 2) {
+            const unsigned char code = static_cast<unsigned char>(text[++i]);
+            shown += std::string("\\u00") + hex[code >> 4] + hex[code & 15];
+        } else if (ch == '\t') {
+            shown += "\\t";
+        } else if (ch == '\r') {
+            shown += "\\r";
+        } else if (ch == '\n') {
+            shown += "\\n";
+        } else {
+            shown += std::string("\\x") + hex[ch >> 4] + hex[ch & 15];
+        }
+    }
+    return shown;
+}
+
 EnteredRow RowAsEntered(const InputRecord &record, const SectionReader &reader) {
     EnteredRow row;
     if (!record.hasNumbers)
@@ -187,6 +225,8 @@ SectionReader::SectionReader(InputSource &source, const ReaderOptions &options)
       started_(options.noHeader), encoding_(options.encoding), byOption_(options.byOption),
       checks_(options.checks ? options.checks : &BuiltInChecks()),
       momentSigns_(options.momentSigns), location_(options.location) {
+    periodsGroup_ = options.decimalMark == ','; // a period can then only group
+    notes_ = options.notes;
     if (source.workbook) {
         workbook_ = std::make_unique<WorkbookReader>();
         encoding_ = Encoding::Utf8; // a workbook's text is UTF-8, whatever a text's option says
@@ -213,6 +253,8 @@ SectionReader::SectionReader(std::FILE *in, const ReaderOptions &options)
       encoding_(options.encoding), byOption_(options.byOption),
       checks_(options.checks ? options.checks : &BuiltInChecks()),
       momentSigns_(options.momentSigns), location_(options.location) {
+    periodsGroup_ = options.decimalMark == ','; // a period can then only group
+    notes_ = options.notes;
     ownSource_->file = in;
     source_ = ownSource_.get();
 }
@@ -229,7 +271,7 @@ bool SectionReader::ReadLine(std::string &line) {
     const std::string &prefix = source_->prefix;
     while (prefixAt_ < prefix.size()) {
         const char ch = prefix[prefixAt_++];
-        if (ch == '\n')
+        if (ch == '\n' || (ch == '\r' && LoneCarriageReturn()))
             return true;
         Keep(line, ch);
     }
@@ -240,6 +282,14 @@ bool SectionReader::ReadLine(std::string &line) {
         char chunk[256];
         std::size_t count = 0;
         while ((ch = GetByte(in)) != EOF && ch != '\n') {
+            if (ch == '\r') {
+                Keep(line, chunk, count); // the quoting up to here
+                count = 0;
+                if (LoneCarriageReturn()) {
+                    ch = '\n';
+                    break;
+                }
+            }
             chunk[count++] = static_cast<char>(ch);
             if (count == sizeof chunk) {
                 Keep(line, chunk, count);
@@ -249,6 +299,24 @@ bool SectionReader::ReadLine(std::string &line) {
         Keep(line, chunk, count);
     }
     return ch != EOF || !line.empty();
+}
+
+// A carriage return just read that ends a line on its own, as old Mac
+// exports end them: no line feed follows it, and no quoted field is open
+// (where it is the field's). Before CRLF it stays, as it did.
+bool SectionReader::LoneCarriageReturn() {
+    if (hasHeader_ && scanner_.InQuotes())
+        return false;
+    const std::string &prefix = source_->prefix;
+    int next = EOF;
+    if (prefixAt_ < prefix.size()) {
+        next = static_cast<unsigned char>(prefix[prefixAt_]);
+    } else if (std::FILE *in = source_->file) {
+        next = GetByte(in);
+        if (next != EOF)
+            std::ungetc(next, in);
+    }
+    return next != '\n';
 }
 
 void SectionReader::Keep(std::string &line, char ch) { Keep(line, &ch, 1); }
@@ -330,6 +398,18 @@ bool SectionReader::NextLine(std::string &line, std::uint64_t &number) {
             encoding_ = Encoding::Utf8;
     }
     number = ++lineNumber_;
+    // One anywhere else comes from files joined one after another (an
+    // export appended to another): removed, never a part of a name, and
+    // said.
+    const char *const mark = "\xEF\xBB\xBF";
+    if (line.find(mark) != std::string::npos) {
+        for (std::size_t at = line.find(mark); at != std::string::npos; at = line.find(mark, at))
+            line.erase(at, 3);
+        if (notes_)
+            notes_("line " + std::to_string(number) +
+                   ": a byte-order mark inside the file (files joined one after another?) is "
+                   "removed");
+    }
     return true;
 }
 
@@ -372,7 +452,47 @@ void SectionReader::Malformed(InputRecord &record, const std::string &what) cons
     record.error = "error: line " + std::to_string(record.line);
     if (record.hasId)
         record.error += " (" + std::string(record.id) + ")";
-    record.error += ": " + what;
+    record.error = Visible(record.error + ": " + what);
+}
+
+// Tables exported one after another into one file: a second header with
+// the first one's heads is a row that is no section, as before, and the
+// rows below it read as they should; one with other units or another
+// order of columns would have its rows read in the first one's units
+// (13 MPa as 13 kg/cm2), so the input is refused there, naming both.
+bool SectionReader::OtherHeader(const std::vector<std::string> &texts, InputRecord &record) const {
+    if (FitAsHeader(texts, byOption_, *checks_) != HeaderFit::Header)
+        return false;
+    // Cell by cell, a missing cell as an empty one (a workbook's row may
+    // end in empty cells the first header's does not have).
+    const std::vector<std::string> &first = layout_.fields;
+    const std::size_t width = std::max(texts.size(), first.size());
+    const auto cell = [](const std::vector<std::string> &heads, std::size_t at) {
+        return at < heads.size() ? std::string_view(heads[at]) : std::string_view();
+    };
+    // A workbook's header is its text cells (a number among them is kept
+    // as no head).
+    const auto given = [&](std::size_t at) {
+        return at < record.cells.size() && record.cells[at].kind != CellKind::Text
+                   ? std::string_view()
+                   : cell(texts, at);
+    };
+    std::size_t differs = 0;
+    while (differs < width && given(differs) == cell(first, differs))
+        ++differs;
+    if (differs == width)
+        return false;
+    const auto shown = [](std::string_view text) {
+        return text.empty() ? std::string("nothing") : "\"" + std::string(text) + "\"";
+    };
+    record.kind = RecordKind::HeaderError;
+    record.error = Visible(
+        "error: line " + std::to_string(record.line) + ": a second header, not the same as line " +
+        std::to_string(headerLine_) + "'s (column " + std::to_string(differs + 1) + " is " +
+        shown(given(differs)) + " here, " + shown(cell(first, differs)) +
+        " there): the rows below it would be read in the first header's "
+        "units and columns; give each table a file of its own");
+    return true;
 }
 
 bool SectionReader::Next(InputRecord &record) {
@@ -553,10 +673,11 @@ void SectionReader::Start(InputRecord &record, bool &haveRecord) {
             preambleLines_.push_back(pending_[i].line);
         pendingAt_ = pending_.size();
         record.line = number;
+        headerLine_ = number;
         std::string error;
         if (!ReadHeader(fields, layout_, error, byOption_, *checks_)) {
             record.kind = RecordKind::HeaderError;
-            record.error = "error: line " + std::to_string(number) + ": " + error;
+            record.error = Visible("error: line " + std::to_string(number) + ": " + error);
         } else {
             record.kind = RecordKind::Header;
             SplitCsvLine(text, delimiter, record.fields); // as the input has them
@@ -655,6 +776,8 @@ bool SectionReader::TakeLine(std::string_view line, std::uint64_t number, InputR
         return true;
     }
     if (count != layout_.fields.size()) {
+        if (OtherHeader(texts, record))
+            return true;
         Malformed(record, "expected " + std::to_string(layout_.fields.size()) + " fields, found " +
                               std::to_string(count));
         return true;
@@ -669,6 +792,7 @@ struct SectionReader::RowReading {
     bool cells; // a workbook's: each text has its cell
     DecimalMark mark;
     std::string problems;
+    bool *periodsGroup; // a cell of the file has grouped thousands with periods
 
     void Problem(std::string_view name, const std::string &what) {
         problems += (problems.empty() ? "" : "; ") + std::string(name) + ": " + what;
@@ -704,15 +828,23 @@ struct SectionReader::RowReading {
                 return false;
             }
         }
-        const NumberReading reading = ReadSpreadsheetNumber(text, mark);
+        const NumberReading reading = ReadSpreadsheetNumber(text, mark, *periodsGroup);
         switch (reading.kind) {
         case NumberReading::Number:
             value = reading.value;
+            *periodsGroup = *periodsGroup || (mark == DecimalMark::Comma && reading.grouped);
             return true;
         case NumberReading::Empty:
             return false;
         case NumberReading::NotANumber:
-            Problem(name, "\"" + text + "\" " + reading.problem);
+            // A period in a file of decimal commas: the cell named, as the
+            // file is read in a spreadsheet.
+            if (reading.reason == NumberReading::PointInCommaFile ||
+                (mark == DecimalMark::Comma && reading.reason == NumberReading::Ambiguous))
+                Problem(name, "cell " + CellName(c, record.line) + " \"" + text + "\" " +
+                                  reading.problem);
+            else
+                Problem(name, "\"" + text + "\" " + reading.problem);
             return false;
         }
         return false;
@@ -735,7 +867,7 @@ bool SectionReader::ReadRow(InputRecord &record) {
             : record.fields;
     if (mark_ == DecimalMark::Either)
         DecideMark(record, texts);
-    RowReading row{record, texts, cells, mark_, {}};
+    RowReading row{record, texts, cells, mark_, {}, &periodsGroup_};
     // The classes first: a row names a class or gives the strength, not
     // both; the command line's class stands for every row's.
     bool byClass[2] = {byOption_.concrete != ConcreteClass::None,
@@ -747,6 +879,8 @@ bool SectionReader::ReadRow(InputRecord &record) {
     ReadBeamValues(row);
     ReadLocation(row);
     if (!row.problems.empty()) {
+        if (OtherHeader(texts, record))
+            return true;
         Malformed(record, row.problems);
         return true;
     }
@@ -1002,9 +1136,10 @@ void SectionReader::StartWorkbook(InputRecord &record, bool &haveRecord) {
             preambleRows_.push_back(std::move(above.second));
         pendingRows_.clear();
         record.line = number;
+        headerLine_ = number;
         if (!ReadHeader(texts, layout_, error, byOption_, *checks_)) {
             record.kind = RecordKind::HeaderError;
-            record.error = "error: line " + std::to_string(number) + ": " + error;
+            record.error = Visible("error: line " + std::to_string(number) + ": " + error);
         } else {
             record.kind = RecordKind::Header;
             record.fields = texts;

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,13 @@ constexpr std::size_t kHeaderSearchHeldLines = 10000;
 constexpr std::size_t kHeaderSearchHeldBytes = 2u << 20;
 
 enum class Encoding { Automatic, Utf8, Windows1254 };
+
+// A message with the texts it echoes (names, cells, file names) made
+// visible: a control character is shown as its escape (\x1b, \r, \t;
+// \u009b for one of UTF-8's C1 controls), for a terminal would act on it
+// (an escape sequence recolouring or clearing the screen) and the message
+// must say what the text holds. The program's own words hold none.
+std::string Visible(std::string text);
 
 struct ReaderOptions {
     // 0: ';' without a header; with one, the one of ';', tab and ',' that
@@ -74,6 +82,9 @@ struct ReaderOptions {
     // would be designed as a sagging one).
     MomentSigns momentSigns = MomentSigns::Magnitudes;
     Location location = Location::Span;
+    // Told a note on what the reader put right (a byte-order mark inside
+    // the file, removed), a sentence naming its line; empty: nobody.
+    std::function<void(const std::string &)> notes;
 };
 
 enum class RecordKind {
@@ -201,6 +212,10 @@ class SectionReader {
     // One byte of a line read: kept up to one beyond the limit, and
     // followed by a table's quoting whether kept or not.
     void Keep(std::string &line, char ch);
+    bool LoneCarriageReturn();
+    // A row that is a header with other units or columns than the first:
+    // true with `record` the input's refusal there.
+    bool OtherHeader(const std::vector<std::string> &texts, InputRecord &record) const;
     void Keep(std::string &line, const char *bytes, std::size_t count);
     bool ReadUtf16Line(std::string &line);
     int RawByte();
@@ -245,6 +260,11 @@ class SectionReader {
     Location location_;
     DecimalMark mark_ = DecimalMark::Either;
     char markSeen_ = 0;
+    // A cell read has grouped thousands with periods, or the user gave the
+    // decimal comma (--decimal-mark ,): a period can then only group.
+    bool periodsGroup_ = false;
+    std::function<void(const std::string &)> notes_;
+    std::uint64_t headerLine_ = 0; // the header's line (a workbook's row)
     HeaderLayout layout_;
     std::string line_;
     std::size_t prefixAt_ = 0;

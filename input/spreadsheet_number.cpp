@@ -1,5 +1,6 @@
 #include "input/spreadsheet_number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 
@@ -84,7 +85,7 @@ bool ReadPlainDecimal(std::string_view body, char decimal, double &value) {
 
 } // namespace
 
-NumberReading ReadSpreadsheetNumber(std::string_view text, DecimalMark mark) {
+NumberReading ReadSpreadsheetNumber(std::string_view text, DecimalMark mark, bool periodsGroup) {
     NumberReading reading;
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
@@ -137,10 +138,41 @@ NumberReading ReadSpreadsheetNumber(std::string_view text, DecimalMark mark) {
         const char decimal = mark == DecimalMark::Comma ? ',' : '.';
         const char group = mark == DecimalMark::Comma ? '.' : ',';
         read = Interpret(body, decimal, group, whole, fraction);
-        // A lone mark of the other kind that cannot separate thousands is
-        // a decimal point after all: "0.125", "3.5", "12.3456".
-        if (!read && body.find(group) == body.rfind(group) &&
-            body.find(decimal) == std::string_view::npos)
+        const bool loneGroupMark = body.find(group) != std::string_view::npos &&
+                                   body.find(group) == body.rfind(group) &&
+                                   body.find(decimal) == std::string_view::npos;
+        if (mark == DecimalMark::Comma && loneGroupMark) {
+            // One period and no comma, in a file of decimal commas.
+            std::string pointWhole, pointFraction;
+            const bool asPoint = Interpret(body, '.', 0, pointWhole, pointFraction);
+            const std::string asComma =
+                (pointWhole.empty() ? "0" : pointWhole) + "," + pointFraction;
+            if (!read) {
+                if (!asPoint)
+                    return reading;
+                std::string digits = pointWhole + pointFraction;
+                digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+                reading.reason = NumberReading::PointInCommaFile;
+                reading.problem =
+                    "has a decimal point where the file writes decimal commas: " + asComma +
+                    " with the point for a comma, or " + digits +
+                    " with it a thousands separator out of place; write " + asComma;
+                return reading;
+            }
+            if (!periodsGroup) {
+                reading.reason = NumberReading::Ambiguous;
+                reading.problem = "could be " + Shown(whole, fraction) + " or " + asComma +
+                                  ": the file writes decimal commas, and no cell of it before "
+                                  "this one groups thousands with a period (1.234,50); write " +
+                                  Shown(whole, fraction) + " or " + asComma;
+                return reading;
+            }
+        } else if (read && body.find(group) != std::string_view::npos) {
+            reading.grouped = true;
+        }
+        // A lone comma that cannot separate thousands, in a file of decimal
+        // points, is a decimal comma after all: "7,5".
+        if (!read && mark == DecimalMark::Period && loneGroupMark)
             read = Interpret(body, group, 0, whole, fraction);
     } else if (commas && periods) {
         // Both: the last is the decimal mark, the other separates thousands.

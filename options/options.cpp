@@ -176,7 +176,9 @@ const std::array<OptionDefinition, static_cast<std::size_t>(Option::Count)> kDef
     {0, "decimal-mark", "MARK",
      "a table's decimal mark, ',' or '.', for reading its numbers and writing the results "
      "(default: the file's: a comma in files separated by ';'; in other files the mark the "
-     "first number that reads one way only shows)",
+     "first number that reads one way only shows); one mark for the whole file: where it is "
+     "the comma a decimal point (69.25) is an error, and given as ',' a period can only "
+     "separate thousands (1.500 is 1500)",
      [](std::string_view value, CommandLine &line, std::string &problem) {
          return ParseDecimalMark(value, line.run.decimalMark, problem);
      }},

@@ -62,6 +62,8 @@ void Unregister(const std::string &path) {
             slot.used = 0;
 }
 
+// Async-signal-safe: unlink() of the paths kept above, then the signal
+// again at its default action (signal() and raise() are safe in a handler).
 void RemovePendingAndDie(int signal) {
     for (Pending &slot : pending)
         if (slot.used) {
@@ -227,7 +229,79 @@ std::string FolderOf(const std::string &path) {
     return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
 }
 
+bool FileIdentity::operator==(const FileIdentity &other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           seconds == other.seconds && nanoseconds == other.nanoseconds;
+}
+
+#if defined(_WIN32)
+namespace {
+template <typename Info> void Take(const Info &info, FileIdentity &identity) {
+    identity.device = static_cast<unsigned long long>(info.st_dev);
+    identity.inode = static_cast<unsigned long long>(info.st_ino);
+    identity.size = static_cast<long long>(info.st_size);
+    identity.seconds = static_cast<long long>(info.st_mtime);
+    identity.nanoseconds = 0;
+}
+} // namespace
+bool IdentityOf(const std::string &path, FileIdentity &identity) {
+    struct _stat64 info;
+    if (_stat64(path.c_str(), &info) != 0)
+        return false;
+    Take(info, identity);
+    return true;
+}
+bool IdentityOf(std::FILE *file, FileIdentity &identity) {
+    struct _stat64 info;
+    if (!file || _fstat64(_fileno(file), &info) != 0)
+        return false;
+    Take(info, identity);
+    return true;
+}
+#else
+namespace {
+void Take(const struct stat &info, FileIdentity &identity) {
+    identity.device = static_cast<unsigned long long>(info.st_dev);
+    identity.inode = static_cast<unsigned long long>(info.st_ino);
+    identity.size = static_cast<long long>(info.st_size);
+    identity.seconds = static_cast<long long>(info.st_mtim.tv_sec);
+    identity.nanoseconds = static_cast<long long>(info.st_mtim.tv_nsec);
+}
+} // namespace
+bool IdentityOf(const std::string &path, FileIdentity &identity) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return false;
+    Take(info, identity);
+    return true;
+}
+bool IdentityOf(std::FILE *file, FileIdentity &identity) {
+    struct stat info;
+    if (!file || fstat(fileno(file), &info) != 0)
+        return false;
+    Take(info, identity);
+    return true;
+}
+#endif
+
+std::string LockFileOf(const std::string &path) {
+    const std::string folder = FolderOf(path);
+    const std::string name = NameOf(path);
+    for (const std::string &lock : {".~lock." + name + "#", "~$" + name}) {
+        const std::string beside =
+            LastSlash(path) == std::string::npos ? lock : folder + "/" + lock;
+        if (EntryAt(beside) != Entry::Missing)
+            return beside;
+    }
+    return {};
+}
+
 AtomicOutput::~AtomicOutput() { Abandon(); }
+
+bool AtomicOutput::ReplacesInput(std::FILE *input) {
+    guarded_ = IdentityOf(input, input_);
+    return guarded_;
+}
 
 bool AtomicOutput::Open(const std::string &target, std::string &error) {
     Abandon();
@@ -235,6 +309,7 @@ bool AtomicOutput::Open(const std::string &target, std::string &error) {
     target_ = target;
     failed_ = false;
     direct_ = false;
+    guarded_ = false;
 #if !defined(_WIN32)
     // Through a link, the file it names is replaced, not the link.
     struct stat link;
@@ -337,6 +412,19 @@ bool AtomicOutput::Commit(std::string &error) {
         if (fd >= 0)
             CloseDescriptor(fd);
     }
+    // The input, saved by another program while the run read it, keeps
+    // that save: results worked out from what it held before would replace
+    // it.
+    if (ok && guarded_) {
+        FileIdentity now;
+        if (!IdentityOf(target_, now) || now != input_) {
+            error = "the input " + shown_ +
+                    " changed while the run read it (another program saved it); it is left as "
+                    "that program saved it and nothing was written: run again on what it holds "
+                    "now";
+            ok = false;
+        }
+    }
     if (ok && !direct_ && !Replace(temporary_, target_)) {
         error = Problem("cannot write " + shown_, errno);
         ok = false;
@@ -410,11 +498,20 @@ bool IsSameFile(const std::string &input, std::FILE *output) {
 }
 
 void RemoveOutputsOnSignals() {
+#if defined(SIGXFSZ)
+    // Past a file-size limit (ulimit -f) a write fails with EFBIG, which is
+    // reported and the output given up, rather than the process killed
+    // with its temporary file left.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     int signals[] = {
         SIGINT,
         SIGTERM,
 #if defined(SIGHUP)
         SIGHUP,
+#endif
+#if defined(SIGPIPE)
+        SIGPIPE,
 #endif
     };
     for (int signal : signals)
@@ -430,6 +527,7 @@ SignalsHeld::SignalsHeld() {
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
     sigaddset(&set, SIGHUP);
+    sigaddset(&set, SIGPIPE);
     sigprocmask(SIG_BLOCK, &set, &saved_);
 }
 SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }

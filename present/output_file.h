@@ -18,6 +18,25 @@ namespace kesit {
 // was changed, as with an input that cannot be used.
 constexpr int kOutputNotWritten = 2;
 
+// What tells one state of a file from another: which file it is (device
+// and inode) and what was last written to it (its size and modification
+// time, to the nanosecond).
+struct FileIdentity {
+    unsigned long long device = 0, inode = 0;
+    long long size = 0, seconds = 0, nanoseconds = 0;
+    bool operator==(const FileIdentity &other) const;
+    bool operator!=(const FileIdentity &other) const { return !(*this == other); }
+};
+// The identity of the file at `path` (symbolic links followed), or of an
+// open file; false when it cannot be examined.
+bool IdentityOf(const std::string &path, FileIdentity &identity);
+bool IdentityOf(std::FILE *file, FileIdentity &identity);
+
+// The lock file another program keeps beside a workbook it has open:
+// LibreOffice's ".~lock.NAME#", Excel's "~$NAME", as a path beside `path`;
+// empty when there is none.
+std::string LockFileOf(const std::string &path);
+
 class AtomicOutput {
   public:
     AtomicOutput() = default;
@@ -53,13 +72,24 @@ class AtomicOutput {
     // Gives up: the temporary file is removed, the target untouched.
     void Abandon();
 
+    // The output replaces the input it is made from (a workbook's results
+    // written into it): `input`, open for reading, is what the target holds
+    // now. Commit() then replaces the target only if it is still that file,
+    // as it was when the run read it (the same device and inode, size and
+    // modification time to the nanosecond); otherwise another program saved
+    // it during the run, and its save is kept: the commit is refused and the
+    // temporary file removed. False when `input` cannot be examined.
+    bool ReplacesInput(std::FILE *input);
+
   private:
     std::string shown_;     // the target as given
     std::string target_;    // where the output goes, symbolic links resolved
     std::string temporary_; // empty once committed or abandoned
     std::FILE *file_ = nullptr;
-    bool failed_ = false; // a close already failed
-    bool direct_ = false; // the target itself is written (a device, a pipe)
+    bool failed_ = false;  // a close already failed
+    bool direct_ = false;  // the target itself is written (a device, a pipe)
+    bool guarded_ = false; // the target is the input, as `input_` found it
+    FileIdentity input_;
 };
 
 // The folder of `path` ("." for a bare name), where a file beside it goes.
@@ -74,9 +104,12 @@ bool IsSameFile(const std::string &input, const std::string &output);
 bool IsSameFile(const std::string &input, std::FILE *output);
 
 // Removes the temporary files of outputs not yet committed when the
-// process is interrupted or terminated (SIGINT, SIGTERM, SIGHUP), then
+// process is interrupted or terminated (SIGINT, SIGTERM, SIGHUP, and
+// SIGPIPE: the reader of its standard output or messages has gone), then
 // dies of the signal as it would have. A signal the caller ignores stays
-// ignored. For a program's main().
+// ignored. A write past the file-size limit (ulimit -f) fails with EFBIG
+// rather than killing the process (SIGXFSZ ignored): the program reports
+// it and gives the output up. For a program's main().
 void RemoveOutputsOnSignals();
 
 // Holds back the signals that remove temporary files while a file is

@@ -483,7 +483,7 @@ bool WriteFailed(std::FILE *out, const OutputTarget &target, std::FILE *messages
                  const char *program) {
     if (!out || !std::ferror(out))
         return false;
-    std::fprintf(messages, "%s: cannot write %s: %s\n", program, target.name.c_str(),
+    std::fprintf(messages, "%s: cannot write %s: %s\n", program, Visible(target.name).c_str(),
                  std::strerror(errno));
     return true;
 }
@@ -507,7 +507,7 @@ class CalcRun {
     CalcRun(InputSource &in, const OutputTarget &target, std::FILE *messages,
             const RunOptions &options, const char *program)
         : in_(in), target_(target), messages_(messages), options_(options), program_(program),
-          reader_(in, ReaderOptionsFor(options, target)),
+          reader_(in, ReaderOptionsFor(options, target, messages, program)),
           language_(LanguageOfLocale(options.language)) {}
 
     int Run() {
@@ -516,8 +516,12 @@ class CalcRun {
     }
 
   private:
-    static ReaderOptions ReaderOptionsFor(const RunOptions &options, const OutputTarget &target) {
+    static ReaderOptions ReaderOptionsFor(const RunOptions &options, const OutputTarget &target,
+                                          std::FILE *messages, const char *program) {
         ReaderOptions reader = ReaderOptionsOf(options);
+        reader.notes = [messages, program](const std::string &note) {
+            std::fprintf(messages, "%s: note: %s\n", program, note.c_str());
+        };
         reader.keepFields = options.format == OutputFormat::Csv || !target.workbook.empty();
         return reader;
     }
@@ -737,7 +741,7 @@ class CalcRun {
     // The exit status, once the last block is written or not.
     int Ended(const RunSummary &run) {
         if (run.end == RunSummary::InputUnusable) {
-            std::fprintf(messages_, "%s: %s\n", program_, run.error.c_str());
+            std::fprintf(messages_, "%s: %s\n", program_, Visible(run.error).c_str());
             return 2;
         }
         if (run.end == RunSummary::Stopped)
@@ -748,7 +752,7 @@ class CalcRun {
         if (tableOutput_) {
             std::string error;
             if (!tableOutput_->Close(error)) {
-                std::fprintf(messages_, "%s: %s\n", program_, error.c_str());
+                std::fprintf(messages_, "%s: %s\n", program_, Visible(error).c_str());
                 return kOutputNotWritten;
             }
         }
@@ -793,7 +797,7 @@ int ProcessInput(std::FILE *in, std::FILE *out, std::FILE *messages, const RunOp
     source.name = "standard input";
     std::string error;
     if (!SniffInput(source, error)) {
-        std::fprintf(messages, "kesit-calc: %s\n", error.c_str());
+        std::fprintf(messages, "kesit-calc: %s\n", Visible(error).c_str());
         return 2;
     }
     OutputTarget target;

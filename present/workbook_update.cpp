@@ -919,6 +919,24 @@ class WorkbookUpdater final : public TableOutput {
     // The styles (a number style added if need be) and the sheet, merged
     // into a scratch file, put in place of their parts.
     bool Replace(zip_t *archive, std::string &styles, DeflatedPart &merged, std::string &error) {
+        // A macro-enabled workbook or a template says so in its content
+        // types: copied as they are into a file named .xlsx, which is all
+        // this program writes, Excel would refuse to open it.
+        const zip_int64_t typesAt = zip_name_locate(archive, "[Content_Types].xml", 0);
+        if (typesAt >= 0) {
+            std::string types;
+            if (!ReadWhole(archive, static_cast<zip_uint64_t>(typesAt), types, error)) {
+                error = "its content types ([Content_Types].xml) cannot be read again";
+                return false;
+            }
+            if (types.find("macroEnabled") != std::string::npos ||
+                types.find("spreadsheetml.template.main") != std::string::npos) {
+                error = "it is a macro-enabled workbook or a template (.xlsm, .xltx), which a "
+                        "file named .xlsx cannot be; write its results as a table (-o "
+                        "FILE.csv)";
+                return false;
+            }
+        }
         int numberStyle = -1;
         const zip_int64_t stylesAt = zip_name_locate(archive, "xl/styles.xml", 0);
         if (stylesAt >= 0) {

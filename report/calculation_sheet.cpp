@@ -301,8 +301,9 @@ class Sheet {
     };
     void TwoColumns(const std::vector<Flowed> &paragraphs);
     void Rule(double weight = 0.5);
+    // `mostLines` > 0: the text is cut with "…" past that many lines.
     double Paragraph(double x, double width, const QString &text, const QFont &font,
-                     const QColor &ink = kInk);
+                     const QColor &ink = kInk, int mostLines = 0);
     // How tall Paragraph sets `text` in `width`.
     double Measured(const QString &text, const QFont &font, double width) {
         QTextLayout layout(text, font, &writer_);
@@ -420,7 +421,8 @@ void Sheet::Footer() {
 
 // `text` in `box`, left and centred: on one line at `points` or smaller
 // (down to 6 pt), else wrapped in as few lines as fit, down to 5 pt; only
-// text too long for that is cut, with "…". Returns the lines drawn.
+// text too long for that is cut to the lines the box holds, with "…".
+// Returns the lines drawn.
 int Sheet::FitText(const QRectF &box, const QString &text, double points, bool bold,
                    const QColor &ink) {
     for (double size = points; size >= 6 - 1e-9; size -= 0.5) {
@@ -437,7 +439,13 @@ int Sheet::FitText(const QRectF &box, const QString &text, double points, bool b
     for (double size = std::min(points, 6.5); size >= 5 - 1e-9; size -= 0.5) {
         const QFont font(SheetFont(size, bold), &writer_);
         QTextLayout layout(text, font, &writer_);
-        const double height = LayOutLines(layout, box.width(), &writer_);
+        double height = LayOutLines(layout, box.width(), &writer_);
+        if (height > box.height() && size <= 5 + 1e-9 && layout.lineCount() > 1) {
+            // The lines that fit, the last ending in "…".
+            const double pitch = layout.lineAt(1).y() - layout.lineAt(0).y();
+            const int lines = std::max(1, static_cast<int>((box.height() + 1e-9) / pitch));
+            height = LayOutWithin(layout, box.width(), lines, &writer_);
+        }
         if (height <= box.height() || size <= 5 + 1e-9) {
             if (!measuring_) {
                 painter_.setPen(ink);
@@ -573,9 +581,10 @@ void Sheet::Rule(double weight) {
 }
 
 double Sheet::Paragraph(double x, double width, const QString &text, const QFont &font,
-                        const QColor &ink) {
+                        const QColor &ink, int mostLines) {
     QTextLayout layout(text, font, &writer_);
-    const double height = LayOutLines(layout, width, &writer_);
+    const double height = mostLines > 0 ? LayOutWithin(layout, width, mostLines, &writer_)
+                                        : LayOutLines(layout, width, &writer_);
     const double ascent = QFontMetricsF(font, &writer_).ascent();
     if (height <= kKeptTogether)
         Room(height);
@@ -1412,10 +1421,14 @@ void Sheet::Cover(const SheetContents &contents, std::size_t sections, bool summ
     const QFont label = SheetFont(9, true);
     const QFont font = SheetFont(9);
     // A label and its text, wrapped beside it.
+    // The cover is one page: a text of more than kCoverItemLines (a title
+    // field of a thousand characters) is cut there with "…".
+    constexpr int kCoverItemLines = 4;
     const auto item = [&](const SheetRow &row) {
         constexpr double kIndent = 110;
         Text(kMargin, Q(row.label), label);
-        Paragraph(kMargin + kIndent, kContentWidth - kIndent, Q(row.value), font);
+        Paragraph(kMargin + kIndent, kContentWidth - kIndent, Q(row.value), font, kInk,
+                  kCoverItemLines);
         y_ += 2;
     };
     for (const SheetRow &row : cover.project)

@@ -94,14 +94,14 @@ class RuntimeDirectory {
 };
 
 int Usage(const std::string &problem) {
-    std::fprintf(stderr, "kesit-report: %s\n", problem.c_str());
+    std::fprintf(stderr, "kesit-report: %s\n", kesit::Visible(problem).c_str());
     std::fputs("Try 'kesit-report --help' for more information.\n", stderr);
     return 2;
 }
 
 // No sheet written: the one line that says why.
 int NotWritten(const std::string &problem) {
-    std::fprintf(stderr, "kesit-report: %s\n", problem.c_str());
+    std::fprintf(stderr, "kesit-report: %s\n", kesit::Visible(problem).c_str());
     return kesit::kOutputNotWritten;
 }
 
@@ -168,6 +168,9 @@ kesit::SheetOptions OptionsFor(const kesit::RunOptions &run, const kesit::InputS
 } // namespace
 
 int main(int argc, char **argv) {
+    // Ctrl+C, a shutdown, a closed pipe or a file-size limit while the
+    // sheet is written leaves no temporary file beside it.
+    kesit::RemoveOutputsOnSignals();
     try {
         const std::vector<std::string_view> arguments(argv, argv + argc);
         kesit::CommandLine line;

@@ -58,8 +58,14 @@ check "--version" "kesit-calc $version" "$("$calc" --version)"
 
 bom=$(printf '\357\273\277130;3650;3;30;60;0;0;1500;800;0;0\n' | "$calc")
 check "byte-order mark before the first field" "20.18;0.00" "$bom"
-check "a byte-order mark later is part of a field" "error: line 2: expected 11 fields separated by ';', found 1" \
-    "$(printf '# x\n\357\273\277\n' | "$calc")"
+# A byte-order mark later comes from files joined one after another: it is
+# removed, said on standard error with its line, and never part of a field.
+check "a byte-order mark later is removed and said" "kesit-calc: note: line 2: a byte-order mark inside the file (files joined one after another?) is removed
+kesit-calc: no sections in the input" \
+    "$(printf '# x\n\357\273\277\n' | "$calc" 2>&1)"
+check "a byte-order mark later: the line after it answered" "20.18;0.00
+20.18;0.00" \
+    "$(printf '130;3650;3;30;60;0;0;1500;800;0;0\n\357\273\277130;3650;3;30;60;0;0;1500;800;0;0\n' | "$calc" 2>/dev/null)"
 
 # Options come before the numbers; a negative number after them is a number.
 check "negative moment among the arguments" "4.52;0.00" "$("$calc" 130 3650 3 30 60 0 0 -1000 0 0 0)"
@@ -217,11 +223,11 @@ case $table in *";cover;clear_cover_below_minimum"*) ;;
     *) check "clear cover 20 mm in the check column" "...;cover;clear_cover_below_minimum..." "$table" ;; esac
 table=$(printf 'Fcd;Fyd;Cover;Bw;D;Mg;Mq;Me\n250;3650;4;30;60;1000;500;2500\n' | "$calc" --detail)
 case $table in *";ok;"*) ;; *) check "clear cover 25 mm: ok" "...;ok;..." "$table" ;; esac
-out=$(printf 'Fcd;Fyd;Cover;Bw;D;Mg;Mq;Vg;Vq;Etriye;Kol\n250;3650;4;30;60;4000;2000;30;110.3;12;3\n' |
+out=$(printf 'Fcd;Fyd;Cover;Bw;D;Mg;Mq;Vg;Vq;Etriye;Kol\n250;3650;4;30;60;4000;2000;30;110,3;12;3\n' |
     "$calc" --format json)
 case $out in *'"stirrup":12,"legs":3,'*'"stirrup_chosen":false'*) ;;
     *) check "a row's stirrup and legs" '..."stirrup":12,"legs":3,...' "$out" ;; esac
-out=$(printf 'Fcd;Fyd;Cover;Bw;D;Mg;Mq;Vg;Vq;legs\n250;3650;4;30;60;4000;2000;30;110.3;13\n' |
+out=$(printf 'Fcd;Fyd;Cover;Bw;D;Mg;Mq;Vg;Vq;legs\n250;3650;4;30;60;4000;2000;30;110,3;13\n' |
     "$calc" --format json)
 case $out in *'legs: \"13\" is not a whole number from 2 to 12'*) ;;
     *) check "a row's legs beyond twelve" 'legs: "13" is not a whole number from 2 to 12' "$out" ;; esac
@@ -292,7 +298,7 @@ check "bad --concrete is wrong usage" 2 $?
 beam='Kiriş;Konum;Fcd;Fyd;Pas Payı;Bw;D;Mg;Mq;Me;Vg;Vq;Ve;ln
 K1;sol mesnet;250;3650;4;30;60;2000;1000;2500;8;4;6;540
 K1;açıklık;250;3650;4;30;60;1200;600;0;0;0;0;
-K1;sağ mesnet;250;3650;4;30;60;2200;1100;2500;9;4.5;6;'
+K1;sağ mesnet;250;3650;4;30;60;2200;1100;2500;9;4,5;6;'
 out=$(printf '%s\n' "$beam" | "$calc" --format json | tail -1)
 case $out in *'"ok":false'*) ;; *) check "a beam with a failing section fails" '..."ok":false...' "$out" ;; esac
 out=$(printf '%s\n' "$beam" | "$calc" --format json)

@@ -377,9 +377,12 @@ def table_batch(options, lines, seed, rows_stirrups, columns=("Etriye", "Kol"),
             if legs:
                 row_layout.legs = int(legs)
             extra = ";%s;%s" % (stirrup, legs)
-        rows.append("K%d;%s;%s;%s%s\n" % (i, place, ";".join(line.split()), ";".join(cells),
-                                          extra))
-        cases.append(Case(i + 2, "K%d" % i, here, line, row_layout, shear, signs))
+        # A ';' table writes decimal commas, one mark for the whole file.
+        numbers = ";".join(line.split()) + ";" + ";".join(cells)
+        rows.append("K%d;%s;%s%s\n" % (i, place, numbers.replace(".", ","), extra))
+        case = Case(i + 2, "K%d" % i, here, line, row_layout, shear, signs)
+        case.texts = [t.replace(".", ",") for t in case.texts]  # as the table writes them
+        cases.append(case)
         if rows_stirrups:
             cases[-1].table_layout = layout
     # Vq in kN, the other shears in the program's t, each with its unit (a
@@ -439,8 +442,9 @@ def class_batch(lines, seed):
             fields[1] = ""
         place = ("mesnet", "Açıklık")[i % 2]
         here = "support" if place == "mesnet" else "span"
-        rows.append("K%d;%s;%s;%s;%s\n" % (i, place, ";".join(written), ";".join(fields),
-                                          ";".join(cells)))
+        # A ';' table writes decimal commas, one mark for the whole file.
+        numbers = (";".join(fields) + ";" + ";".join(cells)).replace(".", ",")
+        rows.append("K%d;%s;%s;%s\n" % (i, place, ";".join(written), numbers))
         case = Case(i + 2, "K%d" % i, here, line, layout, shear)
         case.concrete, case.steel = concrete, steel
         cases.append(case)

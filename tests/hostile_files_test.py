@@ -270,7 +270,37 @@ def workbook_cases():
                 ["+cmd|' /C calc'!A0"] + TYPICAL_ROW + ["-2+3"],
                 ["-185,4"] + TYPICAL_ROW + ["\tsekme"],
                 ["K4"] + TYPICAL_ROW + ["\rsatır"]]
+    # A macro-enabled workbook (.xlsm): its content types name it so.
+    macro = io.BytesIO()
+    with zipfile.ZipFile(io.BytesIO(typical)) as given, zipfile.ZipFile(macro, "w") as z:
+        for name in given.namelist():
+            part = given.read(name)
+            if name == "[Content_Types].xml":
+                part = part.replace(b"</Types>", b'<Override PartName="/xl/workbook.xml" '
+                                    b'ContentType="application/vnd.ms-excel.sheet.macroEnabled.'
+                                    b'main+xml"/></Types>')
+            z.writestr(name, part)
+    second_header = [HEAD, ["K1"] + TYPICAL_ROW,
+                     ["Kiriş", "Fcd (MPa)", "Fyd", "Cover", "Bw", "D", "Mg (kN.m)", "Mq"],
+                     ["K2", 12.75, 3650, 3, 30, 60, 147.1, 800]]
     return [
+        ("workbook_macro_enabled_never_written_as_xlsx", ["-o", "{tmp}/makro.xlsx"],
+         macro.getvalue(), 2,
+         expect(("said", lambda o, e: "macro-enabled workbook" in e and "makro.xlsx" in e),
+                ("nothing written", lambda o, e: not os.path.exists(os.path.join(TMP,
+                                                                                 "makro.xlsx"))))),
+        ("workbook_second_header_with_other_units_refused", [], xlsx(second_header), 2,
+         expect(("refused at row 3", lambda o, e: "error: line 3: a second header" in e and
+                 '"Fcd (MPa)" here' in e))),
+        # The same header again (a number among its cells, empty cells after
+        # it): a row that is no section, as before; the rows below read.
+        ("workbook_same_header_again_is_an_error_row", [],
+         xlsx([HEAD + [2024], ["K1"] + TYPICAL_ROW, HEAD + [2024, None, ""],
+               ["K2"] + TYPICAL_ROW]), 1,
+         expect(("K1 and K2 20,18", lambda o, e: column(o, "Ast (cm2)") ==
+                 ["20,18", "", "20,18"]),
+                ("the repeated header an error row", lambda o, e: "error: line 3 (Kiriş)" in e
+                 and "second header" not in e))),
         ("workbook_read_with_a_text_encoding_named", ["--encoding", "windows-1254"], typical, 0,
          expect(("K1 answered 20,18", lambda o, e: column(o, "Ast (cm2)") == ["20,18"]))),
         ("workbook_date_cell_refused_by_its_style", [], xlsx(dated), 1,
@@ -537,6 +567,88 @@ def text_cases():
          expect(("as they came", lambda o, e: o.decode().splitlines()[1:] ==
                  ["=K1;130;3650;3;30;60;1500;800;@not;20,18;0,00;results;",
                   "+K2;130;3650;3;30;60;1500;800;-1+2;20,18;0,00;results;"]))),
+        # One decimal mark for the file: in a ';' file of decimal commas a
+        # decimal point is refused, naming the cell and both readings, and
+        # "69.250" too (69250 or 69,25) while no cell before it has grouped
+        # thousands with periods. Before, 69.25 was read as 69,25 and 69.250
+        # as 69250 in the same file.
+        ("decimal_point_in_a_comma_file_refused", [],
+         (header + row("K1").replace(";800", ";69.25") + row("K2").replace(";800", ";69.250") +
+          row("K3").replace(";800", ";69,25")).encode(), 1,
+         expect(("69.25 refused, the cell and both readings named",
+                 lambda o, e: 'line 2 (K1): Mq: cell H2 "69.25" has a decimal point where the '
+                 'file writes decimal commas: 69,25 with the point for a comma, or 6925' in e),
+                ("69.250 refused, both readings named",
+                 lambda o, e: 'line 3 (K2): Mq: cell H3 "69.250" could be 69250 or 69,250' in e),
+                ("only 69,25 answered", lambda o, e: [r[-2] for r in rows_of(o)[1:]] ==
+                 ["error", "error", "results"]))),
+        ("period_thousands_read_once_a_cell_groups_them", [],
+         (header + row("K1").replace(";1500;", ";1.500,0;") +
+          row("K2").replace(";1500;", ";1.500;")).encode(), 0,
+         expect(("both 1500: 20,18", lambda o, e: column(o, "Ast (cm2)") ==
+                 ["20,18", "20,18"]))),
+        # A second header with other units: its rows would have been read in
+        # the first one's (13 MPa as 13 kg/cm2, 147 kN.m as 147 t.cm: Ast
+        # 1,59 where 20,18 is right). The file is refused at it, naming the
+        # line and the column that differs; with -o nothing is written.
+        ("second_header_with_other_units_refused", [],
+         (header + row("K1") + "Kiriş;Fcd (MPa);Fyd;Cover;Bw;D;Mg (kN.m);Mq\n" +
+          "K2;12,75;3650;3;30;60;147,1;800\n").encode(), 2,
+         expect(("refused at line 3, naming the column",
+                 lambda o, e: 'error: line 3: a second header, not the same as line 1\'s '
+                 '(column 2 is "Fcd (MPa)" here, "Fcd" there)' in e),
+                ("K2 never answered", lambda o, e: b"K2;" not in o))),
+        ("second_header_in_another_column_order_refused", ["-o", "{tmp}/sira.csv"],
+         (header + row("K1") + "Kiriş;Fyd;Fcd;Cover;Bw;D;Mg;Mq\n" +
+          "K2;3650;130;3;30;60;1500;800\n").encode(), 2,
+         expect(("refused at line 3", lambda o, e: "error: line 3: a second header" in e and
+                 '(column 2 is "Fyd" here, "Fcd" there)' in e),
+                ("nothing written", lambda o, e: not os.path.exists(os.path.join(TMP,
+                                                                                 "sira.csv"))))),
+        # Two exports joined: the second starts with its byte-order mark.
+        # Removed and said, never a part of the header's first name; with
+        # other units the join is refused at it as above.
+        ("joined_exports_byte_order_mark_removed", [],
+         ("\ufeff" + header + row("K1") + "\ufeff" + header + row("K2")).encode(), 1,
+         expect(("the note names line 3", lambda o, e: "kesit-calc: note: line 3: a byte-order "
+                 "mark inside the file" in e),
+                ("the second header an error row, not a beam named with the mark",
+                 lambda o, e: "\ufeff".encode() not in o.split(b"\n", 1)[1] and
+                 "error: line 3 (Kiriş)" in e),
+                ("both beams 20,18", lambda o, e: [r[-4] for r in rows_of(o)[1:]] ==
+                 ["20,18", "", "20,18"]))),
+        ("joined_exports_with_other_units_refused", [],
+         ("\ufeff" + header + row("K1") + "\ufeffKiriş;Fcd (MPa);Fyd;Cover;Bw;D;Mg;Mq\n" +
+          "K2;13;3650;3;30;60;1500;800\n").encode(), 2,
+         expect(("refused at line 3", lambda o, e: "error: line 3: a second header" in e and
+                 '"Fcd (MPa)" here' in e))),
+        # Old Mac exports end their lines with a carriage return alone.
+        ("carriage_returns_alone_end_lines", [],
+         (header + row("K1") + row("K2")).replace("\n", "\r").encode(), 0,
+         expect(("two beams read", lambda o, e: column(o, "Ast (cm2)") == ["20,18", "20,18"]))),
+        ("carriage_return_alone_inside_quotes_stays_in_the_field", ["--format", "json"],
+         (noted + row("K1", '"bir\riki"')).replace("\n", "\r").encode(), 0,
+         expect(("one beam", lambda o, e: [r["status"] for r in json_records(o)] ==
+                 ["results"]))),
+        # Names and cells echoed to the terminal: an escape sequence shown,
+        # never sent (it would clear the screen or retitle the window).
+        ("control_characters_in_messages_shown_escaped", [],
+         (header + "K\x1b[2J1;130;3650;3;30;60;15\x0700;800\n").encode(), 1,
+         expect(("escaped", lambda o, e: 'error: line 2 (K\\x1b[2J1): Mg: "15\\x0700" is not '
+                 'a number' in e),
+                ("no control character on standard error",
+                 lambda o, e: "\x1b" not in e and "\x07" not in e))),
+        ("control_characters_in_a_file_name_shown_escaped", ["{tmp}/yok\x1b]0;x\x07.csv"],
+         b"", 2,
+         expect(("escaped", lambda o, e: "yok\\x1b]0;x\\x07.csv" in e),
+                ("no control character on standard error",
+                 lambda o, e: "\x1b" not in e and "\x07" not in e))),
+        ("output_extension_not_written_refused", ["-o", "{tmp}/baska.xlsm"],
+         (header + row("K1")).encode(), 2,
+         expect(("said", lambda o, e: "the output " + os.path.join(TMP, "baska.xlsm") +
+                 " ends in an extension kesit-calc writes no file of" in e),
+                ("nothing written", lambda o, e: not os.path.exists(os.path.join(TMP,
+                                                                                 "baska.xlsm"))))),
         ("too_many_columns_for_a_workbook_refused", ["-o", "{tmp}/wide.xlsx"],
          (";".join(HEAD + [""] * 17000) + "\n" +
           ";".join(["K1"] + TYPICAL + [""] * 17000) + "\n").encode(), 2,
@@ -746,6 +858,39 @@ def main():
         check("kesit-report on a workbook with a text encoding named",
               done.returncode == 0 and os.path.getsize(pdf) > 0,
               "%d %s" % (done.returncode, done.stderr.decode()[:300]))
+        # Title fields of thousands of characters (a text pasted whole):
+        # each is cut with "..." where its box or the cover ends, and the
+        # sheet has the pages it has without them.
+        table = os.path.join(TMP, "uzun.csv")
+        with open(table, "w") as f:
+            f.write(";".join(HEAD) + "\n" + "".join(
+                ";".join(["K%d" % i] + TYPICAL) + "\n" for i in range(5)))
+
+        def pages(path):
+            info = subprocess.run(["pdfinfo", path], capture_output=True, text=True).stdout
+            return int(re.search(r"Pages:\s+(\d+)", info).group(1))
+        plain = os.path.join(TMP, "kisa.pdf")
+        subprocess.run([report, "-o", plain, table], capture_output=True,
+                       env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+        for length in (1260, 4000, 20000):
+            text = ("Okul binası blok A " * (length // 19 + 1))[:length]
+            long_pdf = os.path.join(TMP, "uzun%d.pdf" % length)
+            fields = []
+            for option in ("--project", "--building", "--engineer", "--company", "--checker",
+                           "--revision"):
+                fields += [option, text]
+            done = subprocess.run([report] + fields + ["-o", long_pdf, table],
+                                  capture_output=True,
+                                  env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+            what = "kesit-report, title fields of %d characters" % length
+            check(what + ": written", done.returncode == 0,
+                  "%d %s" % (done.returncode, done.stderr.decode()[:300]))
+            if done.returncode == 0:
+                shown = subprocess.run(["pdftotext", long_pdf, "-"], capture_output=True,
+                                       text=True).stdout
+                check(what + ": the pages of the sheet without them",
+                      pages(long_pdf) == pages(plain), "%d %d" % (pages(long_pdf), pages(plain)))
+                check(what + ": cut with an ellipsis", length < 2000 or "\u2026" in shown)
 
     for failure in failures:
         print("FAIL: " + failure)

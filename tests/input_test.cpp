@@ -371,10 +371,16 @@ TEST(SpreadsheetNumber, ReadOneWayOrRefused) {
         DecimalMark mark;
         bool number;
         double value;
+        bool periodsGroup = false; // a cell before it grouped thousands with periods
     } rows[] = {
         // A file of decimal commas (separated by ';'): a period between
-        // groups of three separates thousands.
-        {"-1.175", comma, true, -1175},
+        // groups of three separates thousands, where the cell shows it
+        // (with a decimal comma, or several periods) or a cell before it
+        // did; one period before three digits alone could be either.
+        {"-1.175", comma, true, -1175, true},
+        {"-1.175", comma, false, 0}, // -1175 or -1,175
+        {"69.250", comma, false, 0}, // 69250 or 69,25
+        {"69.250", comma, true, 69250, true},
         {"1.234,56", comma, true, 1234.56},
         {"1.175.000", comma, true, 1175000},
         {"1500,0", comma, true, 1500},
@@ -382,10 +388,14 @@ TEST(SpreadsheetNumber, ReadOneWayOrRefused) {
         {",5", comma, true, 0.5},
         {"1,5E+03", comma, true, 1500},
         {" 12 ", comma, true, 12},
-        // ... and a lone period that cannot keeps its decimal point.
-        {"0.125", comma, true, 0.125},
-        {"3.5", comma, true, 3.5},
-        {"12.3456", comma, true, 12.3456},
+        // ... and a period that cannot separate thousands is refused: one
+        // decimal mark for the whole file, even after a cell grouped.
+        {"0.125", comma, false, 0},
+        {"3.5", comma, false, 0},
+        {"69.25", comma, false, 0},
+        {"69.25", comma, false, 0, true},
+        {"12.3456", comma, false, 0},
+        {"1.5E+03", comma, false, 0},
         {"1.23,5", comma, false, 0},
         {"1,2,3", comma, false, 0},
         // A file of decimal points (separated by ','), the other way round.
@@ -421,7 +431,8 @@ TEST(SpreadsheetNumber, ReadOneWayOrRefused) {
         {"7,5", period, true, 7.5}, // a lone comma that cannot separate thousands
     };
     for (const auto &row : rows) {
-        const kesit::NumberReading reading = kesit::ReadSpreadsheetNumber(row.text, row.mark);
+        const kesit::NumberReading reading =
+            kesit::ReadSpreadsheetNumber(row.text, row.mark, row.periodsGroup);
         EXPECT_EQ(reading.kind == kesit::NumberReading::Number, row.number) << row.text;
         if (row.number) {
             EXPECT_EQ(reading.value, row.value) << row.text;
@@ -451,6 +462,34 @@ TEST(SpreadsheetNumber, ReadOneWayOrRefused) {
     };
     for (const auto &row : reasons)
         EXPECT_EQ(kesit::ReadSpreadsheetNumber(row.text, either).reason, row.reason) << row.text;
+    // In a file of decimal commas: a period that cannot group, one that
+    // could either way, and a cell that shows the periods grouping (which
+    // the reader keeps for the cells after it).
+    const struct {
+        const char *text;
+        kesit::NumberReading::Problem reason;
+        bool grouped;
+    } commaFile[] = {
+        {"69.25", kesit::NumberReading::PointInCommaFile, false},
+        {"0.125", kesit::NumberReading::PointInCommaFile, false},
+        {"69.250", kesit::NumberReading::Ambiguous, false},
+        {"1.234,50", kesit::NumberReading::NoProblem, true},
+        {"1.175.000", kesit::NumberReading::NoProblem, true},
+        {"69,25", kesit::NumberReading::NoProblem, false},
+    };
+    for (const auto &row : commaFile) {
+        const kesit::NumberReading reading = kesit::ReadSpreadsheetNumber(row.text, comma);
+        EXPECT_EQ(reading.reason, row.reason) << row.text;
+        EXPECT_EQ(reading.grouped, row.grouped) << row.text;
+    }
+    // Both readings said, in the file's own decimal comma.
+    EXPECT_EQ(kesit::ReadSpreadsheetNumber("69.25", comma).problem,
+              "has a decimal point where the file writes decimal commas: 69,25 with the point "
+              "for a comma, or 6925 with it a thousands separator out of place; write 69,25");
+    EXPECT_EQ(kesit::ReadSpreadsheetNumber("69.250", comma).problem,
+              "could be 69250 or 69,250: the file writes decimal commas, and no cell of it "
+              "before this one groups thousands with a period (1.234,50); write 69250 or "
+              "69,250");
 }
 
 // A text table read record by record: quoted fields over several lines (a
@@ -556,9 +595,9 @@ TEST(SectionReader, RefusesASupportsSignedMomentsUnderMagnitudes) {
          "Kiriş;Konum;Fcd;Fyd;Cover;Bw;D;Mg;Mq\nK1;açıklık;250;3650;4;30;60;-72,9;-19,44\n",
          kesit::Location::Support, kesit::MomentSigns::Magnitudes, ""},
         {"table row without a location under --location support",
-         "Kiriş;Konum;Fcd;Fyd;Cover;Bw;D;Mg;Mq\nK1;;250;3650;4;30;60;-72.5;10\n",
+         "Kiriş;Konum;Fcd;Fyd;Cover;Bw;D;Mg;Mq\nK1;;250;3650;4;30;60;-72,5;10\n",
          kesit::Location::Support, kesit::MomentSigns::Magnitudes,
-         "error: line 2 (K1): Mg -72.5 at a support"},
+         "error: line 2 (K1): Mg -72,5 at a support"},
         {"table support under analysis",
          "Kiriş;Konum;Fcd;Fyd;Cover;Bw;D;Mg;Mq\nK1;mesnet;250;3650;4;30;60;-72,9;-19,44\n",
          kesit::Location::Span, kesit::MomentSigns::Analysis, ""},
@@ -575,7 +614,7 @@ TEST(SectionReader, RefusesASupportsSignedMomentsUnderMagnitudes) {
         {"a zero written -0 at a support", "250;3650;4;30;60;0;0;1000;-0;0;0\n",
          kesit::Location::Support, kesit::MomentSigns::Magnitudes, ""},
     };
-    const std::string gives[] = {"72,9 and 19,44", "19,44", "", "72.5", "",
+    const std::string gives[] = {"72,9 and 19,44", "19,44", "", "72,5", "",
                                  "1000",           "0,5",   "", "",     ""};
     std::size_t i = 0;
     for (const auto &row : rows) {

@@ -151,6 +151,77 @@ TEST_F(OutputFileTest, written_by_name_keeps_mode_and_owner) {
     }
 }
 
+// The output replaces the input it was made from: committed only while the
+// input is as the run found it. Each way another program's save can show:
+// a new file renamed over it, more bytes in place, the same bytes rewritten
+// a nanosecond later (the modification time alone), and none (committed).
+TEST_F(OutputFileTest, output_over_its_input_keeps_a_save_made_during_the_run) {
+    struct Case {
+        const char *name;
+        int change; // 0 none, 1 renamed over, 2 appended, 3 touched
+    };
+    for (const Case &c :
+         {Case{"none", 0}, Case{"renamed over", 1}, Case{"appended", 2}, Case{"touched", 3}}) {
+        SCOPED_TRACE(c.name);
+        const std::string book = Path("kirisler.xlsx");
+        Write(book, "PK old");
+        std::FILE *input = std::fopen(book.c_str(), "rb");
+        ASSERT_NE(input, nullptr);
+        AtomicOutput out;
+        std::string error;
+        ASSERT_TRUE(out.Open(book, error)) << error;
+        ASSERT_TRUE(out.ReplacesInput(input));
+        std::fputs("PK results", out.File());
+        std::string saved = "PK old";
+        if (c.change == 1) {
+            Write(Path("yeni.xlsx"), "PK saved");
+            ASSERT_EQ(std::rename(Path("yeni.xlsx").c_str(), book.c_str()), 0);
+            saved = "PK saved";
+        } else if (c.change == 2) {
+            std::ofstream(book, std::ios::binary | std::ios::app) << "!";
+            saved = "PK old!";
+        } else if (c.change == 3) {
+            struct stat info;
+            ASSERT_EQ(stat(book.c_str(), &info), 0);
+            timespec times[2] = {info.st_atim, info.st_mtim};
+            if (++times[1].tv_nsec == 1000000000) {
+                times[1].tv_nsec = 0;
+                ++times[1].tv_sec;
+            }
+            ASSERT_EQ(utimensat(AT_FDCWD, book.c_str(), times, 0), 0);
+        }
+        const bool committed = out.Commit(error);
+        std::fclose(input);
+        if (c.change == 0) {
+            EXPECT_TRUE(committed) << error;
+            EXPECT_EQ(Read(book), "PK results");
+        } else {
+            EXPECT_FALSE(committed);
+            EXPECT_NE(error.find("the input " + book + " changed while the run read it"),
+                      std::string::npos)
+                << error;
+            EXPECT_EQ(Read(book), saved);
+        }
+        EXPECT_EQ(Listing(), std::vector<std::string>{"kirisler.xlsx"});
+        std::remove(book.c_str());
+    }
+}
+
+TEST_F(OutputFileTest, lock_files_of_an_open_workbook_are_found) {
+    const std::string book = Path("kirisler.xlsx");
+    Write(book, "PK");
+    EXPECT_EQ(LockFileOf(book), "");
+    Write(Path(".~lock.kirisler.xlsx#"), ",user,host;");
+    EXPECT_EQ(LockFileOf(book), Path(".~lock.kirisler.xlsx#"));
+    std::remove(Path(".~lock.kirisler.xlsx#").c_str());
+    Write(Path("~$kirisler.xlsx"), "user");
+    EXPECT_EQ(LockFileOf(book), Path("~$kirisler.xlsx"));
+    // Another workbook's lock is not this one's.
+    std::remove(Path("~$kirisler.xlsx").c_str());
+    Write(Path(".~lock.diger.xlsx#"), ",user,host;");
+    EXPECT_EQ(LockFileOf(book), "");
+}
+
 TEST_F(OutputFileTest, same_file_is_the_same_inode) {
     const std::string sheet = Path("kirisler.csv");
     Write(sheet, "Fcd;Fyd\n");

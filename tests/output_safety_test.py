@@ -14,7 +14,12 @@ exit status 2. The faults are made here: a workbook zipped with Python's
 zipfile (the benchmark's writer) and broken in its middle, the limit set
 with setrlimit in the child.
 
-usage: output_safety_test.py KESIT_CALC
+A workbook whose results are written into itself is replaced only if no
+other program saved it during the run, and not begun while another
+program has it open (its lock file beside it). kesit-report, given, keeps
+its old sheet through SIGINT, SIGTERM, SIGHUP and a file-size limit.
+
+usage: output_safety_test.py KESIT_CALC [KESIT_REPORT]
 """
 import json
 import os
@@ -313,8 +318,169 @@ def interrupted_run_leaves_no_temporary(calc, folder):
               repr(sorted(set(listing(folder)) - set(before))))
 
 
+def bad_rows_workbook(path, rows):
+    """A workbook of `rows` beams whose Mg is "x": each an error line on
+    standard error as the run reads it (about 45 bytes each)."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import hostile_files_test as hostile
+    head = ["Kiriş", "Fcd", "Fyd", "Cover", "Bw", "D", "Mg", "Mq"]
+    with open(path, "wb") as f:
+        f.write(hostile.xlsx([head] + [["K%d" % i, 130, 3650, 3, 30, 60, "x", 800]
+                                       for i in range(rows)]))
+    return hostile
+
+
+def save_during_the_run_is_kept(calc, folder):
+    """Results written into the workbook itself, while another program
+    saves it. Made deterministic without a sleep: the workbook's 5,000 bad
+    rows are 5,000 error lines on standard error, a pipe this test does not
+    read; once its first byte has come the run has opened the workbook, and
+    it cannot finish before this test has read the 200 kB that fill the
+    pipe (64 KiB) several times over. The save is made in between, as
+    LibreOffice makes it (a new file renamed over the old), as a program
+    writing in place makes it (the same inode, more bytes), and as the
+    least a change can be (its modification time a nanosecond later)."""
+    book = os.path.join(folder, "kaydedilen.xlsx")
+    for how in ["renamed over", "appended to in place", "touched a nanosecond later"]:
+        hostile = bad_rows_workbook(book, 5000)
+        before = listing(folder)
+        child = subprocess.Popen([calc, book, "-o", book], stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.PIPE)
+        first = child.stderr.read(1)
+        if how == "renamed over":
+            saved = hostile.xlsx([["Kiriş", "Fcd", "Fyd", "Cover", "Bw", "D", "Mg", "Mq"],
+                                  ["KAYIT", 130, 3650, 3, 30, 60, 1500, 800]])
+            open(book + ".yeni", "wb").write(saved)
+            os.rename(book + ".yeni", book)
+        elif how == "appended to in place":
+            # The same inode; the zip's directory, read at the start, still
+            # finds every part.
+            with open(book, "ab") as f:
+                f.write(b"\0" * 16)
+            saved = open(book, "rb").read()
+        else:
+            # Nothing but the modification time's nanoseconds.
+            info = os.stat(book)
+            os.utime(book, ns=(info.st_atime_ns, info.st_mtime_ns + 1))
+            saved = open(book, "rb").read()
+        saved_time = os.stat(book).st_mtime_ns
+        err = (first + child.stderr.read()).decode("utf-8", "replace")
+        status = child.wait()
+        last = err.splitlines()[-1] if err else ""
+        what = "a save during the run, %s" % how
+        check(what + ": exit status 2", status == 2, "%d %r" % (status, last))
+        check(what + ": said, naming the workbook", last.startswith(
+            "kesit-calc: the input " + book + " changed while the run read it"), repr(last))
+        check(what + ": the save kept byte for byte", open(book, "rb").read() == saved and
+              os.stat(book).st_mtime_ns == saved_time)
+        check(what + ": no temporary file left", listing(folder) == before,
+              repr(sorted(set(listing(folder)) - set(before))))
+    # Unchanged, the same run writes its results into it (exit 1: its
+    # rows are errors), named or on standard input (read from a copy of
+    # it, compared as the file standard input is).
+    for how in ["named", "on standard input"]:
+        bad_rows_workbook(book, 3)
+        with open(book, "rb") as given:
+            done = subprocess.run([calc, book, "-o", book] if how == "named" else
+                                  [calc, "-o", book], stdin=given, capture_output=True)
+        with zipfile.ZipFile(book) as z:
+            sheet_xml = z.read("xl/worksheets/sheet1.xml")
+        check("an unchanged workbook %s: its results written into it" % how,
+              done.returncode == 1 and sheet_xml.count(b"is not a number") == 3,
+              done.stderr.decode()[-300:])
+
+
+def open_workbook_is_refused(calc, folder):
+    """A workbook open in another program, which keeps its lock file
+    beside it: its results are not written into it, before anything is
+    read; written to another file, they are."""
+    book = os.path.join(folder, "acik.xlsx")
+    workbook(book, 3, os.path.dirname(folder))
+    given = open(book, "rb").read()
+    for program, lock in [("LibreOffice", ".~lock.acik.xlsx#"), ("Excel", "~$acik.xlsx")]:
+        path = os.path.join(folder, lock)
+        open(path, "wb").write(b",user,host,05.01.2027 05:00,file:///home/user/.config;")
+        status, out, err = run(calc, [book, "-o", book])
+        check("open in %s: exit status 2" % program, status == 2, "%d %s" % (status, err))
+        check("open in %s: one line names its lock file" % program, one_line(err) and
+              ("the workbook is open in another program: " + path) in err, repr(err))
+        check("open in %s: the workbook byte for byte" % program,
+              open(book, "rb").read() == given)
+        check("open in %s: nothing else written" % program,
+              listing(folder) == sorted(["acik.xlsx", lock]), repr(listing(folder)))
+        other = os.path.join(folder, "sonuc.xlsx")
+        status, out, err = run(calc, [book, "-o", other])
+        check("open in %s: written to another file" % program, status == 0 and
+              os.path.exists(other), "%d %s" % (status, err))
+        os.remove(other)
+        os.remove(path)
+
+
+def closed_messages_pipe_leaves_no_temporary(calc, folder):
+    """The reader of the run's messages gone (a pipe closed): the first
+    error line raises SIGPIPE, and the run dies of it with its temporary
+    file removed and the old output kept."""
+    sheet = os.path.join(os.path.dirname(folder), "hatali.csv")
+    open(sheet, "wb").write((HEADER + "K1;130;3650;3;30;60;x;800\n" * 20000).encode())
+    target = os.path.join(folder, "boru.csv")
+    old = previous(target, ".csv")
+    before = listing(folder)
+    read, write = os.pipe()
+    os.close(read)
+    done = subprocess.run([calc, sheet, "-o", target], stdout=subprocess.DEVNULL, stderr=write,
+                          preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_DFL))
+    os.close(write)
+    check("messages into a closed pipe: died of SIGPIPE", done.returncode == -signal.SIGPIPE,
+          str(done.returncode))
+    check("messages into a closed pipe: the old output", open(target, "rb").read() == old)
+    check("messages into a closed pipe: no temporary file left", listing(folder) == before,
+          repr(sorted(set(listing(folder)) - set(before))))
+
+
+def report_leaves_no_temporary(report, folder):
+    """kesit-report's sheet is written into a temporary file beside it: a
+    signal while it is written (the temporary file seen, then the signal
+    sent), or the file-size limit, leaves the old sheet and nothing else."""
+    sheet = os.path.join(os.path.dirname(folder), "rapor.csv")
+    open(sheet, "wb").write((HEADER + TYPICAL * 600).encode())
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    target = os.path.join(folder, "rapor.pdf")
+    for sig in [signal.SIGINT, signal.SIGTERM, signal.SIGHUP]:
+        old = previous(target, ".pdf")
+        before = listing(folder)
+        child = subprocess.Popen([report, "-o", target, sheet], stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL, env=env)
+        deadline = time.time() + 60
+        while listing(folder) == before and time.time() < deadline and child.poll() is None:
+            time.sleep(0.005)
+        made = sorted(set(listing(folder)) - set(before))
+        child.send_signal(sig)
+        status = child.wait()
+        name = signal.Signals(sig).name
+        check("kesit-report, %s: the temporary file was there" % name,
+              len(made) == 1 and made[0].startswith(".rapor.pdf."), repr(made))
+        check("kesit-report, %s: died of it" % name, status == -sig, str(status))
+        check("kesit-report, %s: the old sheet" % name, open(target, "rb").read() == old)
+        check("kesit-report, %s: no temporary file left" % name, listing(folder) == before,
+              repr(sorted(set(listing(folder)) - set(before))))
+    old = previous(target, ".pdf")
+    before = listing(folder)
+    done = subprocess.run([report, "-o", target, sheet], capture_output=True, env=env,
+                          preexec_fn=limited(False))
+    err = done.stderr.decode()
+    check("kesit-report past the file-size limit: exit status 2", done.returncode == 2,
+          "%d %r" % (done.returncode, err))
+    check("kesit-report past the file-size limit: the write error said",
+          "cannot write " + target + ": File too large" in err, repr(err))
+    check("kesit-report past the file-size limit: the old sheet",
+          open(target, "rb").read() == old)
+    check("kesit-report past the file-size limit: no temporary file left",
+          listing(folder) == before, repr(sorted(set(listing(folder)) - set(before))))
+
+
 def main():
     calc = sys.argv[1]
+    report = sys.argv[2] if len(sys.argv) > 2 else None
     work = tempfile.mkdtemp()
     inputs = {}
     # The inputs live apart from the folder of outputs, whose listing is
@@ -336,11 +502,16 @@ def main():
 
     for part in [failed_runs_keep_the_old_output, output_that_is_the_input_is_refused,
                  failed_writes_exit_2, successful_runs_replace, read_only_output_is_refused,
-                 interrupted_run_leaves_no_temporary]:
+                 interrupted_run_leaves_no_temporary, save_during_the_run_is_kept,
+                 open_workbook_is_refused, closed_messages_pipe_leaves_no_temporary,
+                 report_leaves_no_temporary]:
         folder = os.path.join(work, part.__name__)
         os.mkdir(folder)
         if part is failed_runs_keep_the_old_output:
             part(calc, folder, inputs)
+        elif part is report_leaves_no_temporary:
+            if report:
+                part(report, folder)
         else:
             part(calc, folder)
 

@@ -186,10 +186,16 @@ def main():
     status, out, err = run(calc, ["--format", "json"], open(path("paste.tsv"), "rb").read())
     ids = [json.loads(line)["id"] for line in out.splitlines()]
     check("json with names", ids == ["K201", "K202"], repr(ids))
+    # Told the decimal comma, a file of decimal points has its cells with a
+    # point refused, naming the cell; its whole numbers read, their results
+    # written with the comma, quoted.
     status, out, err = run(calc, ["--decimal-mark", ","],
                            open(path("export_comma.csv"), "rb").read())
-    check("decimal comma in a comma-separated file is quoted", b',"20,18","0,00",' in out,
+    check("decimal comma in a comma-separated file is quoted", b',"15,42","0,00",' in out,
           repr(out))
+    check("decimal points in a file told of decimal commas refused", status == 1 and
+          'Fcd: cell B2 "130.0" has a decimal point where the file writes decimal commas' in err,
+          err)
     # A note column full of commas makes ',' look like the delimiter.
     data_ = b"Fcd;Fyd;Cover;Bw;D;Mg;Mq;Note,p,q,r,s,t,u,v,w\n130;3650;3;30;60;1500;800;x\n"
     status, out, err = run(calc, [], data_)
@@ -218,11 +224,20 @@ def main():
 
 def strict_numbers_and_encodings(calc, path):
     # Turkish Excel's plain CSV: Windows-1254, a title and a blank line above
-    # the header, thousands separators ("3.650", "6.000"), CRLF. The answers
+    # the header, thousands separators ("3.650", "6.000"), CRLF, read with
+    # --decimal-mark , (without it, refused: "3.650" could be 3,65). The answers
     # are the worked examples' (20.18; 79.31 / 56.05; 36.19 / 12.93), the
     # names and notes come back byte for byte, the title above the header.
     data = open(path("windows1254.csv"), "rb").read()
+    # No cell shows that its periods group thousands ("1.234,50"), so one
+    # period before three digits could be either: refused, both said.
     status, out, err = run(calc, [], data)
+    check("windows-1254: 3.650 refused without the file's mark told", status == 1 and
+          'Fyd: cell C4 "3.650" could be 3650 or 3,650' in err and
+          'Mq: cell H5 "4.000" could be 4000 or 4,000' in err and
+          'Me: cell I6 "4.000" could be 4000 or 4,000' in err, err)
+    # Told the decimal comma, the periods can only separate thousands.
+    status, out, err = run(calc, ["--decimal-mark", ","], data)
     check("windows-1254: exit status", status == 0, err)
     check("windows-1254: the title and the blank line stay above the header",
           out.startswith(b"Okul binas\xfd A blok\r\n\r\nKiri\xfe;"), repr(out[:60]))
