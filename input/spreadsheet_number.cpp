@@ -156,7 +156,8 @@ NumberReading ReadSpreadsheetNumber(std::string_view text, DecimalMark mark, boo
                 reading.problem =
                     "has a decimal point where the file writes decimal commas: " + asComma +
                     " with the point for a comma, or " + digits +
-                    " with it a thousands separator out of place; write " + asComma;
+                    " with it a thousands separator out of place; write " + asComma +
+                    ", or give --decimal-mark . where every number of the file has a point";
                 return reading;
             }
             if (!periodsGroup) {
