@@ -1227,7 +1227,10 @@ SummaryRow SummaryRowOf(const SheetSection &s, const SheetStyle &style) {
     const SectionResult &r = s.result;
     const InputValues &in = r.inputs;
     if (!s.malformed && r.inputsRead) {
-        row.cells[1] = S(LocationText(r.location, kSheet));
+        const DetailWords &w = DetailWordsIn(kSheet);
+        row.cells[1] = r.location == Location::Support && s.side != SupportSide::Unstated
+                           ? Capitalised(S(w.ends[s.side == SupportSide::Left ? 0 : 1]))
+                           : S(LocationText(r.location, kSheet));
         row.cells[2] = IsFlanged(in) ? "T " + n.Val(in.Bw) + "×" + n.Val(in.D) + ", " +
                                            n.Val(in.Bt) + "×" + n.Val(in.Dt)
                                      : n.Val(in.Bw) + "×" + n.Val(in.D);
@@ -1282,6 +1285,33 @@ SummaryRow SummaryRowOf(const SheetSection &s, const SheetStyle &style) {
         row.standing = SummaryRow::Standing::Warned;
         status = std::to_string(r.warnings.List().size()) + " uyarı";
     }
+    return row;
+}
+
+SummaryRow BeamSummaryRowOf(const SheetBeam &b, const SheetStyle &style) {
+    const Numbers n{style};
+    const BeamResult &beam = b.result;
+    SummaryRow row;
+    constexpr std::size_t kColumns = 11;
+    row.cells.resize(kColumns);
+    row.cells[0] = BeamPageName(b);
+    row.cells[1] = BeamWord();
+    if (beam.hasCapacity) {
+        // The capacity shear at each end, in the stirrups' column.
+        row.cells[8] = "Ve " + n.Num(beam.ends[0].Ve) + " / " + n.Num(beam.ends[1].Ve) + " t";
+    } else if (beam.conflicting) {
+        row.cells[3] = BeamErrorText(beam);
+        row.spanning = 3;
+    }
+    std::string fails;
+    for (const std::string &name : BeamFailures(beam))
+        fails += (fails.empty() ? "" : ", ") + name;
+    if (!beam.conflicting && !fails.empty() && row.spanning < 0) {
+        row.cells[3] = fails;
+        row.spanning = 3;
+    }
+    row.standing = beam.ok ? SummaryRow::Standing::Fits : SummaryRow::Standing::Fails;
+    row.cells[kColumns - 1] = Words(beam.ok ? Phrase::Fits : Phrase::Fails);
     return row;
 }
 

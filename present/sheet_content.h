@@ -41,6 +41,9 @@ struct SheetSection {
     std::uint64_t line = 0; // input line; 0 for a section typed in the window
     bool hasId = false;
     std::string id; // the beam's name from the input
+    // Which support a row's location names, where it says (its summary
+    // row names the side).
+    SupportSide side = SupportSide::Unstated;
     bool malformed = false;
     std::string error;    // for a line that could not be read
     SectionResult result; // with its detail
@@ -205,6 +208,9 @@ struct SummaryRow {
     enum class Standing { Fits, Warned, Fails } standing = Standing::Fits;
 };
 SummaryRow SummaryRowOf(const SheetSection &s, const SheetStyle &style);
+// A beam's row of the summary, after its rows': its verdict (and what
+// fails it) and the capacity shear Ve at each end.
+SummaryRow BeamSummaryRowOf(const SheetBeam &b, const SheetStyle &style);
 
 // The title block on every page, a row of cells each, and the program's
 // line beneath it.

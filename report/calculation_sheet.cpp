@@ -1530,8 +1530,12 @@ bool Sheet::Summary(SheetSections &sections, std::string &error) {
     head();
     return sections.ForEach(
         [&](const SheetSection &s) {
-            if (s.beam)
-                return; // its rows are in the table; its page follows them
+            if (s.beam) {
+                // After its rows: its verdict and Ve; its page follows them.
+                if (!Stopped())
+                    SummaryLine(BeamSummaryRowOf(*s.beam, style_), head);
+                return;
+            }
             if (learn_ && options_.summaryOnly)
                 LearnMaterials(*learn_, s);
             if (Stopped())

@@ -216,6 +216,7 @@ bool InputSections::ForEach(const std::function<void(const SheetSection &)> &vis
         section.line = record.line;
         section.hasId = record.hasId;
         section.id = std::string(record.id);
+        section.side = record.side;
         return section;
     };
     sink.begin = [&page](const InputRecord &record, const SectionReader &reader,

@@ -123,6 +123,13 @@ last=$(pages "$work/rho.pdf")
 text=$(pdftotext -f "$last" -l "$last" "$work/rho.pdf" - 2>/dev/null | tr '\n' ' ')
 contains "rho" "$text" "Kiriş kontrolü: YETERSİZ" "sağlanmayan: rho_max" "Kirişin kendi uyarısı yok"
 grep -q "Uyarı yok" <<<"$text" && fail "rho: 'Uyarı yok' under a failing beam"
+# The summary names each support's side and gives the beam a row of its
+# own after its rows: its verdict, what fails it, Ve at both ends.
+summary=$(pdftotext -f 2 -l 2 "$work/rho.pdf" - 2>/dev/null | tr '\n' ' ')
+contains "rho summary" "$summary" "Sol mesnet" "Sağ mesnet" "Kiriş K9" "rho_max" "YETERSİZ"
+summary=$(pdftotext -f 2 -l 2 "$work/passes.pdf" - 2>/dev/null | tr '\n' ' ')
+# K101's Ve as its page gives them: 16,11 + 16,08 and 16,89 + 16,08 t.
+contains "passes summary" "$summary" "Kiriş K101" "Ve 32,19 / 32,97 t" "uygun"
 
 [ "$failures" = 0 ] && echo "beam sheet: all checks passed"
 exit $((failures > 0))
