@@ -559,6 +559,11 @@ class RowSpool {
 // the sheet's size on the disk meanwhile.
 class DeflatedPart {
   public:
+    // The error is made ready here, not in Open: a part given up before it
+    // was opened (a workbook refused first) still finishes its error.
+    DeflatedPart() { zip_error_init(&error_); }
+    DeflatedPart(const DeflatedPart &) = delete;
+    DeflatedPart &operator=(const DeflatedPart &) = delete;
     ~DeflatedPart() {
         if (started_)
             deflateEnd(&stream_);
@@ -568,7 +573,6 @@ class DeflatedPart {
     }
 
     bool Open(const std::string &folder) {
-        zip_error_init(&error_);
         file_ = Scratch(folder);
         if (!file_)
             return false;
