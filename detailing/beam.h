@@ -88,6 +88,9 @@ struct BeamEndResult {
     bool VdyGiven = false; // from the Vdy column
     double frameShear = 0; // |Vg + Vq| at the face, t (without the column)
     double hogging = 0;    // H = Mg + Mq at the face, t*cm
+    // The statics gave less than 0, taken as 0: the face shear and the
+    // moments do not come from one load case along the span.
+    bool VdyRaisedToZero = false;
     double Ve = 0;
     bool VeGiven = false; // the row's Vcap taken, over the computed one
     // The row gave a Vcap; below the computed capacity shear it is not

@@ -1,6 +1,7 @@
 // Arbitrary bytes as a whole input to kesit-calc (header or not, quotes,
 // units, byte-order marks, lines above the header): it ends with status 0,
-// 1 or 2, writes nothing when it refuses the header, writes a table whose
+// 1 or 2, writes nothing when it refuses the header (but the rows answered
+// before a second header it refuses part-way), writes a table whose
 // every record from the header on has at least the header's number of
 // fields, every quote closed, and in the JSON mode lines a JSON parser reads.
 #include <nlohmann/json.hpp>
@@ -20,13 +21,16 @@
 namespace {
 
 // Runs the input through ProcessInput; returns the status and the output.
+// `said`, where given, gets the messages.
 int Run(const std::uint8_t *data, std::size_t size, const kesit::RunOptions &options,
-        std::string &output) {
+        std::string &output, std::string *said = nullptr) {
     std::FILE *in = fmemopen(const_cast<std::uint8_t *>(data), size, "r");
     char *buffer = nullptr;
     std::size_t length = 0;
     std::FILE *out = open_memstream(&buffer, &length);
-    std::FILE *messages = std::fopen("/dev/null", "w");
+    char *messageBuffer = nullptr;
+    std::size_t messageLength = 0;
+    std::FILE *messages = open_memstream(&messageBuffer, &messageLength);
     if (!in || !out || !messages)
         std::abort();
     const int status = kesit::ProcessInput(in, out, messages, options);
@@ -35,6 +39,9 @@ int Run(const std::uint8_t *data, std::size_t size, const kesit::RunOptions &opt
     std::fclose(messages);
     output.assign(buffer, length);
     std::free(buffer);
+    if (said)
+        said->assign(messageBuffer, messageLength);
+    std::free(messageBuffer);
     return status;
 }
 
@@ -65,9 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     table.format = kesit::OutputFormat::Csv;
     table.delimiter = ';';
     table.detail = size % 2 == 0;
-    std::string output;
-    int status = Run(data, size, table, output);
-    if (status < 0 || status > 2 || (status == 2 && !output.empty()))
+    std::string output, said;
+    int status = Run(data, size, table, output, &said);
+    // Refused, nothing is written; but a second header with other heads,
+    // met part-way, ends an input whose rows above it have been answered.
+    const bool refusedPartWay =
+        said.find(": a second header, not the same as line") != std::string::npos;
+    if (status < 0 || status > 2 || (status == 2 && !output.empty() && !refusedPartWay))
         std::abort();
     std::string_view text = output;
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)

@@ -154,7 +154,7 @@ NumberReading ReadSpreadsheetNumber(std::string_view text, DecimalMark mark, boo
                 digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
                 reading.reason = NumberReading::PointInCommaFile;
                 reading.problem =
-                    "has a decimal point where the file writes decimal commas: " + asComma +
+                    "has a decimal point in a file read with decimal commas: " + asComma +
                     " with the point for a comma, or " + digits +
                     " with it a thousands separator out of place; write " + asComma +
                     ", or give --decimal-mark . where every number of the file has a point";
@@ -162,10 +162,11 @@ NumberReading ReadSpreadsheetNumber(std::string_view text, DecimalMark mark, boo
             }
             if (!periodsGroup) {
                 reading.reason = NumberReading::Ambiguous;
-                reading.problem = "could be " + Shown(whole, fraction) + " or " + asComma +
-                                  ": the file writes decimal commas, and no cell of it before "
-                                  "this one groups thousands with a period (1.234,50); write " +
-                                  Shown(whole, fraction) + " or " + asComma;
+                reading.problem =
+                    "could be " + Shown(whole, fraction) + " or " + asComma +
+                    ": the file is read with decimal commas, and no cell of it before "
+                    "this one groups thousands with a period (1.234,50); write " +
+                    Shown(whole, fraction) + " or " + asComma;
                 return reading;
             }
         } else if (read && body.find(group) != std::string_view::npos) {

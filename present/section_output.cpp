@@ -1056,10 +1056,13 @@ void BeamEndLines(std::string &out, const BeamResult &beam, const DetailText &t)
 std::string SimpleBeamShearFormula(const BeamResult &beam, std::size_t e, const DetailText &t) {
     const BeamEndResult &end = beam.ends[e];
     const std::string sign = e == 0 ? " \u2212 " : " + ";
-    return "Vdy = |Vg + Vq|" + sign + "(Hi \u2212 Hj) / ln = " + t.Number(end.frameShear, 2) +
-           sign + "(" + t.Number(beam.ends[0].hogging, 2) + " \u2212 " +
-           t.Number(beam.ends[1].hogging, 2) + ") / " + t.Number(beam.ln, 2) + " = " +
-           t.Number(end.Vdy, 2) + " t";
+    // Less than 0 is taken as 0, and the formula says so.
+    const std::string statics = t.Number(end.frameShear, 2) + sign + "(" +
+                                t.Number(beam.ends[0].hogging, 2) + " \u2212 " +
+                                t.Number(beam.ends[1].hogging, 2) + ") / " + t.Number(beam.ln, 2);
+    return "Vdy = |Vg + Vq|" + sign +
+           "(Hi \u2212 Hj) / ln = " + (end.VdyRaisedToZero ? "max(0; " + statics + ")" : statics) +
+           " = " + t.Number(end.Vdy, 2) + " t";
 }
 
 // Both sway directions' sums of the probable moments, the one that

@@ -927,7 +927,10 @@ SheetPart CapacityShearPart(const BeamResult &beam, const Numbers &n) {
             const std::string vdy =
                 end.VdyGiven
                     ? Fill("Vdy = %1 t (%2)", {n.Num(end.Vdy), Words(Phrase::VdyFromColumn)})
-                    : Fill("Vdy = |Vg + Vq|%1(Hi − Hj) / ln = %2%1(%3 − %4) / %5 = %6 t (%7)",
+                    : Fill(end.VdyRaisedToZero
+                               ? "Vdy = |Vg + Vq|%1(Hi − Hj) / ln = max(0; %2%1(%3 − %4) / %5) = "
+                                 "%6 t (%7)"
+                               : "Vdy = |Vg + Vq|%1(Hi − Hj) / ln = %2%1(%3 − %4) / %5 = %6 t (%7)",
                            {sign, n.Num(end.frameShear), n.Num(beam.ends[0].hogging),
                             n.Num(beam.ends[1].hogging), n.Val(beam.ln), n.Num(end.Vdy),
                             Words(Phrase::VdyFromLoads)});

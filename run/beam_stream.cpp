@@ -97,8 +97,12 @@ std::array<double, 2> LeastAreas(const Continuity &continuity, bool span) {
 // bottom can change its top's choice); false when they cannot be known.
 bool Continue(const std::array<BeamRow *, 3> &rows, const RunOptions &options, DetailCache *cache,
               Continuity &continuity) {
+    // Each end is designed at most twice with its stirrup free (first, and
+    // when its Vcap is dropped), then with it fixed, which keeps its bars:
+    // four rounds settle every beam.
     constexpr int kRounds = 4;
-    for (int round = 0; round < kRounds; ++round) {
+    bool settled = false;
+    for (int round = 0; round < kRounds && !settled; ++round) {
         if (!ContinuousAreas(rows, continuity))
             return false;
         bool raised = false;
@@ -294,9 +298,11 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
     const double momentsShift = (beam.ends[0].hogging - beam.ends[1].hogging) / beam.ln;
     const std::array<double, kBeamEnds> simple{beam.ends[0].frameShear - momentsShift,
                                                beam.ends[1].frameShear + momentsShift};
-    for (std::size_t e = 0; e < kBeamEnds; ++e)
+    for (std::size_t e = 0; e < kBeamEnds; ++e) {
         Vdy[e] =
             ends[e]->hasGravityShear ? std::fabs(ends[e]->gravityShear) : std::max(simple[e], 0.0);
+        beam.ends[e].VdyRaisedToZero = !ends[e]->hasGravityShear && simple[e] < 0;
+    }
     // A Vcap of the row's own is taken where it is not below the capacity
     // shear the bars give: the bars as built set the least.
     std::array<bool, kBeamEnds> given{};
@@ -321,8 +327,12 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
     std::array<bool, kBeamEnds> designed{};
     std::array<std::array<int, kStirrupFieldCount>, kBeamEnds> fixed{};
     std::array<bool, kBeamEnds> chosen{};
+    // Each end is designed at most twice with its stirrup free (first, and
+    // when its Vcap is dropped), then with it fixed, which keeps its bars:
+    // four rounds settle every beam.
     constexpr int kRounds = 4;
-    for (int round = 0; round < kRounds; ++round) {
+    bool settled = false;
+    for (int round = 0; round < kRounds && !settled; ++round) {
         capacity = CapacityShearOf(moments, Vdy, beam.ln);
         for (std::size_t e = 0; e < kBeamEnds; ++e)
             if (given[e] && beam.ends[e].Vcap < capacity.Ve[e]) {
@@ -350,7 +360,8 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
             redesigned[e] = std::move(again);
             designed[e] = true;
         }
-        if (same)
+        settled = same;
+        if (settled)
             break;
         for (std::size_t e = 0; e < kBeamEnds; ++e)
             if (designed[e] && !given[e])
@@ -359,6 +370,12 @@ BeamResult DesignBeam(const std::string &name, BeamRow *left, BeamRow *span, Bea
             beam.warnings.Add(WarningCode::BeamIncomplete);
             return Concluded(beam, all);
         }
+    }
+    // Bars still changing would leave Ve and the stirrups of other bars than
+    // those reported: not a beam to call ok.
+    if (!settled) {
+        beam.warnings.Add(WarningCode::BeamIncomplete);
+        return Concluded(beam, all);
     }
     beam.hasCapacity = true;
     beam.capacity = capacity;

@@ -131,5 +131,17 @@ summary=$(pdftotext -f 2 -l 2 "$work/passes.pdf" - 2>/dev/null | tr '\n' ' ')
 # K101's Ve as its page gives them: 16,11 + 16,08 and 16,89 + 16,08 t.
 contains "passes summary" "$summary" "Kiriş K101" "Ve 32,19 / 32,97 t" "uygun"
 
+# Where the statics give less than 0 (3 − (4000 − 150) / 540 = −4,13 t: a
+# face shear from another load case than the moments), Vdy is taken as 0
+# and the formula says so, rather than print false arithmetic.
+printf '%s\n' "$header" 'K3;sol mesnet;170;3650;5;30;60;3000;1000;1500;2;1;5,4' \
+    'K3;açıklık;170;3650;5;30;60;1200;600;0;;;5,4' \
+    'K3;sağ mesnet;170;3650;5;30;60;100;50;1500;12;6;5,4' >"$work/negative.csv"
+"$report" -o "$work/negative.pdf" "$work/negative.csv" || fail "negative: exited with $?"
+last=$(pages "$work/negative.pdf")
+text=$(pdftotext -f "$last" -l "$last" "$work/negative.pdf" - 2>/dev/null | tr '\n' ' ')
+contains "negative" "$text" \
+    "Vdy = |Vg + Vq| − (Hi − Hj) / ln = max(0; 3,00 − (4.000,00 − 150,00) / 540) = 0,00 t"
+
 [ "$failures" = 0 ] && echo "beam sheet: all checks passed"
 exit $((failures > 0))

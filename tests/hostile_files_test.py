@@ -576,8 +576,8 @@ def text_cases():
          (header + row("K1").replace(";800", ";69.25") + row("K2").replace(";800", ";69.250") +
           row("K3").replace(";800", ";69,25")).encode(), 1,
          expect(("69.25 refused, the cell and both readings named",
-                 lambda o, e: 'line 2 (K1): Mq: cell H2 "69.25" has a decimal point where the '
-                 'file writes decimal commas: 69,25 with the point for a comma, or 6925' in e),
+                 lambda o, e: 'line 2 (K1): Mq: cell H2 "69.25" has a decimal point in a file '
+                 'read with decimal commas: 69,25 with the point for a comma, or 6925' in e),
                 ("69.250 refused, both readings named",
                  lambda o, e: 'line 3 (K2): Mq: cell H3 "69.250" could be 69250 or 69,250' in e),
                 ("only 69,25 answered", lambda o, e: [r[-2] for r in rows_of(o)[1:]] ==

@@ -484,11 +484,11 @@ TEST(SpreadsheetNumber, ReadOneWayOrRefused) {
     }
     // Both readings said, in the file's own decimal comma.
     EXPECT_EQ(kesit::ReadSpreadsheetNumber("69.25", comma).problem,
-              "has a decimal point where the file writes decimal commas: 69,25 with the point "
+              "has a decimal point in a file read with decimal commas: 69,25 with the point "
               "for a comma, or 6925 with it a thousands separator out of place; write 69,25, or "
               "give --decimal-mark . where every number of the file has a point");
     EXPECT_EQ(kesit::ReadSpreadsheetNumber("69.250", comma).problem,
-              "could be 69250 or 69,250: the file writes decimal commas, and no cell of it "
+              "could be 69250 or 69,250: the file is read with decimal commas, and no cell of it "
               "before this one groups thousands with a period (1.234,50); write 69250 or "
               "69,250");
 }

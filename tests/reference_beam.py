@@ -311,6 +311,7 @@ def beam(name, rows, records, layout):
     # their bars, the moments again from the new bars and the stirrups kept.
     # A Vcap below the computed Ve is no longer taken, from then on.
     new, fixed, chosen = [None, None], [None, None], [None, None]
+    same = False
     for _ in range(4):
         sums, governs, share, ve, vc_zero = capacity(m, vdy, ln)
         for e in range(2):
@@ -341,6 +342,9 @@ def beam(name, rows, records, layout):
                 m[e] = moments(new[e])
         if None in m:
             return conclude(out, records, warnings | {"beam_incomplete"}, False)
+    if not same:
+        # Bars that never settle: no Ve of the bars reported.
+        return conclude(out, records, warnings | {"beam_incomplete"}, False)
     out["sum_of_moments"] = sums
     ok = True
     for e in range(2):

@@ -194,7 +194,7 @@ def main():
     check("decimal comma in a comma-separated file is quoted", b',"15,42","0,00",' in out,
           repr(out))
     check("decimal points in a file told of decimal commas refused", status == 1 and
-          'Fcd: cell B2 "130.0" has a decimal point where the file writes decimal commas' in err,
+          'Fcd: cell B2 "130.0" has a decimal point in a file read with decimal commas' in err,
           err)
     # A note column full of commas makes ',' look like the delimiter.
     data_ = b"Fcd;Fyd;Cover;Bw;D;Mg;Mq;Note,p,q,r,s,t,u,v,w\n130;3650;3;30;60;1500;800;x\n"
