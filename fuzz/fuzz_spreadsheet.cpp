@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/code_page.h"
 #include "fuzz/heap_cap.h"
 #include "input/column_header.h"
 #include "input/csv_line.h"
@@ -96,8 +97,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             // A comment above the header comes back too, whatever it names.
             const std::size_t first = line.find_first_not_of(" \t");
             const bool comment = first != std::string_view::npos && line[first] == '#';
+            // A file that is not UTF-8 is read as Windows-1254, its header
+            // too ("F\xC7d" is "FÇd", Fcd folded): the table comes back in
+            // its own bytes.
+            std::vector<std::string> decoded;
+            for (const std::string &field : fields)
+                decoded.push_back(kesit::Windows1254ToUtf8(field));
             if (comment || split != kesit::SplitStatus::Ok ||
-                kesit::FitAsHeader(fields) != kesit::HeaderFit::Header)
+                (kesit::FitAsHeader(fields) != kesit::HeaderFit::Header &&
+                 kesit::FitAsHeader(decoded) != kesit::HeaderFit::Header))
                 continue;
             width = fields.size();
             if (width < 4)
